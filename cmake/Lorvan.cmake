@@ -1,0 +1,29 @@
+# lorvan_library(<target> LINKS <libs...>): one library from the .cpp files of the calling folder.
+# Subfolders listed in SUBDIRS contribute their sources too (fake/, linux/...).
+function(lorvan_library target)
+  cmake_parse_arguments(ARG "" "" "LINKS;SUBDIRS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${ARG_SUBDIRS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  target_compile_definitions(${target} PUBLIC
+    LORVAN_APP_NAME="${LORVAN_APP_NAME}" LORVAN_APP_ID="${LORVAN_APP_ID}"
+    LORVAN_VERSION="${PROJECT_VERSION}"
+    LORVAN_INSTALL_DATADIR="${CMAKE_INSTALL_PREFIX}/share/${LORVAN_APP_NAME}")
+endfunction()
+
+# lorvan_tests(<target> LINKS <libs...>): one GoogleTest binary from the .cpp files of the calling folder.
+function(lorvan_tests target)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} lv_test_support GTest::gtest GTest::gmock)
+  add_dependencies(${target} bundle)
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LORVAN_TABLET_DATA_DIR=${LORVAN_BUNDLE_DIR}")
+endfunction()

@@ -1,0 +1,42 @@
+#include "platform/Services.h"
+
+#include <QtGlobal>
+
+namespace lv::platform {
+namespace {
+
+Services::Set& current()
+{
+    static Services::Set set;
+    return set;
+}
+
+template <class T>
+T& require(T* service, const char* name)
+{
+    if (!service)
+        qFatal("platform service %s used before one was installed", name);
+    return *service;
+}
+
+} // namespace
+
+Services::Set Services::install(const Set& set)
+{
+    Set previous = current();
+    current() = set;
+    return previous;
+}
+
+const Services::Set& Services::installed() { return current(); }
+
+Clock& Services::clock() { return require(current().clock, "clock"); }
+Scheduler& Services::scheduler() { return require(current().scheduler, "scheduler"); }
+UserDefaults& Services::userDefaults() { return require(current().userDefaults, "userDefaults"); }
+SettingsPaths& Services::settingsPaths() { return require(current().settingsPaths, "settingsPaths"); }
+DistributedNotifier& Services::distributedNotifier()
+{
+    return require(current().distributedNotifier, "distributedNotifier");
+}
+
+} // namespace lv::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace lv::platform {
+
+class Clock;
+class Scheduler;
+class UserDefaults;
+class SettingsPaths;
+class DistributedNotifier;
+
+// The platform services in use. The application installs the Linux backends at start-up; tests
+// install the fakes (FakePlatform). Asking for a service that was never installed is a programming
+// error and stops the process with a message naming it.
+class Services {
+public:
+    struct Set {
+        Clock* clock = nullptr;
+        Scheduler* scheduler = nullptr;
+        UserDefaults* userDefaults = nullptr;
+        SettingsPaths* settingsPaths = nullptr;
+        DistributedNotifier* distributedNotifier = nullptr;
+    };
+
+    // Installs a set and returns the one it replaces.
+    static Set install(const Set& set);
+    static const Set& installed();
+
+    static Clock& clock();
+    static Scheduler& scheduler();
+    static UserDefaults& userDefaults();
+    static SettingsPaths& settingsPaths();
+    static DistributedNotifier& distributedNotifier();
+};
+
+} // namespace lv::platform
