@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// One parsed pen or key report of a connected tablet.
+class MHIDTabletDataModel {
+public:
+    QString vpID;
+    QString modelName;
+    std::uint8_t mCode = 0;
+    std::uint16_t mKeyCode = 0;
+    std::uint16_t mPoint_x = 0;
+    std::uint16_t mPoint_y = 0;
+    std::uint16_t mPress = 0;
+    std::uint8_t mTilt_x = 0;
+    std::uint8_t mTilt_y = 0;
+
+    void showDesc() const {}
+};
