@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/core/LVNotification.h"
+
+// The process-local notification centre. Delivery is synchronous on the posting thread, in
+// registration order; an observer added or removed while a post is running does not disturb it (a
+// removed observer is not called again, an added one is called from the next post on).
+class LVNC {
+public:
+    // An empty name means every name; `object` (an identity, see LVObject::identity) of null means every sender.
+    static void addObserver(LVObserver* observer, LVSelector selector, const QString& name,
+                            const void* object = nullptr);
+    static void postNotificationName(const QString& name, const LVObject& object = {},
+                                     const QVariantMap& userInfo = {});
+    static void removeObserver(LVObserver* observer);
+    static void removeObserver(LVObserver* observer, const QString& name, const void* object = nullptr);
+};
