@@ -1,3 +1,7 @@
+# Headers nearly every file includes, compiled once per target: the build is dominated by Qt's headers.
+set(LORVAN_PRECOMPILED_HEADERS <QByteArray> <QHash> <QString> <QStringList> <QVariant>
+  <functional> <map> <memory> <optional> <variant> <vector>)
+
 # lorvan_library(<target> LINKS <libs...>): one library from the .cpp files of the calling folder.
 # Subfolders listed in SUBDIRS contribute their sources too (fake/, linux/...).
 function(lorvan_library target)
@@ -10,6 +14,7 @@ function(lorvan_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  target_precompile_headers(${target} PRIVATE ${LORVAN_PRECOMPILED_HEADERS})
   target_compile_definitions(${target} PUBLIC
     LORVAN_APP_NAME="${LORVAN_APP_NAME}" LORVAN_APP_ID="${LORVAN_APP_ID}"
     LORVAN_VERSION="${PROJECT_VERSION}"
@@ -22,8 +27,11 @@ function(lorvan_tests target)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} lv_test_support GTest::gtest GTest::gmock)
+  target_precompile_headers(${target} PRIVATE ${LORVAN_PRECOMPILED_HEADERS} <gtest/gtest.h>)
   add_dependencies(${target} bundle)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LORVAN_TABLET_DATA_DIR=${LORVAN_BUNDLE_DIR}")
+    # One variable per property: gtest_discover_tests splits a list value at its ";" and drops the rest.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "LORVAN_TABLET_DATA_DIR=set:${LORVAN_BUNDLE_DIR}")
 endfunction()

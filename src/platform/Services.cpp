@@ -38,5 +38,8 @@ DistributedNotifier& Services::distributedNotifier()
 {
     return require(current().distributedNotifier, "distributedNotifier");
 }
+Displays& Services::displays() { return require(current().displays, "displays"); }
+Workspace& Services::workspace() { return require(current().workspace, "workspace"); }
+AppChooser& Services::appChooser() { return require(current().appChooser, "appChooser"); }
 
 } // namespace lv::platform

@@ -7,6 +7,9 @@ class Scheduler;
 class UserDefaults;
 class SettingsPaths;
 class DistributedNotifier;
+class Displays;
+class Workspace;
+class AppChooser;
 
 // The platform services in use. The application installs the Linux backends at start-up; tests
 // install the fakes (FakePlatform). Asking for a service that was never installed is a programming
@@ -19,6 +22,9 @@ public:
         UserDefaults* userDefaults = nullptr;
         SettingsPaths* settingsPaths = nullptr;
         DistributedNotifier* distributedNotifier = nullptr;
+        Displays* displays = nullptr;
+        Workspace* workspace = nullptr;
+        AppChooser* appChooser = nullptr;
     };
 
     // Installs a set and returns the one it replaces.
@@ -30,6 +36,9 @@ public:
     static UserDefaults& userDefaults();
     static SettingsPaths& settingsPaths();
     static DistributedNotifier& distributedNotifier();
+    static Displays& displays();
+    static Workspace& workspace();
+    static AppChooser& appChooser();
 };
 
 } // namespace lv::platform

@@ -7,6 +7,10 @@ namespace lv::platform {
 // Where the application keeps what it writes. Folders are not created here.
 class SettingsPaths {
 public:
+    // Names inside the configuration folder, the same for every implementation.
+    static constexpr const char* prefFolderName = "lorvan_pref";
+    static constexpr const char* userDefaultsFileName = "userDefaults.ini";
+
     virtual ~SettingsPaths() = default;
     // The application's configuration folder, $XDG_CONFIG_HOME/lorvan-tablet.
     virtual QString configFolder() const = 0;

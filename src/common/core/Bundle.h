@@ -31,7 +31,8 @@ public:
     static QString locate(const QString& explicitPath = {});
     // The bundle of the running application, located on first use.
     static const Bundle& main();
-    // Replaces the main bundle (tests, or a --data-dir option); returns nothing.
+    // Replaces the main bundle (tests, or a --data-dir option); returns nothing. Meant for start-up,
+    // before other threads use the main bundle.
     static void setMain(const QString& root);
 
     // A name that may be spliced into a resource file name: not empty, no "/", "\\", ".." or NUL.

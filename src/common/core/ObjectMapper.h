@@ -110,7 +110,7 @@ struct ValueCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         case Value::Kind::Bool: d = v.toBool() ? 1.0 : 0.0; break;
         default: return false;
         }
-        if (!std::isfinite(d) || !std::isfinite(T(d)))
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max()))
             return false;
         out = T(d);
         return true;

@@ -1,5 +1,7 @@
 #include "common/core/Value.h"
 
+#include <cmath>
+
 namespace lv {
 namespace {
 
@@ -77,6 +79,11 @@ bool Value::operator==(const Value& other) const
     if (kind() != other.kind())
         return false;
     switch (kind()) {
+    case Kind::Real: {
+        const double a = toReal();
+        const double b = other.toReal();
+        return a == b || (std::isnan(a) && std::isnan(b));
+    }
     case Kind::Array: return toArray() == other.toArray();
     case Kind::Dictionary: return toDictionary() == other.toDictionary();
     default: return m_storage == other.m_storage;

@@ -57,6 +57,7 @@ public:
     // A dictionary's member, or a null value when this is no dictionary or has no such key.
     const Value& operator[](const QString& key) const;
 
+    // Deep equality; a NaN equals a NaN, so every tree equals itself.
     bool operator==(const Value& other) const;
 
 private:

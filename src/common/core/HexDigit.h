@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QChar>
+
+namespace lv {
+
+// The value of one hexadecimal digit, or -1 when the character is none.
+inline int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+} // namespace lv

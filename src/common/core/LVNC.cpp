@@ -1,0 +1,35 @@
+#include "common/core/LVNC.h"
+
+#include "common/core/ObserverRegistry.h"
+
+namespace {
+
+lv::ObserverRegistry<const void*>& registry()
+{
+    // Never destroyed: observers with static storage leave the centre while the process exits,
+    // after function-local statics may already be gone.
+    static auto* const instance = new lv::ObserverRegistry<const void*>;
+    return *instance;
+}
+
+} // namespace
+
+void LVNC::addObserver(LVObserver* observer, LVSelector selector, const QString& name, const void* object)
+{
+    registry().add(observer, std::move(selector), name, object);
+}
+
+void LVNC::postNotificationName(const QString& name, const LVObject& object, const QVariantMap& userInfo)
+{
+    registry().post(LVNotification{name, object, userInfo}, object.identity());
+}
+
+void LVNC::removeObserver(LVObserver* observer)
+{
+    registry().remove(observer);
+}
+
+void LVNC::removeObserver(LVObserver* observer, const QString& name, const void* object)
+{
+    registry().remove(observer, name, object);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// Page and picture layouts by name: each name has a factory that builds its object. A class loads
+// its own layout by its class name (loadFormNib) or another by name (loadFormNibWithName).
+class LVNibRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<QObject>()>;
+
+    // Replaces the factory registered under the name, if any.
+    static void registerNib(const QString& name, Factory factory);
+    static void unregisterNib(const QString& name);
+
+    // The object the factory of that name builds, when it is a T (or derived from T); none when no
+    // factory has that name or it builds something else.
+    template <class T>
+    static std::unique_ptr<T> loadFormNibWithName(const QString& name)
+    {
+        std::unique_ptr<QObject> object = instantiate(name);
+        if (T* typed = qobject_cast<T*>(object.get())) {
+            object.release();
+            return std::unique_ptr<T>(typed);
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    static std::unique_ptr<T> loadFormNib()
+    {
+        return loadFormNibWithName<T>(QString::fromLatin1(T::staticMetaObject.className()));
+    }
+
+private:
+    static std::unique_ptr<QObject> instantiate(const QString& name);
+};

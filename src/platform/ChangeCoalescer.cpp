@@ -1,0 +1,26 @@
+#include "platform/ChangeCoalescer.h"
+
+#include <utility>
+
+namespace lv::platform {
+
+ChangeCoalescer::ChangeCoalescer(TaskQueue& queue, Duration settle) : m_queue(queue), m_settle(settle) {}
+
+ChangeCoalescer::~ChangeCoalescer() { m_pending.cancel(); }
+
+void ChangeCoalescer::setCallback(std::function<void()> callback) { m_callback = std::move(callback); }
+
+void ChangeCoalescer::noteChange()
+{
+    m_pending.cancel();
+    m_pending = m_queue.asyncAfter(m_settle, [this] { fire(); });
+}
+
+void ChangeCoalescer::fire()
+{
+    m_pending = {};
+    if (m_callback)
+        m_callback();
+}
+
+} // namespace lv::platform

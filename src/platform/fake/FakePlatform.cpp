@@ -1,0 +1,21 @@
+#include "platform/fake/FakePlatform.h"
+
+namespace lv::platform {
+
+FakePlatform::FakePlatform()
+{
+    m_previous = Services::install({
+        .clock = &m_scheduler.clock(),
+        .scheduler = &m_scheduler,
+        .userDefaults = &m_userDefaults,
+        .settingsPaths = &m_paths,
+        .distributedNotifier = &m_distributedNotifier,
+        .displays = &m_displays,
+        .workspace = &m_workspace,
+        .appChooser = &m_appChooser,
+    });
+}
+
+FakePlatform::~FakePlatform() { Services::install(m_previous); }
+
+} // namespace lv::platform

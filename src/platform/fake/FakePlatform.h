@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Services.h"
+#include "platform/fake/FakeAppChooser.h"
+#include "platform/fake/FakeDisplays.h"
+#include "platform/fake/FakeDistributedNotifier.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/MemoryUserDefaults.h"
+#include "platform/fake/TemporarySettingsPaths.h"
+#include "platform/fake/VirtualScheduler.h"
+
+namespace lv::platform {
+
+// The fakes of every platform service, installed for this object's lifetime: virtual time, defaults in
+// memory, settings paths in a temporary folder, scripted displays, applications and chooser. The set
+// installed before is restored on destruction, so platforms nest.
+class FakePlatform {
+public:
+    FakePlatform();
+    ~FakePlatform();
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    VirtualScheduler& scheduler() { return m_scheduler; }
+    MemoryUserDefaults& userDefaults() { return m_userDefaults; }
+    TemporarySettingsPaths& paths() { return m_paths; }
+    FakeDistributedNotifier& distributedNotifier() { return m_distributedNotifier; }
+    FakeDisplays& displays() { return m_displays; }
+    FakeWorkspace& workspace() { return m_workspace; }
+    FakeAppChooser& appChooser() { return m_appChooser; }
+
+private:
+    VirtualScheduler m_scheduler;
+    MemoryUserDefaults m_userDefaults;
+    TemporarySettingsPaths m_paths;
+    FakeDistributedNotifier m_distributedNotifier;
+    FakeDisplays m_displays{m_scheduler.mainQueue()};
+    FakeWorkspace m_workspace;
+    FakeAppChooser m_appChooser;
+    Services::Set m_previous;
+};
+
+} // namespace lv::platform

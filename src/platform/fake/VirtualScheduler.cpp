@@ -1,0 +1,99 @@
+#include "platform/fake/VirtualScheduler.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <utility>
+
+namespace lv::platform {
+
+class VirtualScheduler::VirtualClock final : public Clock {
+public:
+    explicit VirtualClock(const VirtualScheduler& scheduler) : m_scheduler(scheduler) {}
+    Duration now() const override { return m_scheduler.now(); }
+
+private:
+    const VirtualScheduler& m_scheduler;
+};
+
+class VirtualScheduler::VirtualQueue final : public TaskQueue {
+public:
+    VirtualQueue(VirtualScheduler& scheduler, bool onWorker) : m_scheduler(scheduler), m_onWorker(onWorker) {}
+
+    void async(Task task) override { m_scheduler.add(m_scheduler.now(), m_onWorker, std::move(task), {}); }
+
+    TimerHandle asyncAfter(Duration delay, Task task) override
+    {
+        TimerHandle handle = TimerHandle::make();
+        m_scheduler.add(m_scheduler.now() + std::max(delay, Duration::zero()), m_onWorker, std::move(task), handle);
+        return handle;
+    }
+
+private:
+    VirtualScheduler& m_scheduler;
+    const bool m_onWorker;
+};
+
+VirtualScheduler::VirtualScheduler()
+    : m_clock(std::make_unique<VirtualClock>(*this))
+    , m_main(std::make_unique<VirtualQueue>(*this, false))
+    , m_global(std::make_unique<VirtualQueue>(*this, true))
+{
+}
+
+VirtualScheduler::~VirtualScheduler() = default;
+
+TaskQueue& VirtualScheduler::mainQueue() { return *m_main; }
+
+TaskQueue& VirtualScheduler::serialQueue(const QString& label)
+{
+    std::unique_ptr<VirtualQueue>& queue = m_serial[label];
+    if (!queue)
+        queue = std::make_unique<VirtualQueue>(*this, true);
+    return *queue;
+}
+
+TaskQueue& VirtualScheduler::globalQueue() { return *m_global; }
+
+bool VirtualScheduler::isMainThread() const { return !m_onWorker; }
+
+void VirtualScheduler::runUntilIdle() { advanceTo(m_now); }
+
+void VirtualScheduler::advance(Duration by)
+{
+    if (by < Duration::zero())
+        qWarning("VirtualScheduler: cannot go back in time; advancing by zero");
+    advanceTo(m_now + std::max(by, Duration::zero()));
+}
+
+void VirtualScheduler::advanceTo(Duration time)
+{
+    const Duration target = std::max(m_now, time);
+    for (std::optional<Duration> due = m_tasks.nextDue(); due && *due <= target; due = m_tasks.nextDue()) {
+        m_now = std::max(m_now, *due);
+        Task task = m_tasks.takeNext();
+        task();
+    }
+    m_now = target;
+}
+
+std::size_t VirtualScheduler::pendingCount() const { return m_tasks.pendingCount(); }
+
+Clock& VirtualScheduler::clock() { return *m_clock; }
+
+Duration VirtualScheduler::now() const { return m_now; }
+
+void VirtualScheduler::add(Duration due, bool onWorker, Task task, TimerHandle handle)
+{
+    // The queue's kind travels with the task so isMainThread() answers as the real threads would.
+    m_tasks.add(due,
+                [this, onWorker, task = std::move(task)] {
+                    const bool outer = m_onWorker;
+                    m_onWorker = onWorker;
+                    task();
+                    m_onWorker = outer;
+                },
+                std::move(handle));
+}
+
+} // namespace lv::platform

@@ -1,0 +1,9 @@
+#include "prefs/MPrefKJJKeyModel.h"
+
+const lv::FieldTable& MPrefKJJKeyModel::fields()
+{
+    static const lv::FieldTable table = lv::FieldTable::extending(MPrefEventModel::fields())
+                                            .add("mType", &MPrefKJJKeyModel::mType)
+                                            .add("appPath", &MPrefKJJKeyModel::appPath);
+    return table;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "prefs/MPrefEventModel.h"
+
+// The function of one express key or pen button.
+class MPrefKJJKeyModel : public lv::Mapped<MPrefKJJKeyModel, MPrefEventModel> {
+public:
+    static const lv::FieldTable& fields();
+
+    // What the input engine does: shortcut, open, click, toggle... (the function types).
+    std::int64_t mType = 0;
+    // What a function of type 1 opens: an application, a file or an address.
+    std::optional<QString> appPath;
+};

@@ -1,0 +1,180 @@
+#include "prefs/MPrefManager.h"
+
+#include "common/core/Bundle.h"
+#include "platform/Services.h"
+#include "platform/SettingsPaths.h"
+#include "platform/UserDefaults.h"
+#include "prefs/SettingsFile.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+MPrefManager::EventHandlerFactory& sharedEventHandlerFactory()
+{
+    static MPrefManager::EventHandlerFactory factory;
+    return factory;
+}
+
+} // namespace
+
+MPrefManager::MPrefManager(const EventHandlerFactory& makeEventHandler)
+    : m_mScreenObserver(std::make_shared<LVScreenObserver>())
+{
+    loadKeycodeCharacters();
+    m_mScreenObserver->screensChanged = [this] { refreshWhenScreensChanged(); };
+    if (makeEventHandler)
+        m_eventHandler = makeEventHandler(*this);
+}
+
+// Readers may keep the observer beyond the store's life; it must not call back into a store that is gone.
+MPrefManager::~MPrefManager() { m_mScreenObserver->screensChanged = nullptr; }
+
+MPrefManager& MPrefManager::shareInstance()
+{
+    static MPrefManager shared(sharedEventHandlerFactory());
+    return shared;
+}
+
+void MPrefManager::setSharedEventHandlerFactory(EventHandlerFactory makeEventHandler)
+{
+    sharedEventHandlerFactory() = std::move(makeEventHandler);
+}
+
+void MPrefManager::loadKeycodeCharacters()
+{
+    m_keycodeCharacters_dict.clear();
+    const std::optional<lv::Value> names = lv::Bundle::main().plist(QLatin1String(kKeycodeCharactersName));
+    if (!names || !names->isDictionary()) {
+        qWarning() << "settings store: no key-name table" << kKeycodeCharactersName << "in the bundle";
+        return;
+    }
+    m_keycodeCharacters_dict = names->toDictionary();
+}
+
+void MPrefManager::loadPrefWithDevice(std::shared_ptr<MHIDDevice> device)
+{
+    m_curDevice = std::move(device);
+    const QString modelName = currentModelName();
+    if (m_curDevice && !lv::Bundle::isSafeName(modelName))
+        qWarning() << "settings store: the model code" << modelName << "names no settings";
+    setupDefaultPref();
+    checkToNeedRemovePref();
+    m_mPrefHandler = readUserDocument(modelName);
+    if (!m_mPrefHandler) {
+        loadDefaultPref();
+        savePref();
+    }
+    if (m_mPrefHandler)
+        m_handlerPrefDict.insert_or_assign(modelName, m_mPrefHandler);
+}
+
+void MPrefManager::savePref()
+{
+    if (!m_mPrefHandler)
+        return;
+    savePrefWithHandler(m_mPrefHandler, currentModelName());
+}
+
+void MPrefManager::savePrefWithHandler(const std::shared_ptr<MPrefHandler>& handler, const QString& modelName)
+{
+    if (!handler)
+        return;
+    const QString path = prefPathWithKey(modelName);
+    if (path.isEmpty()) {
+        qWarning() << "settings store: not saving the settings of the model" << modelName;
+        return;
+    }
+    lv::SettingsFile::write(path, handler->toDictionary());
+    m_handlerPrefDict.insert_or_assign(modelName, handler);
+}
+
+std::shared_ptr<MPrefHandler> MPrefManager::getPrefHandlerWithModelName(const QString& modelName)
+{
+    if (!lv::Bundle::isSafeName(modelName))
+        return nullptr;
+    const auto cached = m_handlerPrefDict.find(modelName);
+    if (cached != m_handlerPrefDict.end())
+        return cached->second;
+    if (std::shared_ptr<MPrefHandler> stored = readUserDocument(modelName))
+        return stored;
+    std::shared_ptr<MPrefHandler> defaults = readBundleDocument(modelName);
+    savePrefWithHandler(defaults, modelName);
+    return defaults;
+}
+
+void MPrefManager::loadPref() { m_mPrefHandler = readUserDocument(currentModelName()); }
+
+void MPrefManager::loadDefaultPref() { m_mPrefHandler = readBundleDocument(currentModelName()); }
+
+void MPrefManager::setupDefaultPref() { m_mDefaultPrefHandler = readBundleDocument(currentModelName()); }
+
+void MPrefManager::cleanPref()
+{
+    // Only the folder computed here is removed, never a relative or unexpected path.
+    const QString folder = getPrefDocPath();
+    const QFileInfo info(folder);
+    if (!info.isAbsolute() || info.fileName() != QLatin1String(lv::platform::SettingsPaths::prefFolderName)) {
+        qWarning() << "settings store: refusing to remove" << folder;
+    } else if (info.isSymLink()) {
+        if (!QFile::remove(folder))
+            qWarning() << "settings store: cannot remove the link" << folder;
+    } else if (info.exists() && !QDir(folder).removeRecursively()) {
+        qWarning() << "settings store: cannot remove all of" << folder;
+    }
+    loadDefaultPref();
+    savePref();
+}
+
+void MPrefManager::refreshWhenScreensChanged()
+{
+    if (m_screensChanged)
+        m_screensChanged();
+    savePref();
+}
+
+QString MPrefManager::getPrefDocPath()
+{
+    return QDir::cleanPath(lv::platform::Services::settingsPaths().prefFolder());
+}
+
+QString MPrefManager::prefPath() const { return prefPathWithKey(currentModelName()); }
+
+QString MPrefManager::prefPathWithKey(const QString& modelName)
+{
+    if (!lv::Bundle::isSafeName(modelName))
+        return {};
+    return getPrefDocPath() + QStringLiteral("/.") + modelName;
+}
+
+void MPrefManager::checkToNeedRemovePref()
+{
+    lv::platform::UserDefaults& defaults = lv::platform::Services::userDefaults();
+    if (!defaults.value(QLatin1String(kVersionKey)).isValid())
+        defaults.setValue(QLatin1String(kVersionKey), qint64(kPrefVersion));
+}
+
+QString MPrefManager::currentModelName() const { return m_curDevice ? m_curDevice->modelName : QString(); }
+
+std::shared_ptr<MPrefHandler> MPrefManager::readUserDocument(const QString& modelName)
+{
+    const QString path = prefPathWithKey(modelName);
+    if (path.isEmpty())
+        return nullptr;
+    std::optional<lv::Dictionary> stored = lv::SettingsFile::read(path);
+    if (!stored)
+        return nullptr;
+    return lv::objectWithDictionary<MPrefHandler>(*stored);
+}
+
+std::shared_ptr<MPrefHandler> MPrefManager::readBundleDocument(const QString& modelName)
+{
+    if (!lv::Bundle::isSafeName(modelName))
+        return nullptr;
+    const std::optional<lv::Value> defaults = lv::Bundle::main().plist(QLatin1String(kBundlePrefPrefix) + modelName);
+    if (!defaults)
+        return nullptr;
+    return lv::objectWithValue<MPrefHandler>(*defaults);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "common/core/LVScreenObserver.h"
+#include "common/core/Value.h"
+#include "device/MHIDDevice.h"
+#include "prefs/MPrefHandler.h"
+#include "prefs/PrefEventHandler.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+// The store of settings documents: the current device and its document, the bundle default of the
+// current model, and one cached document per model code that the pages and the input engine share.
+// Every change of a setting reaches the disk through it. Everything runs on the main thread.
+class MPrefManager {
+public:
+    // Makes the input engine that the store owns; the engine lives in a layer above the store.
+    using EventHandlerFactory = std::function<std::shared_ptr<lv::PrefEventHandler>(MPrefManager&)>;
+
+    static constexpr const char* kVersionKey = "lorvan_pref_version";
+    static constexpr std::int64_t kPrefVersion = 100;
+    static constexpr const char* kBundlePrefPrefix = "MPref_";
+    static constexpr const char* kKeycodeCharactersName = "MVirtualKeycodeCharacters";
+
+    // Makes the screen observer, and the event handler when there is a factory.
+    explicit MPrefManager(const EventHandlerFactory& makeEventHandler = {});
+    ~MPrefManager();
+    MPrefManager(const MPrefManager&) = delete;
+    MPrefManager& operator=(const MPrefManager&) = delete;
+
+    // The store of the process, made on first use with the factory set before.
+    static MPrefManager& shareInstance();
+    // The event handler factory of the shared store; takes effect only before the first shareInstance().
+    static void setSharedEventHandlerFactory(EventHandlerFactory makeEventHandler);
+
+    const std::shared_ptr<MHIDDevice>& curDevice() const { return m_curDevice; }
+    const std::map<QString, std::shared_ptr<MPrefHandler>>& handlerPrefDict() const { return m_handlerPrefDict; }
+    const std::shared_ptr<lv::PrefEventHandler>& eventHandler() const { return m_eventHandler; }
+    // The current document, the one the pages edit.
+    const std::shared_ptr<MPrefHandler>& mPrefHandler() const { return m_mPrefHandler; }
+    void setMPrefHandler(std::shared_ptr<MPrefHandler> handler) { m_mPrefHandler = std::move(handler); }
+    // The current model's bundle default, read afresh at each load; pages copy parts of it to reset.
+    const std::shared_ptr<MPrefHandler>& mDefaultPrefHandler() const { return m_mDefaultPrefHandler; }
+    // Key names by the decimal key code; empty when the bundle has no table.
+    const lv::Dictionary& keycodeCharacters_dict() const { return m_keycodeCharacters_dict; }
+    const std::shared_ptr<LVScreenObserver>& mScreenObserver() const { return m_mScreenObserver; }
+    // Called after every display change, before the current document is saved.
+    void setScreensChanged(std::function<void()> screensChanged) { m_screensChanged = std::move(screensChanged); }
+
+    void loadKeycodeCharacters();
+    // Makes the device current and loads its document: its file, or its bundle default written at once.
+    void loadPrefWithDevice(std::shared_ptr<MHIDDevice> device);
+    void savePref();
+    // Writes the document as the model's file and caches it; nothing for no document or a model
+    // code that cannot name a file.
+    void savePrefWithHandler(const std::shared_ptr<MPrefHandler>& handler, const QString& modelName);
+    // The cached document; else a fresh read of the file, not cached; else the bundle default,
+    // saved and cached; else none.
+    std::shared_ptr<MPrefHandler> getPrefHandlerWithModelName(const QString& modelName);
+    void loadPref();
+    void loadDefaultPref();
+    void setupDefaultPref();
+    // Removes the settings folder with every model's file and the global settings, then writes the
+    // current model's bundle default anew. Cached documents of other models stay in memory.
+    void cleanPref();
+    void refreshWhenScreensChanged();
+
+    // The settings folder.
+    static QString getPrefDocPath();
+    // The current model's file.
+    QString prefPath() const;
+    // A model's hidden file; empty for a model code that cannot name a file.
+    static QString prefPathWithKey(const QString& modelName);
+    static std::int64_t getPrefVersion() { return kPrefVersion; }
+    // Writes the version to the user defaults when it is absent.
+    static void checkToNeedRemovePref();
+
+private:
+    QString currentModelName() const;
+    static std::shared_ptr<MPrefHandler> readUserDocument(const QString& modelName);
+    static std::shared_ptr<MPrefHandler> readBundleDocument(const QString& modelName);
+
+    std::shared_ptr<MHIDDevice> m_curDevice;
+    std::map<QString, std::shared_ptr<MPrefHandler>> m_handlerPrefDict;
+    std::shared_ptr<lv::PrefEventHandler> m_eventHandler;
+    std::shared_ptr<MPrefHandler> m_mPrefHandler;
+    std::shared_ptr<MPrefHandler> m_mDefaultPrefHandler;
+    lv::Dictionary m_keycodeCharacters_dict;
+    std::shared_ptr<LVScreenObserver> m_mScreenObserver;
+    std::function<void()> m_screensChanged;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "common/core/ObjectMapper.h"
+#include "common/core/Value.h"
+#include "prefs/MTabletGZQYBoardModel.h"
+#include "prefs/MTabletGZQYScreenModel.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// The work area: which screens the tablet drives and which part of the tablet drives them, per
+// rotation. The two dictionaries hold plain dictionaries; models are built from them on each read,
+// so a changed model reaches the document only when it is stored back.
+class MTabletGZQYPref : public lv::Mapped<MTabletGZQYPref> {
+public:
+    static constexpr std::int64_t kScreenTypeAll = 100;
+    static constexpr std::int64_t kScreenTypeSingle = 101;
+    static constexpr const char* kAllScreenID = "all_screen";
+    // The entry of singleScreen_dict from which a display's first area is made.
+    static constexpr const char* kSingleScreenTemplateKey = "single_screen";
+
+    static const lv::FieldTable& fields();
+
+    std::int64_t mScreenType = 0;
+    // The chosen display's id in decimal, or kAllScreenID.
+    std::optional<QString> mDisplayID_str;
+    std::shared_ptr<MTabletGZQYScreenModel> allScreen;
+    // Display id -> screen-side area.
+    std::optional<lv::Dictionary> singleScreen_dict;
+    // 0, 90, 180 or 270.
+    std::int64_t mBoardDegrees = 0;
+    // Rotation in decimal -> tablet-side area.
+    std::optional<lv::Dictionary> rotateDegrees_board_dict;
+    // The user's last change of an area was a move: the refit keeps the tablet area's position.
+    bool boardLastDragIsMoved = false;
+
+    // With all screens, allScreen itself whatever the key; otherwise a new model of the key's entry,
+    // none when there is no entry.
+    std::shared_ptr<MTabletGZQYScreenModel> getScreenModelWithDisplayIDStr(const QString& displayID) const;
+    // Stores the model under its own mDisplayID_str.
+    void setupScreenModel(const std::shared_ptr<MTabletGZQYScreenModel>& model);
+    // A new model of the rotation's entry; none when there is no entry.
+    std::shared_ptr<MTabletGZQYBoardModel> getBoardModelWithDegrees(std::int64_t degrees) const;
+    // Stores the model under the current rotation.
+    void setupBoardModel(const std::shared_ptr<MTabletGZQYBoardModel>& model);
+    void setupBoardModel(const std::shared_ptr<MTabletGZQYBoardModel>& model, const QString& key);
+
+    // The localised name of a tablet-area type; none for an unknown type.
+    static std::optional<QString> getTextWithBoardType(std::int64_t type);
+    // "90°" for 90.
+    static QString getTextWithBoardDegrees(std::int64_t degrees);
+};

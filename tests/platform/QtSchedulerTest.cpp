@@ -1,0 +1,239 @@
+#include "platform/linux/QtScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using lv::platform::QtScheduler;
+using lv::platform::TimerHandle;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Far beyond any honest wait; reaching it means a task was lost.
+constexpr auto generousWait = 30s;
+
+// Spins the main event loop until the last task posted to the main queue has run.
+bool drainMainQueue(QtScheduler& scheduler)
+{
+    QEventLoop loop;
+    bool reached = false;
+    scheduler.mainQueue().async([&] {
+        reached = true;
+        loop.quit();
+    });
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(generousWait), &loop, &QEventLoop::quit);
+    if (!reached)
+        loop.exec();
+    return reached;
+}
+
+// Waits for a worker to fulfil a promise.
+template <class T>
+bool waitFor(std::future<T>& future)
+{
+    return future.wait_for(generousWait) == std::future_status::ready;
+}
+
+bool onQtMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+TEST(QtScheduler, MainQueueRunsTasksFromAnyThreadOnTheMainThreadInOrder)
+{
+    QtScheduler scheduler;
+    std::vector<int> order;
+    std::vector<bool> onMain;
+    auto task = [&](int n) {
+        return [&, n] {
+            order.push_back(n);
+            onMain.push_back(onQtMainThread() && scheduler.isMainThread());
+        };
+    };
+
+    scheduler.mainQueue().async(task(1));
+    std::thread poster([&] {
+        scheduler.mainQueue().async(task(2));
+        scheduler.mainQueue().async(task(3));
+    });
+    poster.join();
+    scheduler.mainQueue().async(task(4));
+
+    ASSERT_TRUE(drainMainQueue(scheduler));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(onMain, std::vector<bool>(4, true));
+    EXPECT_TRUE(scheduler.isMainThread());
+}
+
+TEST(QtScheduler, MainQueueRunsDelayedTasksInDueOrderAndSkipsCancelledOnes)
+{
+    QtScheduler scheduler;
+    std::vector<int> order;
+    QEventLoop loop;
+
+    scheduler.mainQueue().asyncAfter(60ms, [&] {
+        order.push_back(3);
+        loop.quit();
+    });
+    TimerHandle cancelled = scheduler.mainQueue().asyncAfter(20ms, [&] { order.push_back(-1); });
+    std::thread([&] { scheduler.mainQueue().asyncAfter(40ms, [&] { order.push_back(2); }); }).join();
+    scheduler.mainQueue().asyncAfter(20ms, [&] { order.push_back(1); });
+    scheduler.mainQueue().async([&] { order.push_back(0); });
+    cancelled.cancel();
+
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(generousWait), &loop, &QEventLoop::quit);
+    loop.exec();
+
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(QtScheduler, SerialQueueRunsTasksOneAtATimeInOrderOfEachPoster)
+{
+    QtScheduler scheduler;
+    auto& queue = scheduler.serialQueue("com.device.status");
+    EXPECT_EQ(&queue, &scheduler.serialQueue("com.device.status"));
+
+    constexpr int posters = 4;
+    constexpr int perPoster = 200;
+    std::mutex seenMutex;
+    std::vector<std::vector<int>> seen(posters);
+    std::vector<std::thread::id> threads;
+    std::atomic<int> running{0};
+    std::atomic<bool> overlapped{false};
+    std::atomic<bool> sawMain{false};
+
+    std::vector<std::thread> threadsPosting;
+    for (int p = 0; p < posters; ++p) {
+        threadsPosting.emplace_back([&, p] {
+            for (int i = 0; i < perPoster; ++i) {
+                queue.async([&, p, i] {
+                    if (running.fetch_add(1) != 0)
+                        overlapped = true;
+                    sawMain = sawMain || scheduler.isMainThread();
+                    {
+                        std::lock_guard lock(seenMutex);
+                        seen[p].push_back(i);
+                        threads.push_back(std::this_thread::get_id());
+                    }
+                    running.fetch_sub(1);
+                });
+            }
+        });
+    }
+    for (std::thread& thread : threadsPosting)
+        thread.join();
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    queue.async([&] { done.set_value(); });
+
+    ASSERT_TRUE(waitFor(finished));
+    EXPECT_FALSE(overlapped);
+    EXPECT_FALSE(sawMain);
+    std::vector<int> expected(perPoster);
+    for (int i = 0; i < perPoster; ++i)
+        expected[i] = i;
+    for (int p = 0; p < posters; ++p)
+        EXPECT_EQ(seen[p], expected) << "poster " << p;
+    ASSERT_EQ(threads.size(), std::size_t(posters * perPoster));
+    for (std::thread::id id : threads)
+        EXPECT_EQ(id, threads.front());
+    EXPECT_NE(threads.front(), std::this_thread::get_id());
+}
+
+TEST(QtScheduler, SerialQueueHonoursDelaysAndCancellation)
+{
+    QtScheduler scheduler;
+    auto& queue = scheduler.serialQueue("com.try");
+    std::vector<int> order;
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+
+    queue.asyncAfter(80ms, [&] {
+        order.push_back(3);
+        done.set_value();
+    });
+    queue.asyncAfter(40ms, [&] { order.push_back(2); });
+    TimerHandle cancelled = queue.asyncAfter(20ms, [&] { order.push_back(-1); });
+    queue.async([&] { order.push_back(1); });
+    cancelled.cancel();
+
+    ASSERT_TRUE(waitFor(finished));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(QtScheduler, GlobalQueueRunsTasksAlongsideEachOtherOffTheMainThread)
+{
+    QtScheduler scheduler;
+    std::promise<void> secondStarted;
+    std::future<void> secondRunning = secondStarted.get_future();
+    std::promise<bool> firstSawSecond;
+    std::future<bool> firstResult = firstSawSecond.get_future();
+    std::promise<bool> delayedOffMain;
+    std::future<bool> delayedResult = delayedOffMain.get_future();
+
+    // The first task can only finish well if the second one runs while it waits.
+    scheduler.globalQueue().async([&] { firstSawSecond.set_value(waitFor(secondRunning)); });
+    scheduler.globalQueue().async([&] { secondStarted.set_value(); });
+    scheduler.globalQueue().asyncAfter(10ms, [&] { delayedOffMain.set_value(!scheduler.isMainThread()); });
+
+    ASSERT_TRUE(waitFor(firstResult));
+    EXPECT_TRUE(firstResult.get());
+    ASSERT_TRUE(waitFor(delayedResult));
+    EXPECT_TRUE(delayedResult.get());
+}
+
+TEST(QtScheduler, WorkerTasksReachTheMainQueue)
+{
+    QtScheduler scheduler;
+    QEventLoop loop;
+    bool onMain = false;
+    scheduler.serialQueue("com.device.status").async([&] {
+        scheduler.mainQueue().async([&] {
+            onMain = onQtMainThread();
+            loop.quit();
+        });
+    });
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(generousWait), &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(onMain);
+}
+
+TEST(QtScheduler, ShutsDownCleanlyWithTasksPending)
+{
+    std::atomic<bool> lateRan{false};
+    std::atomic<bool> runningFinished{false};
+    std::atomic<bool> mainRan{false};
+    {
+        QtScheduler scheduler;
+        std::promise<void> started;
+        std::future<void> runningNow = started.get_future();
+        scheduler.serialQueue("com.try").async([&] {
+            started.set_value();
+            // Posts to a queue that is shutting down must not hang or crash.
+            scheduler.serialQueue("com.device.status").async([] {});
+            scheduler.globalQueue().async([] {});
+            runningFinished = true;
+        });
+        scheduler.serialQueue("com.try").asyncAfter(1h, [&] { lateRan = true; });
+        scheduler.globalQueue().asyncAfter(1h, [&] { lateRan = true; });
+        scheduler.mainQueue().asyncAfter(1h, [&] { lateRan = true; });
+        scheduler.mainQueue().async([&] { mainRan = true; });
+        ASSERT_TRUE(waitFor(runningNow));
+    }
+    EXPECT_TRUE(runningFinished);
+    EXPECT_FALSE(lateRan);
+
+    // The main-queue task never got its turn and must not run after the scheduler is gone.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mainRan);
+}
+
+} // namespace

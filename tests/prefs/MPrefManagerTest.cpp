@@ -1,0 +1,343 @@
+#include "common/core/Bundle.h"
+#include "common/core/PropertyList.h"
+#include "platform/fake/FakePlatform.h"
+#include "prefs/MPrefGlobalSetting.h"
+#include "prefs/MPrefManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using lv::Dictionary;
+using lv::Value;
+
+const QByteArray garbage = "<plist><dict><key>tablet_kjj_pref</key><dict><key>mKJJs";
+
+std::shared_ptr<MHIDDevice> device(const QString& modelName)
+{
+    auto result = std::make_shared<MHIDDevice>();
+    result->modelName = modelName;
+    return result;
+}
+
+struct MPrefManagerTest : ::testing::Test {
+    QString folder() { return platform.paths().prefFolder(); }
+    QString fileOf(const QString& modelName) { return folder() + "/." + modelName; }
+
+    static std::optional<Dictionary> readFile(const QString& path)
+    {
+        lv::Result<Value> value = lv::PropertyList::readFile(path);
+        if (!value || !value->isDictionary())
+            return std::nullopt;
+        return value->toDictionary();
+    }
+
+    static Dictionary bundleDefault(const QString& modelName)
+    {
+        const std::optional<Value> value = lv::Bundle::main().plist("MPref_" + modelName);
+        EXPECT_TRUE(value && value->isDictionary()) << qPrintable(modelName);
+        return value ? value->toDictionary() : Dictionary{};
+    }
+
+    void writeBytes(const QString& path, const QByteArray& bytes) const
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArray readBytes(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList filesInFolder()
+    {
+        return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    lv::platform::FakePlatform platform;
+};
+
+TEST_F(MPrefManagerTest, FirstConnectionWritesTheDefaultAndCachesIt)
+{
+    MPrefManager store;
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+    store.loadPrefWithDevice(device("KT201"));
+
+    ASSERT_TRUE(store.mPrefHandler());
+    EXPECT_EQ(store.curDevice()->modelName, "KT201");
+    EXPECT_EQ(store.prefPath(), fileOf("KT201"));
+    const std::optional<Dictionary> written = readFile(fileOf("KT201"));
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(*written == bundleDefault("KT201"));
+    EXPECT_EQ(store.handlerPrefDict().at("KT201"), store.mPrefHandler());
+    EXPECT_EQ(store.getPrefHandlerWithModelName("KT201"), store.mPrefHandler());
+    ASSERT_TRUE(store.mDefaultPrefHandler());
+    EXPECT_NE(store.mDefaultPrefHandler(), store.mPrefHandler());
+    EXPECT_TRUE(store.mDefaultPrefHandler()->toDictionary() == store.mPrefHandler()->toDictionary());
+    EXPECT_EQ(filesInFolder(), QStringList{".KT201"});
+}
+
+TEST_F(MPrefManagerTest, TheVersionIsWrittenOnlyWhenAbsent)
+{
+    MPrefManager store;
+    EXPECT_FALSE(platform.userDefaults().value("lorvan_pref_version").isValid());
+    store.loadPrefWithDevice(device("KT201"));
+    EXPECT_EQ(platform.userDefaults().value("lorvan_pref_version").toLongLong(), 100);
+
+    platform.userDefaults().setValue("lorvan_pref_version", 7);
+    store.loadPrefWithDevice(device("KT202"));
+    EXPECT_EQ(platform.userDefaults().value("lorvan_pref_version").toLongLong(), 7);
+    EXPECT_EQ(MPrefManager::getPrefVersion(), 100);
+}
+
+TEST_F(MPrefManagerTest, AnExistingFileIsReadAndLeftAsItIs)
+{
+    const QByteArray userFile = R"(<plist version="1.0"><dict>
+        <key>modelName</key><string>KT201</string>
+        <key>pen_yg_pref</key><dict><key>mMode</key><integer>1</integer></dict>
+        </dict></plist>)";
+    writeBytes(fileOf("KT201"), userFile);
+    MPrefManager store;
+    store.loadPrefWithDevice(device("KT201"));
+
+    ASSERT_TRUE(store.mPrefHandler());
+    EXPECT_EQ(store.mPrefHandler()->pen_yg_pref->mMode, 1);
+    EXPECT_FALSE(store.mPrefHandler()->tablet_kjj_pref);
+    EXPECT_EQ(readBytes(fileOf("KT201")), userFile);
+    EXPECT_EQ(store.handlerPrefDict().at("KT201"), store.mPrefHandler());
+    EXPECT_TRUE(store.mDefaultPrefHandler()->tablet_kjj_pref) << "the default is still the bundle's";
+}
+
+TEST_F(MPrefManagerTest, SavingWritesTheCurrentDocument)
+{
+    MPrefManager store;
+    store.savePref();
+    EXPECT_FALSE(QFileInfo::exists(folder())) << "no current document yet";
+
+    store.loadPrefWithDevice(device("KT202"));
+    store.mPrefHandler()->tablet_kjj_pref->curWheelGroupIndex = 2;
+    store.mPrefHandler()->calibration = Dictionary{{"a", 0.5}, {"ty", 1080.0}};
+    store.savePref();
+
+    const std::optional<Dictionary> written = readFile(fileOf("KT202"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->at("tablet_kjj_pref")["curWheelGroupIndex"].toInteger(), 2);
+    EXPECT_TRUE(written->at("calibration") == Value(Dictionary{{"a", 0.5}, {"ty", 1080.0}}));
+}
+
+TEST_F(MPrefManagerTest, ANonCurrentModelWithAFileIsReadAfreshEveryTime)
+{
+    MPrefManager seed;
+    seed.loadPrefWithDevice(device("KT202"));
+    ASSERT_TRUE(QFileInfo::exists(fileOf("KT202")));
+
+    MPrefManager store;
+    const auto first = store.getPrefHandlerWithModelName("KT202");
+    const auto second = store.getPrefHandlerWithModelName("KT202");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(store.handlerPrefDict().contains("KT202"));
+    EXPECT_TRUE(first->toDictionary() == bundleDefault("KT202"));
+}
+
+TEST_F(MPrefManagerTest, AModelWithoutAFileGetsItsDefaultSavedAndCached)
+{
+    MPrefManager store;
+    const auto first = store.getPrefHandlerWithModelName("KT203");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(readFile(fileOf("KT203")) == bundleDefault("KT203"));
+    EXPECT_EQ(store.handlerPrefDict().at("KT203"), first);
+    EXPECT_EQ(store.getPrefHandlerWithModelName("KT203"), first);
+    EXPECT_FALSE(store.mPrefHandler()) << "asking does not make a model current";
+}
+
+TEST_F(MPrefManagerTest, NeitherFileNorDefaultGivesNoDocumentAndWritesNothing)
+{
+    MPrefManager store;
+    EXPECT_FALSE(store.getPrefHandlerWithModelName("NO_SUCH_MODEL"));
+    store.loadPrefWithDevice(device("NO_SUCH_MODEL"));
+    EXPECT_FALSE(store.mPrefHandler());
+    EXPECT_FALSE(store.mDefaultPrefHandler());
+    EXPECT_TRUE(store.handlerPrefDict().empty());
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+TEST_F(MPrefManagerTest, UnsafeModelCodesHaveNoDocumentAndWriteNoFile)
+{
+    const QString parent = QFileInfo(folder()).absolutePath();
+    const QString codes[] = {QString(), "../KT201", "KT201/..", "sub/KT201", "..", QString("KT2") + QChar(0) + "01"};
+    for (const QString& code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        MPrefManager store;
+        EXPECT_TRUE(MPrefManager::prefPathWithKey(code).isEmpty());
+        EXPECT_FALSE(store.getPrefHandlerWithModelName(code));
+        store.savePrefWithHandler(std::make_shared<MPrefHandler>(), code);
+        store.loadPrefWithDevice(device(code));
+        EXPECT_FALSE(store.mPrefHandler());
+        store.setMPrefHandler(std::make_shared<MPrefHandler>());
+        store.savePref();
+        EXPECT_TRUE(store.handlerPrefDict().empty());
+        EXPECT_FALSE(QFileInfo::exists(parent)) << "nothing is written anywhere";
+    }
+}
+
+TEST_F(MPrefManagerTest, CleaningRewritesTheCurrentModelButNotTheGlobalSettings)
+{
+    MPrefManager store;
+    store.loadPrefWithDevice(device("KT201"));
+    const auto other = store.getPrefHandlerWithModelName("KT203");
+    MPrefGlobalSetting::loadOrCreate();
+    ASSERT_EQ(filesInFolder(), (QStringList{".KT201", ".KT203", ".globalSetting"}));
+    const auto before = store.mPrefHandler();
+    before->tablet_kjj_pref->curWheelGroupIndex = 2;
+
+    store.cleanPref();
+
+    EXPECT_EQ(filesInFolder(), QStringList{".KT201"});
+    EXPECT_TRUE(readFile(fileOf("KT201")) == bundleDefault("KT201"));
+    ASSERT_TRUE(store.mPrefHandler());
+    EXPECT_NE(store.mPrefHandler(), before);
+    EXPECT_EQ(store.handlerPrefDict().at("KT201"), store.mPrefHandler());
+    EXPECT_EQ(store.handlerPrefDict().at("KT203"), other) << "other cached documents stay in memory";
+
+    QFile::remove(fileOf("KT201"));
+    store.refreshWhenScreensChanged();
+    EXPECT_EQ(filesInFolder(), QStringList{".KT201"});
+}
+
+TEST_F(MPrefManagerTest, CleaningRemovesOnlyTheSettingsFolder)
+{
+    const QString beside = platform.paths().configFolder() + "/keep.txt";
+    writeBytes(beside, "kept");
+    writeBytes(folder() + "/nested/file", "gone");
+    MPrefManager store;
+    store.cleanPref();
+    EXPECT_EQ(readBytes(beside), "kept");
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/nested"));
+    EXPECT_FALSE(QFileInfo::exists(folder())) << "no current model, nothing written again";
+}
+
+TEST_F(MPrefManagerTest, AnUnreadableFileIsKeptAsideAndReplacedByTheDefault)
+{
+    writeBytes(fileOf("KT201"), garbage);
+    writeBytes(fileOf("KT202"), R"(<plist version="1.0"><array><integer>1</integer></array></plist>)");
+    MPrefManager store;
+
+    store.loadPrefWithDevice(device("KT201"));
+    ASSERT_TRUE(store.mPrefHandler());
+    EXPECT_EQ(readBytes(fileOf("KT201") + ".corrupt"), garbage);
+    EXPECT_TRUE(readFile(fileOf("KT201")) == bundleDefault("KT201"));
+
+    const auto other = store.getPrefHandlerWithModelName("KT202");
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(QFileInfo::exists(fileOf("KT202") + ".corrupt"));
+    EXPECT_TRUE(readFile(fileOf("KT202")) == bundleDefault("KT202"));
+    EXPECT_EQ(store.handlerPrefDict().at("KT202"), other);
+
+    writeBytes(fileOf("KT201"), "second");
+    store.loadPrefWithDevice(device("KT201"));
+    EXPECT_EQ(readBytes(fileOf("KT201") + ".corrupt"), "second") << "the latest unreadable file is kept";
+}
+
+TEST_F(MPrefManagerTest, LoadingAgainReplacesTheCachedObject)
+{
+    MPrefManager store;
+    store.loadPrefWithDevice(device("KT202"));
+    const auto first = store.mPrefHandler();
+    first->pen_kjj_pref->mKJJs->front()->upKey->keycode = 14;
+
+    store.loadPrefWithDevice(device("KT202"));
+    ASSERT_TRUE(store.mPrefHandler());
+    EXPECT_NE(store.mPrefHandler(), first);
+    EXPECT_EQ(store.handlerPrefDict().at("KT202"), store.mPrefHandler());
+    EXPECT_EQ(store.mPrefHandler()->pen_kjj_pref->mKJJs->front()->upKey->keycode, -1);
+}
+
+TEST_F(MPrefManagerTest, LoadingTheDefaultAndTheFileOnRequest)
+{
+    MPrefManager store;
+    store.loadPrefWithDevice(device("KT205"));
+    store.mPrefHandler()->pen_yg_pref->mMode = 1;
+    store.savePref();
+    store.mPrefHandler()->pen_yg_pref->mMode = 0;
+
+    store.loadPref();
+    EXPECT_EQ(store.mPrefHandler()->pen_yg_pref->mMode, 1);
+    store.loadDefaultPref();
+    EXPECT_EQ(store.mPrefHandler()->pen_yg_pref->mMode, 0);
+    const auto defaults = store.mDefaultPrefHandler();
+    store.setupDefaultPref();
+    EXPECT_NE(store.mDefaultPrefHandler(), defaults);
+    EXPECT_NE(store.mDefaultPrefHandler(), store.mPrefHandler());
+}
+
+TEST_F(MPrefManagerTest, TheKeyNameTableIsLoaded)
+{
+    MPrefManager store;
+    EXPECT_EQ(store.keycodeCharacters_dict().at("14").toString(), "E");
+    EXPECT_EQ(store.keycodeCharacters_dict().at("56").toString(), "Shift");
+    EXPECT_FALSE(store.keycodeCharacters_dict().contains("-1"));
+}
+
+class RecordingEventHandler : public lv::PrefEventHandler {
+public:
+    explicit RecordingEventHandler(MPrefManager& store) : store(&store) {}
+    void recvDataWithModel(std::shared_ptr<const MHIDTabletDataModel>, std::shared_ptr<MPrefHandler>) override {}
+    MPrefManager* store;
+};
+
+TEST_F(MPrefManagerTest, TheStoreMakesItsScreenObserverAndEventHandler)
+{
+    std::shared_ptr<RecordingEventHandler> handler;
+    MPrefManager store([&](MPrefManager& owner) { return handler = std::make_shared<RecordingEventHandler>(owner); });
+    ASSERT_TRUE(handler);
+    EXPECT_EQ(store.eventHandler(), handler);
+    EXPECT_EQ(handler->store, &store);
+    ASSERT_TRUE(store.mScreenObserver());
+    EXPECT_EQ(store.mScreenObserver()->mScreens().size(), 1u) << "the fake's single display";
+    EXPECT_FALSE(MPrefManager().eventHandler());
+}
+
+TEST_F(MPrefManagerTest, ADisplayChangeCallsBackThenSavesTheCurrentDocument)
+{
+    auto store = std::make_unique<MPrefManager>();
+    int calls = 0;
+    std::optional<bool> fileExistedDuringCallback;
+    store->setScreensChanged([&] {
+        ++calls;
+        fileExistedDuringCallback = QFileInfo::exists(fileOf("KT201"));
+    });
+    const auto displayChange = [&] {
+        platform.displays().setDisplays(calls % 2 ? lv::platform::FakeDisplays::singleDisplay()
+                                                  : lv::platform::FakeDisplays::mainWithLeftAndAbove());
+        platform.displays().noteChange();
+        platform.scheduler().advance(std::chrono::seconds(1));
+    };
+
+    displayChange();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(store->mScreenObserver()->mScreens().size(), 3u);
+    EXPECT_FALSE(QFileInfo::exists(folder())) << "no current device, nothing written";
+
+    store->loadPrefWithDevice(device("KT201"));
+    ASSERT_TRUE(QFile::remove(fileOf("KT201")));
+    displayChange();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(fileExistedDuringCallback, false);
+    EXPECT_TRUE(QFileInfo::exists(fileOf("KT201")));
+
+    const std::shared_ptr<LVScreenObserver> observer = store->mScreenObserver();
+    store.reset();
+    displayChange();
+    EXPECT_EQ(calls, 2) << "a store that is gone is not called back";
+}
+
+} // namespace

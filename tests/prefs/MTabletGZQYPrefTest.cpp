@@ -1,0 +1,123 @@
+#include "common/core/Bundle.h"
+#include "platform/fake/FakePlatform.h"
+#include "prefs/MTabletGZQYPref.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lv::Dictionary;
+using lv::Value;
+
+Dictionary area(double x, double width)
+{
+    return {{"offset_x_scale", x}, {"offset_width_scale", width}, {"offset_y_scale", 0.0}, {"offset_height_scale", 1.0}};
+}
+
+TEST(MTabletGZQYPrefTest, AllScreensGiveTheStoredAreaWhateverTheKey)
+{
+    MTabletGZQYPref pref;
+    pref.mScreenType = MTabletGZQYPref::kScreenTypeAll;
+    pref.allScreen = std::make_shared<MTabletGZQYScreenModel>();
+    pref.singleScreen_dict = Dictionary{{"724", Value(area(0.5, 0.5))}};
+    EXPECT_EQ(pref.getScreenModelWithDisplayIDStr("724"), pref.allScreen);
+    EXPECT_EQ(pref.getScreenModelWithDisplayIDStr("all_screen"), pref.allScreen);
+}
+
+TEST(MTabletGZQYPrefTest, OneDisplayGivesANewModelOnlyOnceTheDisplayHasAnArea)
+{
+    MTabletGZQYPref pref;
+    pref.mScreenType = MTabletGZQYPref::kScreenTypeSingle;
+    pref.allScreen = std::make_shared<MTabletGZQYScreenModel>();
+    EXPECT_FALSE(pref.getScreenModelWithDisplayIDStr("724")) << "no dictionary at all";
+
+    Dictionary single = area(0, 1);
+    single["mDisplayID_str"] = "single_screen";
+    pref.singleScreen_dict = Dictionary{{"single_screen", Value(single)}};
+    EXPECT_FALSE(pref.getScreenModelWithDisplayIDStr("724"));
+
+    const auto firstArea = pref.getScreenModelWithDisplayIDStr("single_screen");
+    ASSERT_TRUE(firstArea);
+    firstArea->mDisplayID_str = "724";
+    firstArea->offset_x_scale = 0.25;
+    EXPECT_FALSE(pref.getScreenModelWithDisplayIDStr("724")) << "a returned model is not the stored one";
+
+    pref.setupScreenModel(firstArea);
+    const auto stored = pref.getScreenModelWithDisplayIDStr("724");
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored, firstArea);
+    EXPECT_EQ(stored->offset_x_scale, 0.25);
+    EXPECT_EQ(pref.getScreenModelWithDisplayIDStr("single_screen")->offset_x_scale, 0.0);
+}
+
+TEST(MTabletGZQYPrefTest, StoringIntoADictionaryTheFileLackedCreatesIt)
+{
+    MTabletGZQYPref pref;
+    pref.mScreenType = MTabletGZQYPref::kScreenTypeSingle;
+    pref.mBoardDegrees = 270;
+
+    auto screen = std::make_shared<MTabletGZQYScreenModel>();
+    screen->mDisplayID_str = "61";
+    screen->offset_width_scale = 0.75;
+    pref.setupScreenModel(screen);
+    auto board = std::make_shared<MTabletGZQYBoardModel>();
+    board->mType = MTabletGZQYBoardModel::kTypeCustom;
+    board->offset_height_scale = 0.5;
+    pref.setupBoardModel(board);
+
+    const Dictionary saved = pref.toDictionary();
+    EXPECT_TRUE(saved.at("singleScreen_dict")["61"] == Value(Dictionary{
+        {"mDisplayID_str", "61"}, {"offset_x_scale", 0.0}, {"offset_width_scale", 0.75},
+        {"offset_y_scale", 0.0}, {"offset_height_scale", 0.0}}));
+    EXPECT_TRUE(saved.at("rotateDegrees_board_dict")["270"] == Value(Dictionary{
+        {"mType", 1}, {"offset_x_scale", 0.0}, {"offset_width_scale", 0.0},
+        {"offset_y_scale", 0.0}, {"offset_height_scale", 0.5}}));
+}
+
+TEST(MTabletGZQYPrefTest, AScreenAreaWithoutADisplayIdIsNotStored)
+{
+    MTabletGZQYPref pref;
+    pref.setupScreenModel(std::make_shared<MTabletGZQYScreenModel>());
+    pref.setupScreenModel(nullptr);
+    EXPECT_FALSE(pref.singleScreen_dict);
+}
+
+TEST(MTabletGZQYPrefTest, BoardModelsAreFreshCopiesPerRotation)
+{
+    MTabletGZQYPref pref;
+    EXPECT_FALSE(pref.getBoardModelWithDegrees(0)) << "no dictionary at all";
+    pref.rotateDegrees_board_dict = Dictionary{{"90", Value(area(0.125, 0.5))}};
+    EXPECT_FALSE(pref.getBoardModelWithDegrees(0));
+
+    const auto first = pref.getBoardModelWithDegrees(90);
+    const auto second = pref.getBoardModelWithDegrees(90);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    first->offset_x_scale = 0.9;
+    EXPECT_EQ(pref.getBoardModelWithDegrees(90)->offset_x_scale, 0.125);
+
+    pref.setupBoardModel(first, "180");
+    EXPECT_EQ(pref.getBoardModelWithDegrees(180)->offset_x_scale, 0.9);
+    EXPECT_EQ(pref.getBoardModelWithDegrees(90)->offset_x_scale, 0.125);
+}
+
+TEST(MTabletGZQYPrefTest, Texts)
+{
+    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardDegrees(90), QString::fromUtf8("90°"));
+    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardDegrees(0), QString::fromUtf8("0°"));
+
+    lv::platform::FakePlatform platform;
+    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(2), std::nullopt);
+    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(-1), std::nullopt);
+    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(0), QString()) << "no language, no text";
+
+    platform.userDefaults().setValue("LVAppLanguage", QStringLiteral("zh-Hans"));
+    const std::optional<lv::StringsTable> table = lv::Bundle::main().strings("zh-Hans");
+    ASSERT_TRUE(table);
+    for (const auto& [type, key] : {std::pair{0, QStringLiteral("屏幕比例")}, std::pair{1, QStringLiteral("自定义")}}) {
+        const QString expected = table->contains(key) ? table->value(key) : key;
+        EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(type), expected);
+    }
+}
+
+} // namespace
