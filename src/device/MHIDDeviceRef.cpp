@@ -2,6 +2,7 @@
 
 #include "device/DeviceMessageLog.h"
 #include "device/LVHIDHandler.h"
+#include "device/LVHIDSystemDevice.h"
 #include "device/MHIDDevice.h"
 #include "device/MHIDDeviceRefDelegate.h"
 #include "device/MHIDInterfaceDefine.h"
@@ -78,6 +79,19 @@ void MHIDDeviceRef::inputReportCallbackWithData(const QByteArray& data, std::uin
         [delegate, self = std::move(self), data, reportID, type] {
             delegate->deviceRef(self, self->aDevice.lock(), data, reportID, type);
         });
+}
+
+const LVUSBDeviceInterface* MHIDDeviceRef::deviceInterface()
+{
+    if (m_deviceInterface)
+        return &*m_deviceInterface;
+    const LVHIDDeviceHandle device = getHIDDeviceRef();
+    if (!device || device->info().transport != lv::platform::HidTransport::Usb) {
+        qWarning("Failed to get io_service_t from IOHIDDeviceRef");
+        return nullptr;
+    }
+    m_deviceInterface.emplace(device);
+    return &*m_deviceInterface;
 }
 
 void Handler_InputReportCallback(void* context, std::int32_t result, void* sender, std::uint32_t type,

@@ -2,6 +2,7 @@
 
 #include "common/core/ObjectMapper.h"
 #include "device/LVHIDDeviceRef.h"
+#include "device/LVUSBDeviceInterface.h"
 
 #include <QByteArray>
 
@@ -64,8 +65,13 @@ public:
     // Hands the report to the delegate in a later turn of the main queue.
     void inputReportCallbackWithData(const QByteArray& data, std::uint32_t reportID, std::uint32_t type);
 
+    // The USB device that owns this interface, looked up once; none for an interface without a
+    // handle or on another bus.
+    const LVUSBDeviceInterface* deviceInterface();
+
 private:
     std::optional<std::vector<std::uint8_t>> m_report;
+    std::optional<LVUSBDeviceInterface> m_deviceInterface;
 };
 
 // The input-report callback registered for every interface; `context` is the MHIDDeviceRef. A report

@@ -41,5 +41,6 @@ DistributedNotifier& Services::distributedNotifier()
 Displays& Services::displays() { return require(current().displays, "displays"); }
 Workspace& Services::workspace() { return require(current().workspace, "workspace"); }
 AppChooser& Services::appChooser() { return require(current().appChooser, "appChooser"); }
+Hid& Services::hid() { return require(current().hid, "hid"); }
 
 } // namespace lv::platform

@@ -10,6 +10,7 @@ class DistributedNotifier;
 class Displays;
 class Workspace;
 class AppChooser;
+class Hid;
 
 // The platform services in use. The application installs the Linux backends at start-up; tests
 // install the fakes (FakePlatform). Asking for a service that was never installed is a programming
@@ -25,6 +26,7 @@ public:
         Displays* displays = nullptr;
         Workspace* workspace = nullptr;
         AppChooser* appChooser = nullptr;
+        Hid* hid = nullptr;
     };
 
     // Installs a set and returns the one it replaces.
@@ -39,6 +41,7 @@ public:
     static Displays& displays();
     static Workspace& workspace();
     static AppChooser& appChooser();
+    static Hid& hid();
 };
 
 } // namespace lv::platform

@@ -1,5 +1,60 @@
 #include "prefs/MPrefHandler.h"
 
+#include "common/core/LVScreenObserver.h"
+
+#include <QDebug>
+#include <QSizeF>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool isUsableSize(double length) { return std::isfinite(length) && length > 0; }
+
+// The screen choice's size: the union of all displays, or the chosen display; zero for any other choice.
+QSizeF screenSizeOf(const MTabletGZQYPref& area, const LVScreenObserver& screens)
+{
+    switch (area.mScreenType) {
+    case MTabletGZQYPref::kScreenTypeAll:
+        return screens.mScreenFrame() ? screens.mScreenFrame()->transTotalFrame.size() : QSizeF(0, 0);
+    case MTabletGZQYPref::kScreenTypeSingle: {
+        const std::shared_ptr<LVScreen> chosen = area.getChosenScreen(screens);
+        return chosen ? chosen->transFrame.size() : QSizeF(0, 0);
+    }
+    default: return {0, 0};
+    }
+}
+
+// 100·width/height truncated towards zero, the precision at which proportions count as equal; none when
+// it does not fit an int.
+std::optional<int> truncatedPercent(double width, double height)
+{
+    const double percent = 100.0 * width / height;
+    const double below = double(std::numeric_limits<int>::min()) - 1.0;
+    const double above = double(std::numeric_limits<int>::max()) + 1.0;
+    if (!(percent > below && percent < above))
+        return std::nullopt;
+    return int(percent);
+}
+
+// A stored number as the mapping applies it: through single precision.
+std::optional<double> singlePrecision(const lv::Value& value)
+{
+    if (!value.isNumber())
+        return std::nullopt;
+    const double number = value.isInteger() ? double(value.toInteger()) : value.toReal();
+    if (!std::isfinite(number) || std::abs(number) > double(FLT_MAX))
+        return std::nullopt;
+    return double(float(number));
+}
+
+} // namespace
+
 const lv::FieldTable& MPrefHandler::fields()
 {
     static const lv::FieldTable table = lv::FieldTable()
@@ -12,4 +67,116 @@ const lv::FieldTable& MPrefHandler::fields()
                                             .add("calibration", &MPrefHandler::calibration)
                                             .add("screenName", &MPrefHandler::screenName);
     return table;
+}
+
+void MPrefHandler::refreshBoardGZQYScaleForScreenBoardType(const LVScreenObserver& screens)
+{
+    if (!tablet_gzqy_pref || !tablet_gzqy_pref->rotateDegrees_board_dict)
+        return;
+    // Stored back only after the walk: storing replaces entries of the dictionary being walked.
+    std::vector<std::pair<QString, std::shared_ptr<MTabletGZQYBoardModel>>> refitted;
+    for (const auto& [key, value] : *tablet_gzqy_pref->rotateDegrees_board_dict) {
+        std::shared_ptr<MTabletGZQYBoardModel> model = lv::objectWithValue<MTabletGZQYBoardModel>(value);
+        if (!model || model->mType != MTabletGZQYBoardModel::kTypeScreenProportion)
+            continue;
+        if (const lv::Result<void> refit = gzqyScaleChangedForModel(*model, screens); !refit) {
+            qInfo().noquote() << refit.error() << "(rotation" << key << "kept)";
+            continue;
+        }
+        refitted.emplace_back(key, std::move(model));
+    }
+    for (const auto& [key, model] : refitted)
+        tablet_gzqy_pref->setupBoardModel(model, key);
+}
+
+lv::Result<void> MPrefHandler::gzqyScaleChangedForModel(MTabletGZQYBoardModel& model,
+                                                        const LVScreenObserver& screens) const
+{
+    if (!tablet_gzqy_pref)
+        return lv::Error{QStringLiteral("work area refit: the document has no work area")};
+    const MTabletGZQYPref& area = *tablet_gzqy_pref;
+    const QSizeF screen = screenSizeOf(area, screens);
+    const double tabletWidth = tabletInfo_pref ? tabletInfo_pref->maxWidth : 0;
+    const double tabletHeight = tabletInfo_pref ? tabletInfo_pref->maxHeight : 0;
+    if (!isUsableSize(screen.width()) || !isUsableSize(screen.height()) || !isUsableSize(tabletWidth)
+        || !isUsableSize(tabletHeight))
+        return lv::Error{QStringLiteral("work area refit: no proportions from a screen of %1 by %2 and a tablet of "
+                                        "%3 by %4")
+                             .arg(screen.width())
+                             .arg(screen.height())
+                             .arg(tabletWidth)
+                             .arg(tabletHeight)};
+
+    const std::shared_ptr<MTabletGZQYScreenModel> screenArea =
+        area.getScreenModelWithDisplayIDStr(area.mDisplayID_str.value_or(QString()));
+    const MTabletGZQYScreenModel noArea;
+    const MTabletGZQYScreenModel& scr = screenArea ? *screenArea : noArea;
+
+    const std::optional<int> screenPercent = truncatedPercent(screen.width(), screen.height());
+    if (screenPercent && screenPercent == truncatedPercent(tabletWidth, tabletHeight)) {
+        model.offset_x_scale = scr.offset_x_scale;
+        model.offset_y_scale = scr.offset_y_scale;
+        model.offset_width_scale = scr.offset_width_scale;
+        model.offset_height_scale = scr.offset_height_scale;
+        return {};
+    }
+
+    const double ratio = screen.width() / screen.height();
+    double width = 0;
+    double height = 0;
+    if (ratio >= 1.0) {
+        width = tabletWidth;
+        height = tabletWidth / ratio;
+        if (height > tabletHeight) {
+            width = ratio * tabletHeight;
+            height = tabletHeight;
+        }
+    } else {
+        width = ratio * tabletHeight;
+        height = tabletHeight;
+        if (width > tabletWidth) {
+            width = tabletWidth;
+            height = tabletWidth / ratio;
+        }
+    }
+    const double xFraction = area.boardLastDragIsMoved ? model.offset_x_scale : scr.offset_x_scale;
+    const double yFraction = area.boardLastDragIsMoved ? model.offset_y_scale : scr.offset_y_scale;
+    const double x = std::min(std::max(xFraction * tabletWidth, 0.0), tabletWidth - width);
+    const double y = std::min(std::max(yFraction * tabletHeight, 0.0), tabletHeight - height);
+
+    model.offset_x_scale = x / tabletWidth;
+    model.offset_y_scale = y / tabletHeight;
+    model.offset_width_scale = width / tabletWidth;
+    model.offset_height_scale = height / tabletHeight;
+    return {};
+}
+
+std::optional<lv::AffineTransform> MPrefHandler::getCalibrationTransform() const
+{
+    if (!calibration)
+        return std::nullopt;
+    lv::AffineTransform transform;
+    const std::pair<const char*, double*> entries[] = {{"a", &transform.a},   {"b", &transform.b},
+                                                       {"c", &transform.c},   {"d", &transform.d},
+                                                       {"tx", &transform.tx}, {"ty", &transform.ty}};
+    for (const auto& [key, target] : entries) {
+        const auto found = calibration->find(QLatin1String(key));
+        if (found == calibration->end())
+            return std::nullopt;
+        const std::optional<double> value = singlePrecision(found->second);
+        if (!value)
+            return std::nullopt;
+        *target = *value;
+    }
+    return transform;
+}
+
+void MPrefHandler::setCalibrationTransform(const lv::AffineTransform& transform)
+{
+    calibration = lv::Dictionary{{QStringLiteral("a"), lv::Value(transform.a)},
+                                 {QStringLiteral("b"), lv::Value(transform.b)},
+                                 {QStringLiteral("c"), lv::Value(transform.c)},
+                                 {QStringLiteral("d"), lv::Value(transform.d)},
+                                 {QStringLiteral("tx"), lv::Value(transform.tx)},
+                                 {QStringLiteral("ty"), lv::Value(transform.ty)}};
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "common/core/ObjectMapper.h"
+#include "common/core/Result.h"
 #include "common/core/Value.h"
+#include "prefs/AffineTransform.h"
 #include "prefs/MPenKJJPref.h"
 #include "prefs/MPenYGPref.h"
 #include "prefs/MTabletGZQYPref.h"
@@ -12,6 +14,8 @@
 
 #include <memory>
 #include <optional>
+
+class LVScreenObserver;
 
 // The settings document of one tablet model. A section the file lacks stays none, and stays out of
 // the file when the document is saved again.
@@ -30,4 +34,17 @@ public:
     std::optional<lv::Dictionary> calibration;
     // The name of the pen display's own screen.
     std::optional<QString> screenName;
+
+    // Refits the tablet area of every rotation that follows the screen's proportions to the displays the
+    // observer now counts. An area that cannot be refitted keeps what it had.
+    void refreshBoardGZQYScaleForScreenBoardType(const LVScreenObserver& screens);
+    // Refits one tablet area in place to the current screen choice: the largest area of the screen's
+    // proportions on the tablet. Fails, leaving the model unchanged, when the screen or the tablet has a
+    // size that is not above zero or not finite.
+    lv::Result<void> gzqyScaleChangedForModel(MTabletGZQYBoardModel& model, const LVScreenObserver& screens) const;
+    // The calibration at the precision it is applied with (each value through single precision); none
+    // without a dictionary, and when one of the six values is missing, no number or not finite there.
+    std::optional<lv::AffineTransform> getCalibrationTransform() const;
+    // Stores the transform as the calibration dictionary.
+    void setCalibrationTransform(const lv::AffineTransform& transform);
 };

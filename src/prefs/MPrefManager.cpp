@@ -4,11 +4,16 @@
 #include "platform/Services.h"
 #include "platform/SettingsPaths.h"
 #include "platform/UserDefaults.h"
+#include "prefs/CalibrationTools.h"
 #include "prefs/SettingsFile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointF>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -130,9 +135,53 @@ void MPrefManager::cleanPref()
 
 void MPrefManager::refreshWhenScreensChanged()
 {
+    for (const auto& [modelName, handler] : m_handlerPrefDict) {
+        if (handler)
+            handler->refreshBoardGZQYScaleForScreenBoardType(*m_mScreenObserver);
+    }
     if (m_screensChanged)
         m_screensChanged();
     savePref();
+}
+
+lv::Result<void> MPrefManager::createDefaultCalibration()
+{
+    if (!m_curDevice || !m_mPrefHandler)
+        return lv::Error{QStringLiteral("default calibration: no current device or document")};
+    const QString& screenName = m_curDevice->screenName;
+    const std::vector<std::shared_ptr<LVScreen>>& screens = m_mScreenObserver->mScreens();
+    const auto display = std::find_if(screens.begin(), screens.end(), [&screenName](const auto& screen) {
+        return !screenName.isEmpty() && screen->mName == screenName;
+    });
+    if (display == screens.end())
+        return lv::Error{QStringLiteral("default calibration: no display named \"%1\"").arg(screenName)};
+
+    const double screenWidth = (*display)->oriFrame.width();
+    const double screenHeight = (*display)->oriFrame.height();
+    const std::shared_ptr<MTabletInfoPref>& info = m_mPrefHandler->tabletInfo_pref;
+    const double tabletWidth = info ? info->maxWidth : 0;
+    const double tabletHeight = info ? info->maxHeight : 0;
+    // The tablet's corners on the display's corners: its top edge (raw y = 0) on the display's top edge,
+    // display y counted upward.
+    const std::array<QPointF, 6> tabletPoints = {QPointF(0, tabletHeight),
+                                                 QPointF(tabletWidth, tabletHeight),
+                                                 QPointF(tabletWidth, 0),
+                                                 QPointF(0, 0),
+                                                 QPointF(tabletWidth / 2, tabletHeight / 2),
+                                                 QPointF(0, tabletHeight / 2)};
+    const std::array<QPointF, 6> screenPoints = {QPointF(0, 0),
+                                                 QPointF(screenWidth, 0),
+                                                 QPointF(screenWidth, screenHeight),
+                                                 QPointF(0, screenHeight),
+                                                 QPointF(screenWidth / 2, screenHeight / 2),
+                                                 QPointF(0, screenHeight / 2)};
+    const lv::Result<lv::AffineTransform> fit =
+        CalibrationTools::calculateAffineTransformFrom(tabletPoints, screenPoints, std::int32_t(tabletPoints.size()));
+    if (!fit)
+        return lv::Error{QStringLiteral("default calibration: ") + fit.error()};
+    m_mPrefHandler->setCalibrationTransform(*fit);
+    savePref();
+    return {};
 }
 
 QString MPrefManager::getPrefDocPath()

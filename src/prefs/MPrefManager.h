@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/LVScreenObserver.h"
+#include "common/core/Result.h"
 #include "common/core/Value.h"
 #include "device/MHIDDevice.h"
 #include "prefs/MPrefHandler.h"
@@ -67,7 +68,13 @@ public:
     // Removes the settings folder with every model's file and the global settings, then writes the
     // current model's bundle default anew. Cached documents of other models stay in memory.
     void cleanPref();
+    // Refits the screen-proportional tablet areas of every cached document, calls screensChanged and
+    // saves the current document; the other documents keep their refit in memory until their next save.
     void refreshWhenScreensChanged();
+    // Fits the current document's calibration to the current device's own display, its tablet range
+    // spread over the whole display, and saves the document. Fails, changing and writing nothing, without
+    // a current document, without a display of the device's screen name or when the fit fails.
+    lv::Result<void> createDefaultCalibration();
 
     // The settings folder.
     static QString getPrefDocPath();

@@ -1,10 +1,13 @@
 #include "prefs/MTabletGZQYPref.h"
 
 #include "common/core/Bundle.h"
+#include "common/core/LVScreenObserver.h"
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"
 
 #include <QDebug>
+
+#include <limits>
 
 namespace {
 
@@ -21,6 +24,22 @@ QString localizedText(const QString& key)
     return table->contains(key) ? table->value(key) : key;
 }
 
+// The decimal number mDisplayID_str starts with; none when it starts with no digit or the number does
+// not fit 32 bits ("all_screen" names no display).
+std::optional<std::uint32_t> leadingDisplayID(const QString& text)
+{
+    std::uint64_t id = 0;
+    qsizetype digits = 0;
+    for (; digits < text.size() && text[digits] >= QLatin1Char('0') && text[digits] <= QLatin1Char('9'); ++digits) {
+        id = id * 10 + std::uint64_t(text[digits].unicode() - '0');
+        if (id > std::numeric_limits<std::uint32_t>::max())
+            return std::nullopt;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    return std::uint32_t(id);
+}
+
 } // namespace
 
 const lv::FieldTable& MTabletGZQYPref::fields()
@@ -34,6 +53,16 @@ const lv::FieldTable& MTabletGZQYPref::fields()
                                             .add("rotateDegrees_board_dict", &MTabletGZQYPref::rotateDegrees_board_dict)
                                             .add("boardLastDragIsMoved", &MTabletGZQYPref::boardLastDragIsMoved);
     return table;
+}
+
+std::shared_ptr<LVScreen> MTabletGZQYPref::getChosenScreen(const LVScreenObserver& screens) const
+{
+    if (const std::optional<std::uint32_t> id = leadingDisplayID(mDisplayID_str.value_or(QString()))) {
+        const auto found = screens.mDisplayScreen_Dict().find(*id);
+        if (found != screens.mDisplayScreen_Dict().end())
+            return found->second;
+    }
+    return screens.mScreens().empty() ? nullptr : screens.mScreens().front();
 }
 
 std::shared_ptr<MTabletGZQYScreenModel> MTabletGZQYPref::getScreenModelWithDisplayIDStr(const QString& displayID) const

@@ -11,6 +11,9 @@
 #include <memory>
 #include <optional>
 
+class LVScreen;
+class LVScreenObserver;
+
 // The work area: which screens the tablet drives and which part of the tablet drives them, per
 // rotation. The two dictionaries hold plain dictionaries; models are built from them on each read,
 // so a changed model reaches the document only when it is stored back.
@@ -37,6 +40,9 @@ public:
     // The user's last change of an area was a move: the refit keeps the tablet area's position.
     bool boardLastDragIsMoved = false;
 
+    // The display of a one-display choice: the observer's display under the id that mDisplayID_str starts
+    // with, else its first display; none without displays.
+    std::shared_ptr<LVScreen> getChosenScreen(const LVScreenObserver& screens) const;
     // With all screens, allScreen itself whatever the key; otherwise a new model of the key's entry,
     // none when there is no entry.
     std::shared_ptr<MTabletGZQYScreenModel> getScreenModelWithDisplayIDStr(const QString& displayID) const;

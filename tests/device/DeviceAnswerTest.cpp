@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray usbAnswer(const char* command, std::uint8_t result, qsizetype length)
 {
-    QByteArray report = withZerosTo(hexBytes("FC 89 FF FF 00 01 00 08"), length);
+    // Built whole, then cut, so a length short of the result byte still gives the bytes before it.
+    QByteArray report = withZerosTo(hexBytes("FC 89 FF FF 00 01 00 08"), std::max<qsizetype>(length, 16));
     report.replace(8, 6, hexBytes(command));
     report[15] = char(result);
+    report.truncate(length);
     return report;
 }
 

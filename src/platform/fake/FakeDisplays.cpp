@@ -5,22 +5,19 @@
 #include <utility>
 
 namespace lv::platform {
-namespace {
-
-DisplayInfo display(std::uint32_t id, const char* connector, QRectF frame, bool primary, bool builtin)
+DisplayInfo FakeDisplays::display(std::uint32_t id, const QString& name, QRectF rootFrame, bool primary,
+                                  bool builtin, const QString& connector)
 {
     return {.id = id,
-            .name = QString::fromLatin1(connector),
-            .connector = QString::fromLatin1(connector),
-            .frame = frame,
+            .name = name,
+            .connector = connector.isEmpty() ? name : connector,
+            .frame = rootFrame,
             .primary = primary,
             .builtin = builtin,
             .active = true,
             .online = true,
             .asleep = false};
 }
-
-} // namespace
 
 FakeDisplays::FakeDisplays(TaskQueue& mainQueue) : m_displays(singleDisplay()), m_coalescer(mainQueue) {}
 

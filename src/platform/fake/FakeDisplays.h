@@ -14,6 +14,10 @@ class FakeDisplays final : public Displays {
 public:
     explicit FakeDisplays(TaskQueue& mainQueue);
 
+    // An active, online, awake display; the connector is the name unless one is given.
+    static DisplayInfo display(std::uint32_t id, const QString& name, QRectF rootFrame, bool primary = false,
+                               bool builtin = false, const QString& connector = {});
+
     // One built-in main display "eDP-1" (id 1), 1440 by 900 at the root origin.
     static std::vector<DisplayInfo> singleDisplay();
     // In the system's order: "HDMI-1" (id 2), 1920 by 1080, left of the main display with its top

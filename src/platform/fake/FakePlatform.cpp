@@ -13,6 +13,7 @@ FakePlatform::FakePlatform()
         .displays = &m_displays,
         .workspace = &m_workspace,
         .appChooser = &m_appChooser,
+        .hid = &m_hid,
     });
 }
 

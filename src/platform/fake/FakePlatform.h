@@ -4,6 +4,7 @@
 #include "platform/fake/FakeAppChooser.h"
 #include "platform/fake/FakeDisplays.h"
 #include "platform/fake/FakeDistributedNotifier.h"
+#include "platform/fake/FakeHid.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/fake/MemoryUserDefaults.h"
 #include "platform/fake/TemporarySettingsPaths.h"
@@ -12,8 +13,8 @@
 namespace lv::platform {
 
 // The fakes of every platform service, installed for this object's lifetime: virtual time, defaults in
-// memory, settings paths in a temporary folder, scripted displays, applications and chooser. The set
-// installed before is restored on destruction, so platforms nest.
+// memory, settings paths in a temporary folder, scripted displays, applications, chooser and HID
+// interfaces. The set installed before is restored on destruction, so platforms nest.
 class FakePlatform {
 public:
     FakePlatform();
@@ -28,6 +29,7 @@ public:
     FakeDisplays& displays() { return m_displays; }
     FakeWorkspace& workspace() { return m_workspace; }
     FakeAppChooser& appChooser() { return m_appChooser; }
+    FakeHid& hid() { return m_hid; }
 
 private:
     VirtualScheduler m_scheduler;
@@ -37,6 +39,7 @@ private:
     FakeDisplays m_displays{m_scheduler.mainQueue()};
     FakeWorkspace m_workspace;
     FakeAppChooser m_appChooser;
+    FakeHid m_hid{m_scheduler.mainQueue()};
     Services::Set m_previous;
 };
 

@@ -40,6 +40,7 @@ LinuxPlatform::LinuxPlatform()
         .displays = m_displays.get(),
         .workspace = &m_workspace,
         .appChooser = &m_appChooser,
+        .hid = &m_hid,
     });
 }
 

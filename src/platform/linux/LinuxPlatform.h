@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "platform/linux/DBusDistributedNotifier.h"
 #include "platform/linux/GioWorkspace.h"
+#include "platform/linux/LinuxHid.h"
 #include "platform/linux/QtAppChooser.h"
 #include "platform/linux/QSettingsUserDefaults.h"
 #include "platform/linux/QtScheduler.h"
@@ -32,6 +33,7 @@ private:
     std::unique_ptr<Displays> m_displays;
     GioWorkspace m_workspace;
     QtAppChooser m_appChooser;
+    LinuxHid m_hid{m_scheduler.mainQueue()};
     Services::Set m_previous;
 };
 

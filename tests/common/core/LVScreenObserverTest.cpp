@@ -16,18 +16,9 @@ using lv::platform::seconds;
 
 namespace {
 
-DisplayInfo display(std::uint32_t id, const char* connector, QRectF rootFrame, bool primary = false)
-{
-    return {.id = id,
-            .name = QString::fromLatin1(connector),
-            .connector = QString::fromLatin1(connector),
-            .frame = rootFrame,
-            .primary = primary,
-            .builtin = false,
-            .active = true,
-            .online = true,
-            .asleep = false};
-}
+constexpr auto display = [](std::uint32_t id, const char* name, QRectF rootFrame, bool primary = false) {
+    return lv::platform::FakeDisplays::display(id, QString::fromLatin1(name), rootFrame, primary);
+};
 
 class LVScreenObserverTest : public ::testing::Test {
 protected:

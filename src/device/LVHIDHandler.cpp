@@ -1,0 +1,226 @@
+#include "device/LVHIDHandler.h"
+
+#include "device/LVHIDHandlerDelegate.h"
+#include "device/LVHIDSystemDevice.h"
+#include "device/MHIDInterfaceDefine.h"
+#include "platform/Scheduler.h"
+#include "platform/Services.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <limits>
+
+using lv::platform::HidInterfaceId;
+namespace HidStatus = lv::platform::HidStatus;
+
+namespace {
+
+QString usagePairsText(const lv::Array& pairs)
+{
+    QStringList items;
+    for (const lv::Value& pair : pairs) {
+        items << QStringLiteral("{DeviceUsage = %1; DeviceUsagePage = %2;}")
+                     .arg(pair["DeviceUsage"].toInteger())
+                     .arg(pair["DeviceUsagePage"].toInteger());
+    }
+    return QStringLiteral("(%1)").arg(items.join(QStringLiteral(", ")));
+}
+
+std::int32_t toInt32(const lv::Value& value)
+{
+    return std::int32_t(value.isReal() ? std::int64_t(value.toReal()) : value.toInteger());
+}
+
+} // namespace
+
+LVHIDHandler::LVHIDHandler(LVHIDHandlerDelegate* delegate)
+    : mDelegate(delegate), queue(lv::platform::Services::scheduler().serialQueue(QStringLiteral("com.device.status")))
+{
+}
+
+LVHIDHandler::~LVHIDHandler() = default;
+
+void LVHIDHandler::createHIDManagerRefWithOptions(std::uint32_t options)
+{
+    Q_UNUSED(options);
+    m_manager = &lv::platform::Services::hid();
+}
+
+void LVHIDHandler::setupMatchDevices(const lv::Array* matchDevices)
+{
+    if (!matchDevices || matchDevices->empty())
+        return;
+    if (!m_manager) {
+        qWarning("HID handler: matching list installed before the HID manager was created; ignored");
+        return;
+    }
+    std::vector<lv::platform::HidMatch> matches;
+    for (const lv::Value& entry : *matchDevices)
+        matches.push_back({toInt32(entry["VendorID"]), toInt32(entry["ProductID"])});
+    m_manager->setMatching(std::move(matches));
+}
+
+std::int32_t LVHIDHandler::hidManagerOpenWithOptions(std::uint32_t options)
+{
+    if (!m_manager) {
+        qWarning("HID handler: open before the HID manager was created");
+        return HidStatus::Error;
+    }
+    const std::int32_t status = m_manager->open((options & kOptionsSeizeDevice) != 0);
+    if (status == HidStatus::Success)
+        m_callbacksRegistered = true;
+    else
+        qWarning("HID handler: open failed with status 0x%08x", std::uint32_t(status));
+    return status;
+}
+
+void LVHIDHandler::hidManagerStarWorking()
+{
+    if (!m_manager || !m_callbacksRegistered) {
+        qWarning("HID handler: scheduled without a successful open; nothing will be matched");
+        return;
+    }
+    m_manager->start(this);
+}
+
+void LVHIDHandler::registerInputReportCallbackWithHidDeviceRef(LVHIDDeviceHandle device, std::uint8_t* report,
+                                                               std::int64_t reportLength,
+                                                               LVHIDInputReportCallback callback, void* context)
+{
+    if (!device || !callback) {
+        qWarning("HID handler: input-report callback without a device or a callback; not registered");
+        return;
+    }
+    if (!device->isOpen()) {
+        qWarning("HID handler: input-report callback for a closed device; not registered");
+        return;
+    }
+    const std::lock_guard lock(m_mutex);
+    m_registrations[device] = Registration{report, std::max<std::int64_t>(reportLength, 0), callback, context};
+}
+
+std::int32_t LVHIDHandler::sendReqData(const QByteArray* data, std::int64_t rid, std::int64_t reportLength,
+                                       LVHIDDeviceHandle device)
+{
+    return sendOutputReport(data, rid, reportLength, device);
+}
+
+std::int32_t LVHIDHandler::sendOutputReport(const QByteArray* data, std::int64_t rid, std::int64_t reportLength,
+                                            LVHIDDeviceHandle device)
+{
+    if (!data || !device)
+        return HidStatus::Error;
+    qDebug().noquote() << "sendReqData:" << *MHIDData::stringWithData(data, false, {});
+    if (rid < 0 || rid > 0xFF || reportLength < 0 || reportLength > std::numeric_limits<int>::max()) {
+        qWarning("HID handler: report id %lld or length %lld out of range; not sent", static_cast<long long>(rid),
+                 static_cast<long long>(reportLength));
+        return HidStatus::Error;
+    }
+    if (!device->isOpen())
+        return HidStatus::NoDevice;
+    QByteArray report = data->left(qsizetype(reportLength));
+    report.append(qsizetype(reportLength) - report.size(), '\0');
+    return device->backend().setOutputReport(device->id(), std::uint8_t(rid), report);
+}
+
+void LVHIDHandler::hidInterfaceArrived(HidInterfaceId id, const lv::platform::HidInterfaceInfo& info)
+{
+    LVHIDDeviceHandle device = nullptr;
+    {
+        const std::lock_guard lock(m_mutex);
+        std::unique_ptr<LVHIDSystemDevice>& slot = m_devices[id];
+        if (slot) {
+            qWarning("HID handler: interface %llu arrived twice; ignored", static_cast<unsigned long long>(id));
+            return;
+        }
+        slot = std::make_unique<LVHIDSystemDevice>(*m_manager, id, info);
+        device = slot.get();
+    }
+    Handler_DeviceMatchingCallback(this, HidStatus::Success, m_manager, device);
+}
+
+void LVHIDHandler::hidInterfaceRemoved(HidInterfaceId id)
+{
+    LVHIDDeviceHandle device = deviceWithId(id);
+    if (!device || !device->isOpen()) {
+        qWarning("HID handler: removal of unknown interface %llu", static_cast<unsigned long long>(id));
+        return;
+    }
+    Handler_DeviceRemovalCallback(this, HidStatus::Success, m_manager, device);
+}
+
+void LVHIDHandler::hidInputReport(HidInterfaceId id, const QByteArray& report)
+{
+    LVHIDDeviceHandle device = deviceWithId(id);
+    if (!device || !device->isOpen() || report.isEmpty())
+        return;
+    Registration registration;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_registrations.find(device);
+        if (found == m_registrations.end())
+            return;
+        registration = found->second;
+    }
+    std::int64_t length = report.size();
+    if (length > registration.reportLength) {
+        qWarning("HID handler: input report of %lld bytes cut to the buffer's %lld", static_cast<long long>(length),
+                 static_cast<long long>(registration.reportLength));
+        length = registration.reportLength;
+    }
+    if (length == 0 || !registration.report)
+        return;
+    std::copy_n(report.constData(), length, reinterpret_cast<char*>(registration.report));
+    registration.callback(registration.context, HidStatus::Success, device, kReportTypeInput,
+                          std::uint8_t(report.at(0)), registration.report, length);
+}
+
+void LVHIDHandler::deviceMatching(std::int32_t result, LVHIDDeviceHandle device)
+{
+    const QString vpID = LVHIDDeviceRef::getVPIDWithHIDDeviceRef(device);
+    const std::int32_t pup = LVHIDDeviceRef::getPUPWithHIDDeviceRef(device);
+    const lv::Array usagePairs = LVHIDDeviceRef::getUsagePairsWithHIDDeviceRef(device);
+    qDebug().noquote() << QStringLiteral("vpid:%1, pup:%2, usagePairs:%3").arg(vpID).arg(pup).arg(usagePairsText(usagePairs));
+    LVHIDHandlerDelegate* delegate = mDelegate;
+    if (!delegate)
+        return;
+    queue.async([this, delegate, device, result, vpID, pup, usagePairs] {
+        delegate->hidHandler(this, device, result, vpID, pup, usagePairs);
+    });
+}
+
+void LVHIDHandler::deviceRemoval(std::int32_t result, LVHIDDeviceHandle device)
+{
+    const QString vpID = LVHIDDeviceRef::getVPIDWithHIDDeviceRef(device);
+    if (LVHIDHandlerDelegate* delegate = mDelegate)
+        queue.async([this, delegate, device, result, vpID] { delegate->hidHandler(this, device, result, vpID); });
+    if (!device)
+        return;
+    // The report buffer belongs to the interface record, which frees it while handling the removal:
+    // from here on no report is copied into it.
+    device->close();
+    const std::lock_guard lock(m_mutex);
+    m_registrations.erase(device);
+}
+
+LVHIDDeviceHandle LVHIDHandler::deviceWithId(HidInterfaceId id) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_devices.find(id);
+    return found == m_devices.end() ? nullptr : found->second.get();
+}
+
+void Handler_DeviceMatchingCallback(void* context, std::int32_t result, void* sender, LVHIDDeviceHandle device)
+{
+    Q_UNUSED(sender);
+    if (context)
+        static_cast<LVHIDHandler*>(context)->deviceMatching(result, device);
+}
+
+void Handler_DeviceRemovalCallback(void* context, std::int32_t result, void* sender, LVHIDDeviceHandle device)
+{
+    Q_UNUSED(sender);
+    if (context)
+        static_cast<LVHIDHandler*>(context)->deviceRemoval(result, device);
+}

@@ -1,0 +1,220 @@
+#include "simulator/SimulatedTablet.h"
+
+#include "device/MCRC.h"
+#include "platform/fake/FakeHid.h"
+
+#include <QtGlobal>
+
+using lv::platform::HidInterfaceId;
+using lv::platform::HidTransport;
+
+namespace {
+
+constexpr std::uint8_t kResultSuccess = 0;
+constexpr int kUsbHeaderLength = 14;
+
+std::uint16_t big16(const QByteArray& bytes, int offset)
+{
+    return std::uint16_t((std::uint8_t(bytes[offset]) << 8) | std::uint8_t(bytes[offset + 1]));
+}
+
+std::uint32_t little32(const QByteArray& bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | std::uint8_t(bytes[i]);
+    return value;
+}
+
+} // namespace
+
+SimulatedTablet::SimulatedTablet(lv::platform::FakeHid& hid, lv::platform::TaskQueue& mainQueue,
+                                 SimulatedTabletProfile profile)
+    : m_hid(hid), m_mainQueue(mainQueue), m_profile(std::move(profile)), m_self(std::make_shared<SimulatedTablet*>(this))
+{
+}
+
+SimulatedTablet::~SimulatedTablet()
+{
+    unplug();
+}
+
+void SimulatedTablet::plugIn()
+{
+    if (isPlugged())
+        return;
+    m_requests.clear();
+    for (std::size_t index = 0; index < m_profile.interfaces.size(); ++index) {
+        const SimulatedTabletProfile::Interface& interface = m_profile.interfaces[index];
+        const HidInterfaceId id = m_hid.addInterface({
+            .path = QStringLiteral("/sim/hidraw-%1-%2-%3").arg(m_profile.vendorId).arg(m_profile.productId).arg(index),
+            .vendorId = m_profile.vendorId,
+            .productId = m_profile.productId,
+            .product = m_profile.product,
+            .primaryUsagePage = interface.primaryUsagePage,
+            .usagePairs = interface.usagePairs,
+            .transport = m_profile.transport,
+        });
+        m_interfaces.push_back(id);
+        if (index != m_profile.vendorInterface)
+            continue;
+        std::weak_ptr<SimulatedTablet*> weak = m_self;
+        m_hid.setOutputHandler(id, [this, weak](HidInterfaceId, std::uint8_t reportId, const QByteArray& data) {
+            m_mainQueue.async([weak, reportId, data] {
+                if (const std::shared_ptr<SimulatedTablet*> self = weak.lock())
+                    (*self)->receive(reportId, data);
+            });
+        });
+    }
+}
+
+void SimulatedTablet::unplug()
+{
+    for (HidInterfaceId id : m_interfaces)
+        m_hid.removeInterface(id);
+    m_interfaces.clear();
+}
+
+std::optional<HidInterfaceId> SimulatedTablet::interfaceId(std::size_t index) const
+{
+    if (index >= m_interfaces.size())
+        return std::nullopt;
+    return m_interfaces[index];
+}
+
+void SimulatedTablet::sendPenSample(const SimulatedReports::PenSample& sample)
+{
+    send(SimulatedReports::penReport(penReportId(), sample));
+}
+
+void SimulatedTablet::sendKey(SimulatedReports::KeyForm form, std::uint16_t keyCode)
+{
+    send(SimulatedReports::keyReport(penReportId(), form, keyCode));
+}
+
+lv::platform::TimerHandle SimulatedTablet::playPenSamples(std::vector<SimulatedReports::PenSample> samples,
+                                                          lv::platform::Duration interval)
+{
+    const lv::platform::TimerHandle handle = lv::platform::TimerHandle::make();
+    std::weak_ptr<SimulatedTablet*> weak = m_self;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        m_mainQueue.asyncAfter(interval * std::int64_t(i), handle.guard([weak, sample = samples[i]] {
+            if (const std::shared_ptr<SimulatedTablet*> self = weak.lock())
+                (*self)->sendPenSample(sample);
+        }));
+    }
+    return handle;
+}
+
+void SimulatedTablet::receive(std::uint8_t reportId, const QByteArray& data)
+{
+    if (!isPlugged())
+        return;
+    m_requests.emplace_back(reportId, data);
+    if (m_unplugCountdown > 0 && --m_unplugCountdown == 0) {
+        unplug();
+        return;
+    }
+    if (m_silent)
+        return;
+    if (m_profile.transport == HidTransport::Bluetooth)
+        answerBle(data);
+    else
+        answerUsb(data);
+}
+
+void SimulatedTablet::answerUsb(const QByteArray& request)
+{
+    if (m_profile.connectCMD && request.size() >= 4 && std::uint8_t(request[0]) != 0xFD
+        && little32(request) == *m_profile.connectCMD) {
+        send(SimulatedReports::oldConnectAcknowledgement(m_profile.connectRecCMD));
+        return;
+    }
+    if (request.size() < kUsbHeaderLength + 2 || std::uint8_t(request[0]) != 0xFD) {
+        qDebug("simulated tablet: request that is no packet ignored");
+        return;
+    }
+    const int answerLength = m_profile.interfaces[m_profile.vendorInterface].reportLength;
+    const int payload = int(big16(request, 6)) - 6;
+    if (payload < 0 || request.size() < kUsbHeaderLength + payload + 2) {
+        send(SimulatedReports::usbAnswer(request, SimulatedReports::kResultBadCrc, {}, answerLength));
+        return;
+    }
+    const int crcAt = kUsbHeaderLength + payload;
+    const std::uint16_t crc = MCRC::getCRCWithData(request.constData() + 1, std::uint32_t(crcAt - 1));
+    if (crc != big16(request, crcAt)) {
+        send(SimulatedReports::usbAnswer(request, SimulatedReports::kResultBadCrc, {}, answerLength));
+        return;
+    }
+    const std::uint16_t a = big16(request, 8);
+    const std::uint16_t b = big16(request, 10);
+    const std::uint16_t c = big16(request, 12);
+    const bool identify = a == 0x0000 && (b == 0x0101 || b == 0x0102);
+    if (a == 0x0000 && b == 0x0101 && c == 0x0105) {
+        send(SimulatedReports::usbAnswer(request, kResultSuccess, {}, answerLength));
+    } else if (a == 0x0000 && b == 0x0101 && c == 0x010B) {
+        send(SimulatedReports::usbAnswer(request, m_profile.resetResult, {}, answerLength));
+    } else if (identify && c == 0x0202) {
+        // Bytes 16-18 and 83-84 of the answer.
+        QByteArray data(69, '\0');
+        data[0] = char(m_profile.runningSystem);
+        data[1] = char(m_profile.firmwareMajor);
+        data[2] = char(m_profile.firmwareMinor);
+        data[67] = char(m_profile.hardwareMajor);
+        data[68] = char(m_profile.hardwareMinor);
+        send(SimulatedReports::usbAnswer(request, kResultSuccess, data, answerLength));
+    } else if (identify && c == 0x0204) {
+        QByteArray data(2, '\0');
+        data[0] = char(m_profile.cpu);
+        data[1] = char(m_profile.pen);
+        send(SimulatedReports::usbAnswer(request, kResultSuccess, data, answerLength));
+    } else {
+        qDebug("simulated tablet: command %04x %04x %04x not answered", a, b, c);
+    }
+}
+
+void SimulatedTablet::answerBle(const QByteArray& request)
+{
+    if (request.size() < 6) {
+        qDebug("simulated tablet: Bluetooth LE request of %lld bytes ignored", static_cast<long long>(request.size()));
+        return;
+    }
+    const std::uint8_t command = std::uint8_t(request[1]);
+    const int payload = big16(request, 3);
+    std::uint8_t check = 0;
+    for (int i = 1; i < 5 + payload && i < request.size(); ++i)
+        check ^= std::uint8_t(request[i]);
+    if (request.size() < 6 + payload || check != std::uint8_t(request[5 + payload])) {
+        send(SimulatedReports::bleAnswer(command, SimulatedReports::kResultBadCrc, {}));
+        return;
+    }
+    if (command == 0x01) {
+        send(SimulatedReports::bleAnswer(command, kResultSuccess, {}));
+    } else if (command == 0x03) {
+        // Bytes 8-12 and 33-34 of the answer.
+        QByteArray data(27, '\0');
+        data[0] = char(m_profile.battery);
+        data[1] = char(m_profile.firmwareMajor);
+        data[2] = char(m_profile.firmwareMinor);
+        data[3] = char(m_profile.hardwareMajor);
+        data[4] = char(m_profile.hardwareMinor);
+        data[25] = char(m_profile.cpu);
+        data[26] = char(m_profile.pen);
+        send(SimulatedReports::bleAnswer(command, kResultSuccess, data));
+    } else {
+        qDebug("simulated tablet: Bluetooth LE command %u not answered", command);
+    }
+}
+
+void SimulatedTablet::send(const QByteArray& report)
+{
+    if (m_profile.vendorInterface >= m_interfaces.size())
+        return;
+    m_hid.injectInputReport(m_interfaces[m_profile.vendorInterface],
+                            m_shortReports ? report.left(*m_shortReports) : report);
+}
+
+std::uint8_t SimulatedTablet::penReportId() const
+{
+    return m_profile.transport == HidTransport::Bluetooth ? 4 : m_profile.usbPenReportId;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/Hid.h"
+#include "platform/Scheduler.h"
+#include "simulator/SimulatedReports.h"
+#include "simulator/SimulatedTabletProfile.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lv::platform {
+class FakeHid;
+}
+
+// A tablet on the fake HID backend that speaks the vendor protocol: it answers the USB connect (new
+// and old style), status (both tilt variants), cpu/pen and reset requests and the Bluetooth LE
+// connect and base-information requests, plays pen and key reports, and misbehaves on demand.
+// Everything it does happens on the main queue, whatever thread the requests come from.
+class SimulatedTablet {
+public:
+    SimulatedTablet(lv::platform::FakeHid& hid, lv::platform::TaskQueue& mainQueue, SimulatedTabletProfile profile);
+    ~SimulatedTablet();
+    SimulatedTablet(const SimulatedTablet&) = delete;
+    SimulatedTablet& operator=(const SimulatedTablet&) = delete;
+
+    const SimulatedTabletProfile& profile() const { return m_profile; }
+
+    // Plugs every interface in (again after an unplug: as new interfaces).
+    void plugIn();
+    // Unplugs every interface at once; requests still on their way are not answered.
+    void unplug();
+    bool isPlugged() const { return !m_interfaces.empty(); }
+    // The backend's id of the interface at this index of the profile, while plugged in.
+    std::optional<lv::platform::HidInterfaceId> interfaceId(std::size_t index) const;
+
+    // Faults: no answers at all; every report cut to `length` bytes; an unplug as the `count`th
+    // request from now arrives, before it is answered.
+    void setSilent(bool silent) { m_silent = silent; }
+    void setShortReports(std::optional<int> length) { m_shortReports = length; }
+    void unplugOnRequest(int count) { m_unplugCountdown = count; }
+
+    // Requests received since plug-in, in arrival order: (report id, bytes).
+    const std::vector<std::pair<std::uint8_t, QByteArray>>& requests() const { return m_requests; }
+
+    void sendPenSample(const SimulatedReports::PenSample& sample);
+    void sendKey(SimulatedReports::KeyForm form, std::uint16_t keyCode);
+    // The samples one `interval` apart, the first at once; cancel the handle to stop.
+    lv::platform::TimerHandle playPenSamples(std::vector<SimulatedReports::PenSample> samples,
+                                             lv::platform::Duration interval);
+
+private:
+    void receive(std::uint8_t reportId, const QByteArray& data);
+    void answerUsb(const QByteArray& request);
+    void answerBle(const QByteArray& request);
+    void send(const QByteArray& report);
+    std::uint8_t penReportId() const;
+
+    lv::platform::FakeHid& m_hid;
+    lv::platform::TaskQueue& m_mainQueue;
+    SimulatedTabletProfile m_profile;
+    std::vector<lv::platform::HidInterfaceId> m_interfaces;
+    std::vector<std::pair<std::uint8_t, QByteArray>> m_requests;
+    bool m_silent = false;
+    std::optional<int> m_shortReports;
+    int m_unplugCountdown = 0;
+    // Tasks posted to the main queue do nothing once the tablet is gone.
+    std::shared_ptr<SimulatedTablet*> m_self;
+};

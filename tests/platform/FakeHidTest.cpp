@@ -1,0 +1,85 @@
+#include "platform/fake/FakeHid.h"
+#include "platform/fake/VirtualScheduler.h"
+
+#include <gtest/gtest.h>
+
+namespace lv::platform {
+namespace {
+
+// Notices in the order they came, as text.
+class EventLog : public HidObserver {
+public:
+    void hidInterfaceArrived(HidInterfaceId id, const HidInterfaceInfo& info) override
+    {
+        events.push_back(QStringLiteral("arrived %1 %2").arg(id).arg(info.path));
+    }
+    void hidInterfaceRemoved(HidInterfaceId id) override { events.push_back(QStringLiteral("removed %1").arg(id)); }
+    void hidInputReport(HidInterfaceId id, const QByteArray& report) override
+    {
+        events.push_back(QStringLiteral("report %1 %2").arg(id).arg(QString::fromLatin1(report.toHex())));
+    }
+    QStringList events;
+};
+
+HidInterfaceInfo tablet(std::int32_t productId, const char* path)
+{
+    HidInterfaceInfo info;
+    info.path = path;
+    info.vendorId = 65520;
+    info.productId = productId;
+    return info;
+}
+
+struct FakeHidTest : ::testing::Test {
+    VirtualScheduler scheduler;
+    FakeHid hid{scheduler.mainQueue()};
+    EventLog log;
+};
+
+TEST_F(FakeHidTest, TellsOnlyMatchedInterfacesAndThosePresentAtStartFirst)
+{
+    hid.setMatching({{65520, 514}});
+    const HidInterfaceId early = hid.addInterface(tablet(514, "/a"));
+    hid.addInterface(tablet(999, "/b"));
+    ASSERT_EQ(hid.open(true), HidStatus::Success);
+    hid.start(&log);
+    const HidInterfaceId late = hid.addInterface(tablet(514, "/c"));
+    EXPECT_TRUE(log.events.isEmpty()) << "in a later turn";
+    scheduler.runUntilIdle();
+    EXPECT_EQ(log.events, QStringList({QStringLiteral("arrived %1 /a").arg(early),
+                                       QStringLiteral("arrived %1 /c").arg(late)}));
+}
+
+TEST_F(FakeHidTest, ReportsBeforeAnUnplugComeFirstAndNoneAfter)
+{
+    hid.setMatching({{65520, 514}});
+    hid.start(&log);
+    const HidInterfaceId id = hid.addInterface(tablet(514, "/a"));
+    scheduler.runUntilIdle();
+    log.events.clear();
+
+    hid.injectInputReport(id, QByteArray::fromHex("02a0"));
+    hid.removeInterface(id);
+    hid.injectInputReport(id, QByteArray::fromHex("02a1"));
+    EXPECT_EQ(hid.setOutputReport(id, 0, QByteArray(8, '\0')), HidStatus::NoDevice);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(log.events, QStringList({QStringLiteral("report %1 02a0").arg(id), QStringLiteral("removed %1").arg(id)}));
+    EXPECT_TRUE(hid.outputReports().empty());
+    EXPECT_FALSE(hid.isPlugged(id));
+}
+
+TEST_F(FakeHidTest, RecordsOutputReportsAndHandsThemToTheInterface)
+{
+    const HidInterfaceId id = hid.addInterface(tablet(514, "/a"));
+    QByteArray seen;
+    hid.setOutputHandler(id, [&](HidInterfaceId, std::uint8_t, const QByteArray& data) { seen = data; });
+    EXPECT_EQ(hid.setOutputReport(id, 6, QByteArray::fromHex("000300000003")), HidStatus::Success);
+    EXPECT_EQ(seen, QByteArray::fromHex("000300000003"));
+    const FakeHid::OutputReport expected{id, 6, QByteArray::fromHex("000300000003")};
+    EXPECT_EQ(hid.outputReports(), std::vector<FakeHid::OutputReport>{expected});
+    std::uint8_t buffer[2] = {};
+    EXPECT_EQ(hid.usbControlRequest(id, {}, buffer, 2), HidStatus::Error) << "no device behind it answers";
+}
+
+} // namespace
+} // namespace lv::platform
