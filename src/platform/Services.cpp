@@ -42,5 +42,8 @@ Displays& Services::displays() { return require(current().displays, "displays");
 Workspace& Services::workspace() { return require(current().workspace, "workspace"); }
 AppChooser& Services::appChooser() { return require(current().appChooser, "appChooser"); }
 Hid& Services::hid() { return require(current().hid, "hid"); }
+Permissions& Services::permissions() { return require(current().permissions, "permissions"); }
+EventSink& Services::eventSink() { return require(current().eventSink, "eventSink"); }
+Toast& Services::toast() { return require(current().toast, "toast"); }
 
 } // namespace lv::platform

@@ -11,6 +11,9 @@ class Displays;
 class Workspace;
 class AppChooser;
 class Hid;
+class Permissions;
+class EventSink;
+class Toast;
 
 // The platform services in use. The application installs the Linux backends at start-up; tests
 // install the fakes (FakePlatform). Asking for a service that was never installed is a programming
@@ -27,6 +30,9 @@ public:
         Workspace* workspace = nullptr;
         AppChooser* appChooser = nullptr;
         Hid* hid = nullptr;
+        Permissions* permissions = nullptr;
+        EventSink* eventSink = nullptr;
+        Toast* toast = nullptr;
     };
 
     // Installs a set and returns the one it replaces.
@@ -42,6 +48,9 @@ public:
     static Workspace& workspace();
     static AppChooser& appChooser();
     static Hid& hid();
+    static Permissions& permissions();
+    static EventSink& eventSink();
+    static Toast& toast();
 };
 
 } // namespace lv::platform

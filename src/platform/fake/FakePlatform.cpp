@@ -14,6 +14,9 @@ FakePlatform::FakePlatform()
         .workspace = &m_workspace,
         .appChooser = &m_appChooser,
         .hid = &m_hid,
+        .permissions = &m_permissions,
+        .eventSink = &m_eventSink,
+        .toast = &m_toast,
     });
 }
 

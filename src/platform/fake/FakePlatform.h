@@ -5,8 +5,11 @@
 #include "platform/fake/FakeDisplays.h"
 #include "platform/fake/FakeDistributedNotifier.h"
 #include "platform/fake/FakeHid.h"
+#include "platform/fake/FakePermissions.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/fake/MemoryUserDefaults.h"
+#include "platform/fake/RecordingEventSink.h"
+#include "platform/fake/RecordingToast.h"
 #include "platform/fake/TemporarySettingsPaths.h"
 #include "platform/fake/VirtualScheduler.h"
 
@@ -30,6 +33,9 @@ public:
     FakeWorkspace& workspace() { return m_workspace; }
     FakeAppChooser& appChooser() { return m_appChooser; }
     FakeHid& hid() { return m_hid; }
+    FakePermissions& permissions() { return m_permissions; }
+    RecordingEventSink& eventSink() { return m_eventSink; }
+    RecordingToast& toast() { return m_toast; }
 
 private:
     VirtualScheduler m_scheduler;
@@ -40,6 +46,9 @@ private:
     FakeWorkspace m_workspace;
     FakeAppChooser m_appChooser;
     FakeHid m_hid{m_scheduler.mainQueue()};
+    FakePermissions m_permissions;
+    RecordingEventSink m_eventSink;
+    RecordingToast m_toast;
     Services::Set m_previous;
 };
 

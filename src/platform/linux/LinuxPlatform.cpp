@@ -25,11 +25,12 @@ std::unique_ptr<Displays> makeDisplays(TaskQueue& mainQueue)
 
 } // namespace
 
-LinuxPlatform::LinuxPlatform()
+LinuxPlatform::LinuxPlatform(const QString& dataFolder)
     : m_userDefaults(m_paths.userDefaultsFile())
     , m_displays(makeDisplays(m_scheduler.mainQueue()))
     , m_workspace(EwmhWindowList::create(x11Connection()), ProcessTable(),
                   QStringLiteral(LORVAN_APP_ID ".desktop"))
+    , m_permissions(m_workspace, QUrl::fromLocalFile(dataFolder + QStringLiteral("/help/device-access.html")))
 {
     m_previous = Services::install({
         .clock = &m_clock,
@@ -41,6 +42,9 @@ LinuxPlatform::LinuxPlatform()
         .workspace = &m_workspace,
         .appChooser = &m_appChooser,
         .hid = &m_hid,
+        .permissions = &m_permissions,
+        .eventSink = &m_eventSink,
+        .toast = &m_toast,
     });
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QString>
+
 #include "platform/Services.h"
 #include "platform/linux/DBusDistributedNotifier.h"
+#include "platform/linux/DesktopPointerEventSink.h"
 #include "platform/linux/GioWorkspace.h"
 #include "platform/linux/LinuxHid.h"
+#include "platform/linux/LinuxPermissions.h"
+#include "platform/linux/LoggingToast.h"
 #include "platform/linux/QtAppChooser.h"
 #include "platform/linux/QSettingsUserDefaults.h"
 #include "platform/linux/QtScheduler.h"
@@ -18,7 +23,8 @@ namespace lv::platform {
 // the previous set on destruction. Created on the main thread once the QApplication exists.
 class LinuxPlatform {
 public:
-    LinuxPlatform();
+    // `dataFolder` is the application's bundle folder; its help pages explain device access.
+    explicit LinuxPlatform(const QString& dataFolder);
     ~LinuxPlatform();
     LinuxPlatform(const LinuxPlatform&) = delete;
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;
@@ -34,6 +40,9 @@ private:
     GioWorkspace m_workspace;
     QtAppChooser m_appChooser;
     LinuxHid m_hid{m_scheduler.mainQueue()};
+    LinuxPermissions m_permissions;
+    DesktopPointerEventSink m_eventSink;
+    LoggingToast m_toast;
     Services::Set m_previous;
 };
 

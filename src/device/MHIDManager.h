@@ -1,0 +1,164 @@
+#pragma once
+
+#include "common/core/Value.h"
+#include "device/LVHIDHandler.h"
+#include "device/LVHIDHandlerDelegate.h"
+#include "device/MHIDDevice.h"
+#include "device/MHIDDeviceRef.h"
+#include "device/MHIDDeviceRefDelegate.h"
+#include "device/MHIDInterfaceReq.h"
+#include "platform/Scheduler.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+// The process-wide registry of connected tablets: matches the device list's tablets, keeps their
+// interfaces, chooses the current device, identifies it, routes every input report and carries the
+// hooks the shell, the calibration window and the firmware updater follow devices and reports by.
+// Matching and removal run on "com.device.status", reports and answers on the main queue, connect
+// retries on "com.try"; the registry is read and written under one lock, never held while a hook,
+// notification or send is made.
+class MHIDManager : public LVHIDHandlerDelegate, public MHIDDeviceRefDelegate {
+public:
+    using DevicePtr = std::shared_ptr<MHIDDevice>;
+    using DeviceRefPtr = std::shared_ptr<MHIDDeviceRef>;
+    using ReqPtr = std::shared_ptr<MHIDInterfaceReq>;
+    // The device record and the whole report, id byte first.
+    using DeviceReportBlock = std::function<void(const DevicePtr&, const QByteArray&)>;
+
+    // The one manager of the process, made on first use and never freed.
+    static MHIDManager& shareInstance();
+
+    // Reads the device list and installs its matching list; nothing is matched before startWorking().
+    MHIDManager();
+    ~MHIDManager() override;
+    MHIDManager(const MHIDManager&) = delete;
+    MHIDManager& operator=(const MHIDManager&) = delete;
+
+    // The HID manager wrapper every output report goes through (the delegate methods below take the
+    // name hidHandler).
+    LVHIDHandler& handler() const { return *m_hidHandler; }
+
+    // Opens the HID manager for exclusive use and starts it; false (and nothing else) when it cannot
+    // be opened.
+    bool startWorking();
+
+    // Connected devices in arrival order.
+    std::vector<DevicePtr> connect_devices() const;
+    DevicePtr connectedDeviceWithVPID(const QString& vpID) const;
+    // A device's interfaces, read under the registry lock (matching and removal change them on
+    // another thread).
+    std::vector<DeviceRefPtr> deviceRefsOf(const DevicePtr& device) const;
+    // The first connected device becomes current, silently, when none is.
+    DevicePtr curDevice();
+    void setCurDevice(DevicePtr device);
+    // Told on the main queue after the current device changed (by any road); returns a token for
+    // removeCurDeviceObserver().
+    int addCurDeviceObserver(std::function<void()> observer);
+    void removeCurDeviceObserver(int token);
+
+    void setCurDevicesChangedBlock(std::function<void()> block);
+    bool needDevicesChanged() const;
+    void setNeedDevicesChanged(bool need);
+    // Every USB report of a device whose running system is 0 goes here, and nowhere else.
+    void setUpgradeDeviceReceiveDataBlock(DeviceReportBlock block);
+    // Every USB report with id 2 or 9, before it is parsed.
+    void setCalibrationReceiveDataBlock(DeviceReportBlock block);
+
+    // The templates in file order, and by vpID.
+    const std::vector<DevicePtr>& supportDevices() const { return mSupportDevices; }
+    DevicePtr supportDeviceWithVPID(const QString& vpID) const;
+
+    void switchSelectDevice(const DevicePtr& device);
+    void devicesChangedWithDevice(const DevicePtr& device);
+    void sendCurDevicesChanged();
+
+    // LVHIDHandlerDelegate: matching and removal.
+    void hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, std::int32_t result, const QString& vpID,
+                    std::int32_t pup, const lv::Array& usagePairs) override;
+    void hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, std::int32_t result,
+                    const QString& vpID) override;
+    // MHIDDeviceRefDelegate: the report routing by the device's transport.
+    void deviceRef(const DeviceRefPtr& deviceRef, const DevicePtr& aDevice, const QByteArray& data,
+                   std::uint32_t reportID, std::uint32_t type) override;
+
+    void commonUSBRecvData(const QByteArray& data, std::uint32_t reportID, std::uint32_t type,
+                           const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
+    void commonBLERecvData(const QByteArray& data, std::uint32_t reportID, std::uint32_t type,
+                           const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
+    // `data`: the report without its id byte.
+    void commonParserTabletData(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
+
+    // The connect sequence: identification or, for an onlyConnect device, the connect request with
+    // retries.
+    void sendReqWhenMatchingWithDevice(const DevicePtr& device, const DeviceRefPtr& deviceRef);
+    // Starts the retry loop, replacing the one running.
+    void tryConnect();
+    void setLastReq(ReqPtr req);
+    ReqPtr lastReq() const;
+    std::int32_t tryCount() const;
+
+    // Whether synthetic events can be posted; never asks the user.
+    bool checkProcessTrusted() const;
+    // Open the help page on granting the rights; false when it did not open.
+    bool goToPrivacyAccessibility();
+    bool goToPrivacyListenEvent();
+
+    // True when the reset request was NOT sent: no current device, no interface, or a failed send.
+    bool sendRestSystemInfoReq();
+    // A GET_DESCRIPTOR request for string 0xFF on the interface's USB device; -1 without one.
+    std::int32_t sendCTLReqData(std::uint8_t* buffer, std::uint16_t reportLength, MHIDDeviceRef* hidDeviceRef);
+
+private:
+    void setupHidHandler();
+    void loadSupportDevices();
+    lv::Array sortSupportDevicesAndReturnMatchDevices();
+
+    // Under the lock.
+    DevicePtr curDeviceLocked();
+    bool isConnectedLocked(const DevicePtr& device, const DeviceRefPtr& deviceRef) const;
+    void setCurDeviceLocked(DevicePtr device);
+    // Chooses again after a change; the interface to identify (if any) is returned.
+    DeviceRefPtr devicesChangedLocked(DevicePtr& chosen, bool& announce);
+    // The interface a device is identified through: its first that takes requests.
+    static DeviceRefPtr connectableRef(const MHIDDevice& device);
+    // Marks the device as identified; false when it already was.
+    bool claimIdentificationLocked(const DevicePtr& device);
+
+    // Sends on the interface while it is connected; a gone device or interface gives NoDevice.
+    std::int32_t sendReq(const ReqPtr& req, const DevicePtr& device, const DeviceRefPtr& deviceRef);
+    void sendBleIdentification(const ReqPtr& req, const DevicePtr& device, const DeviceRefPtr& deviceRef,
+                               bool second);
+    void retryStep(lv::platform::TimerHandle loop);
+    void notifyCurDeviceObservers();
+    void handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
+    void handleBleAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
+
+    const std::unique_ptr<LVHIDHandler> m_hidHandler;
+    mutable std::recursive_mutex m_lock;
+    std::vector<DevicePtr> m_connectDevices;
+    DevicePtr m_curDevice;
+    std::function<void()> m_curDevicesChangedBlock;
+    bool m_needDevicesChanged = false;
+    DeviceReportBlock m_upgradeDeviceReceiveDataBlock;
+    DeviceReportBlock m_calibrationReceiveDataBlock;
+    std::vector<DevicePtr> mSupportDevices;
+    std::map<QString, DevicePtr> mSupport_VPID_Device_Dict;
+    std::map<QString, DevicePtr> connect_vpid_device_dict;
+    ReqPtr m_lastReq;
+    std::int32_t m_tryCount = 0;
+    lv::platform::TaskQueue& tryQueue;
+    lv::platform::TimerHandle m_retryLoop;
+    // Devices whose identification has started, so it starts once per connection.
+    std::set<const MHIDDevice*> m_identified;
+    std::map<int, std::function<void()>> m_curDeviceObservers;
+    int m_nextObserverToken = 1;
+};

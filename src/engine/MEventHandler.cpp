@@ -1,0 +1,320 @@
+#include "engine/MEventHandler.h"
+
+#include "common/core/LVScreenObserver.h"
+#include "device/MHIDEventBridge.h"
+#include "engine/MPrefHandlerHIDTabletData.h"
+#include "engine/MPrefHandlerPenEvent.h"
+#include "platform/Permissions.h"
+#include "platform/Scheduler.h"
+#include "platform/Services.h"
+#include "platform/Toast.h"
+#include "prefs/MPrefGlobalSetting.h"
+#include "prefs/MPrefManager.h"
+
+#include <QDebug>
+
+using lv::platform::Services;
+
+namespace {
+
+bool isHoverCode(std::uint8_t code)
+{
+    return code == MEventHandler::kHover || code == MEventHandler::kHoverLower || code == MEventHandler::kHoverUpper;
+}
+
+bool isTouchCode(std::uint8_t code)
+{
+    return code == MEventHandler::kTouch || code == MEventHandler::kTouchLower || code == MEventHandler::kTouchUpper;
+}
+
+bool isAway(const std::shared_ptr<MEventPenModel>& penModel)
+{
+    return !penModel || penModel->mType == MEventHandler::kLeave;
+}
+
+} // namespace
+
+MEventHandler::MEventHandler(MPrefManager& store)
+    : m_store(store)
+{
+    MHIDEventBridge::addRecvTabletDataModelNotiWithObserver(
+        this, [this](const LVNotification& notification) { recvTabletDataModelNoti(notification); });
+}
+
+MEventHandler::~MEventHandler() { m_openKeyFunctionViewTimer.cancel(); }
+
+std::shared_ptr<lv::PrefEventHandler> MEventHandler::makeForStore(MPrefManager& store)
+{
+    return std::make_shared<MEventHandler>(store);
+}
+
+// The permission is asked once and kept while posting works; a refused post asks again, and so does
+// every report while the answer is no, so a grant takes effect without a restart.
+bool MEventHandler::isTrusted()
+{
+    if (!m_trusted || !*m_trusted)
+        m_trusted = Services::permissions().canPostEvents();
+    return *m_trusted;
+}
+
+void MEventHandler::recvTabletDataModelNoti(const LVNotification& notification)
+{
+    if (!isTrusted())
+        return;
+    const auto model = notification.object.as<MHIDTabletDataModel>();
+    if (!model)
+        return;
+    recvDataWithModel(model, m_store.getPrefHandlerWithModelName(model->modelName));
+}
+
+void MEventHandler::recvDataWithModel(std::shared_ptr<const MHIDTabletDataModel> model,
+                                      std::shared_ptr<MPrefHandler> prefHandler)
+{
+    if (!model)
+        return;
+    Services::scheduler().mainQueue().async([self = std::weak_ptr<MEventHandler*>(m_self), model = std::move(model),
+                                             prefHandler = std::move(prefHandler)] {
+        const auto handler = self.lock();
+        if (!handler)
+            return;
+        if (model->mCode == kKeyReport || model->mCode == kKeyReportAlt)
+            (*handler)->recvKeyDataModel(*model, prefHandler);
+        else
+            (*handler)->recvPenDataWithModel(*model, prefHandler);
+    });
+}
+
+void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
+                                         const std::shared_ptr<MPrefHandler>& prefHandler)
+{
+    const std::uint8_t code = model.mCode;
+    if (!isHoverCode(code) && !isTouchCode(code) && code != kLeave)
+        return;
+    const auto& screens = m_store.mScreenObserver();
+    auto penModel = prefHandler && screens
+        ? MPrefHandlerPenEvent(*prefHandler, *screens).getPenModelByTransformDataModel(model)
+        : nullptr;
+    if (!penModel) {
+        // Leaving, or lifting, where the area does not reach must not leave a button or key held
+        // until the pen comes back.
+        if (code == kLeave || (isHoverCode(code) && lastPenModel && isTouchCode(lastPenModel->mType)))
+            leaveAtLastPosition();
+        return;
+    }
+    applyPressureAndMouseMode(*penModel, *prefHandler);
+
+    const MPrefHandlerHIDTabletData lookup(*prefHandler);
+    switch (code) {
+    case kHover:
+        checkLastPenEventModel();
+        penMoveWithPenModel(penModel);
+        break;
+    case kTouch:
+        checkLastPenEventModel();
+        penDragWithPenModel(penModel);
+        break;
+    case kHoverLower:
+    case kTouchLower:
+    case kHoverUpper:
+    case kTouchUpper: {
+        const bool lower = code == kHoverLower || code == kTouchLower;
+        const auto keyModel = lower ? lookup.getPenDownKeyModel() : lookup.getPenUpKeyModel();
+        penKeyWithPenKeyModel(keyModel, penModel);
+        if (!keyModel || needPostPenModelWithPenCode(code, keyModel->mType)) {
+            if (isTouchCode(code))
+                penDragWithPenModel(penModel);
+            else
+                penMoveWithPenModel(penModel);
+        }
+        break;
+    }
+    case kLeave:
+        checkLastPenEventModel();
+        penOutWithPenModel(penModel);
+        break;
+    default:
+        break;
+    }
+    lastPenModel = penModel;
+}
+
+void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler)
+{
+    if (MPrefGlobalSetting::shareInstance().pressureEnable)
+        penModel.mPress = 1.0;
+    const auto& pressure = prefHandler.pen_yg_pref;
+    if (!pressure || pressure->mMode != MPenYGPref::kModeMouse)
+        return;
+    if (!mouseModeStartPenModel || curMouseSpeed != pressure->mMouseSpeed) {
+        mouseModeStartPenModel = std::make_shared<MEventPenModel>(penModel);
+        mouseModeStartPenModel->mPoint = getMouseLocationByFlippedY();
+        curMouseSpeed = pressure->mMouseSpeed;
+        mouseModeEnterPenModel.reset();
+    }
+    if (!mouseModeEnterPenModel)
+        mouseModeEnterPenModel = std::make_shared<MEventPenModel>(penModel);
+    penModel.mPoint = MPrefHandlerPenEvent::getRelativePointWithCurPoint(
+        penModel.mPoint, mouseModeEnterPenModel->mPoint, mouseModeStartPenModel->mPoint, pressure->mMouseSpeed);
+}
+
+void MEventHandler::leaveAtLastPosition()
+{
+    if (isAway(lastPenModel))
+        return;
+    auto leaving = std::make_shared<MEventPenModel>(*lastPenModel);
+    leaving->mType = kLeave;
+    leaving->mPress = 0;
+    checkLastPenEventModel();
+    penOutWithPenModel(leaving);
+    lastPenModel = leaving;
+}
+
+void MEventHandler::penMoveWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)
+{
+    if (isAway(lastPenModel))
+        postTabletProximityEventWithPenModel(*penModel, true);
+    else if (isHoverCode(lastPenModel->mType))
+        postMouseEventWithPenModel(penModel, lv::platform::EventType::kMouseMoved);
+    else if (isTouchCode(lastPenModel->mType))
+        postMouseEventWithPenModel(penModel, lv::platform::EventType::kLeftMouseUp);
+}
+
+// A touch straight after leaving (the hover samples were outside the area or never came) enters
+// proximity and presses first, so the desktop sees a whole stroke.
+void MEventHandler::penDragWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)
+{
+    if (isAway(lastPenModel)) {
+        postTabletProximityEventWithPenModel(*penModel, true);
+        postMouseEventWithPenModel(penModel, lv::platform::EventType::kLeftMouseDown);
+    } else if (isHoverCode(lastPenModel->mType)) {
+        postMouseEventWithPenModel(penModel, lv::platform::EventType::kLeftMouseDown);
+    } else if (isTouchCode(lastPenModel->mType)) {
+        postMouseEventWithPenModel(penModel, lv::platform::EventType::kLeftMouseDragged);
+    }
+}
+
+void MEventHandler::penOutWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)
+{
+    if (lastPenModel && isHoverCode(lastPenModel->mType)) {
+        postTabletProximityEventWithPenModel(*penModel, false);
+    } else if (lastPenModel && isTouchCode(lastPenModel->mType)) {
+        postMouseEventWithPenModel(penModel, lv::platform::EventType::kLeftMouseUp);
+        postTabletProximityEventWithPenModel(*penModel, false);
+    }
+    mouseModeStartPenModel.reset();
+    mouseModeEnterPenModel.reset();
+}
+
+void MEventHandler::penKeyWithPenKeyModel(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
+                                          const std::shared_ptr<MEventPenModel>& penModel)
+{
+    if (lastPenEventModel || !keyModel)
+        return;
+    runPenKeyFunction(keyModel, penModel);
+}
+
+void MEventHandler::runPenKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
+                                      const std::shared_ptr<MEventPenModel>& penModel)
+{
+    switch (keyModel->mType) {
+    case kTypeKey:
+    case kTypeKeyAlt:
+        postPenKJJKeyEventWithEventModel(keyModel, true);
+        hudShowToast(toastText(keyModel->mName));
+        break;
+    case kTypeOpen:
+        if (keyModel->appPath && !keyModel->appPath->isEmpty()) {
+            openAPPWithPath(*keyModel->appPath);
+            hudShowToast(toastText(keyModel->mName));
+            lastPenEventModel = keyModel;
+        }
+        break;
+    case kTypeEraserToggle:
+        toggleEraser(keyModel);
+        break;
+    case kTypeDoubleClick:
+        postMouseLeftDoubleClickEventWithPenModel(penModel);
+        lastPenEventModel = keyModel;
+        break;
+    case kTypeRightClick:
+        postMouseEventWithEventType(lv::platform::EventType::kRightMouseDown, lv::platform::kRightButton, penModel);
+        lastPenEventModel = keyModel;
+        break;
+    case kTypeMiddleClick:
+        postMouseEventWithEventType(lv::platform::EventType::kOtherMouseDown, lv::platform::kMiddleButton, penModel);
+        lastPenEventModel = keyModel;
+        break;
+    case kTypeScroll:
+        postScrollWheelEventWithOffset(-5);
+        lastPenEventModel = keyModel;
+        break;
+    case kTypeNone:
+        lastPenEventModel = keyModel;
+        break;
+    default:
+        break;
+    }
+}
+
+// The toggle lives on the document in memory only: it flips between the brush and eraser keys at
+// each press and starts again from the stored key after a restart.
+void MEventHandler::toggleEraser(const std::shared_ptr<MPrefKJJKeyModel>& keyModel)
+{
+    constexpr std::int32_t kEraserKey = 14;
+    constexpr std::int32_t kBrushKey = 11;
+    const auto toggle = pen_eraser_model ? pen_eraser_model : keyModel;
+    if (toggle->keycode == kEraserKey) {
+        toggle->keycode = kBrushKey;
+        toggle->mName = localizedString(QStringLiteral("MKeyEvent_BrushTool"));
+    } else if (toggle->keycode == kBrushKey) {
+        toggle->keycode = kEraserKey;
+        toggle->mName = localizedString(QStringLiteral("MKeyEvent_Eraser"));
+    }
+    postPenKJJKeyEventWithEventModel(toggle, true);
+    hudShowToast(toggle->mName.value_or(QString()));
+    pen_eraser_model = keyModel;
+}
+
+void MEventHandler::checkLastPenEventModel()
+{
+    if (lastPenEventModel && needSetPenKeyUpWithKeyType(lastPenEventModel->mType)) {
+        switch (lastPenEventModel->mType) {
+        case kTypeMiddleClick:
+            postMouseEventWithEventType(lv::platform::EventType::kOtherMouseUp, lv::platform::kMiddleButton,
+                                        lastPenModel);
+            break;
+        case kTypeRightClick:
+            postMouseEventWithEventType(lv::platform::EventType::kRightMouseUp, lv::platform::kRightButton,
+                                        lastPenModel);
+            break;
+        default:
+            postPenKJJKeyEventWithEventModel(lastPenEventModel, false);
+            break;
+        }
+    }
+    lastPenEventModel.reset();
+}
+
+bool MEventHandler::needSetPenKeyUpWithKeyType(std::int64_t type)
+{
+    return type != kTypeOpen && type != kTypeDoubleClick && type != kTypeScroll && type != kTypeNone;
+}
+
+bool MEventHandler::needPostPenModelWithPenCode(std::uint8_t, std::int64_t type)
+{
+    constexpr std::int64_t kTypeUnused = 20;
+    return type != kTypeOpen && type != kTypeEraserToggle && type != kTypeUnused && type != kTypeDoubleClick
+        && type != kTypeRightClick && type != kTypeMiddleClick && type != kTypeScroll;
+}
+
+QString MEventHandler::toastText(const std::optional<QString>& name) const
+{
+    return localizedString(name.value_or(QString()));
+}
+
+void MEventHandler::hudShowToast(const QString& text)
+{
+    if (MPrefGlobalSetting::shareInstance().tipsEnable)
+        return;
+    Services::scheduler().mainQueue().async([text] { Services::toast().showToast(text); });
+}

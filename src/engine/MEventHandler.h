@@ -1,0 +1,141 @@
+#pragma once
+
+#include "common/core/LVNotification.h"
+#include "engine/MEventPenModel.h"
+#include "platform/Clock.h"
+#include "platform/EventSink.h"
+#include "platform/Scheduler.h"
+#include "prefs/MPrefKJJWheelModel.h"
+#include "prefs/MPrefEventModel.h"
+#include "prefs/MPrefKJJKeyModel.h"
+#include "prefs/PrefEventHandler.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MPrefHandler;
+class MPrefManager;
+
+// The input engine: turns every parsed report of a tablet into the synthetic events, key functions
+// and toasts its settings ask for. One per settings store, on the main thread only.
+class MEventHandler : public LVObserver, public lv::PrefEventHandler {
+public:
+    // Pen report codes.
+    static constexpr std::uint8_t kHover = 0xA0;
+    static constexpr std::uint8_t kTouch = 0xA1;
+    static constexpr std::uint8_t kHoverLower = 0xA2;
+    static constexpr std::uint8_t kTouchLower = 0xA3;
+    static constexpr std::uint8_t kHoverUpper = 0xA4;
+    static constexpr std::uint8_t kTouchUpper = 0xA5;
+    static constexpr std::uint8_t kLeave = 0xC0;
+    // Key report codes.
+    static constexpr std::uint8_t kKeyReport = 0xF0;
+    static constexpr std::uint8_t kKeyReportAlt = 0x42;
+
+    // Pen-button and key function types.
+    static constexpr std::int64_t kTypeKey = 0;
+    static constexpr std::int64_t kTypeOpen = 1;
+    static constexpr std::int64_t kTypeKeyAlt = 2;
+    static constexpr std::int64_t kTypeEraserToggle = 10;
+    static constexpr std::int64_t kTypeDoubleClick = 21;
+    static constexpr std::int64_t kTypeRightClick = 22;
+    static constexpr std::int64_t kTypeMiddleClick = 23;
+    static constexpr std::int64_t kTypeScroll = 24;
+    static constexpr std::int64_t kTypeNone = 101;
+
+    // Subscribes to the parsed reports for the store's life; the store owns this handler.
+    explicit MEventHandler(MPrefManager& store);
+    ~MEventHandler() override;
+
+    // The factory the store makes its handler with.
+    static std::shared_ptr<lv::PrefEventHandler> makeForStore(MPrefManager& store);
+
+    // The hand-over: drops the report unless synthetic input is allowed, then passes it on with the
+    // settings document of its model.
+    void recvTabletDataModelNoti(const LVNotification& notification);
+    // Queues the report for the next turn of the main queue; reports keep their order.
+    void recvDataWithModel(std::shared_ptr<const MHIDTabletDataModel> model,
+                           std::shared_ptr<MPrefHandler> prefHandler) override;
+    void recvPenDataWithModel(const MHIDTabletDataModel& model, const std::shared_ptr<MPrefHandler>& prefHandler);
+    void recvKeyDataModel(const MHIDTabletDataModel& model, const std::shared_ptr<MPrefHandler>& prefHandler);
+    // The tablet that fed the engine went away: every key, button and pen state it held is let go at
+    // the last known position, and the pen leaves proximity.
+    void releaseAllHeld();
+    // Whether the function now down needs its key up at the release.
+    bool needSetLastEventModelKeyUp() const;
+
+    void penMoveWithPenModel(const std::shared_ptr<MEventPenModel>& penModel);
+    void penDragWithPenModel(const std::shared_ptr<MEventPenModel>& penModel);
+    void penOutWithPenModel(const std::shared_ptr<MEventPenModel>& penModel);
+    void penKeyWithPenKeyModel(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
+                               const std::shared_ptr<MEventPenModel>& penModel);
+    void checkLastPenEventModel();
+    static bool needSetPenKeyUpWithKeyType(std::int64_t type);
+    static bool needPostPenModelWithPenCode(std::uint8_t code, std::int64_t type);
+    // Hands the text to the toast presenter in a later turn, unless toasts are switched off.
+    void hudShowToast(const QString& text);
+
+    // Posting: every event goes through the platform's event sink.
+    void postKJJKeyEventWithEventModel(const std::shared_ptr<MPrefEventModel>& eventModel, bool keyDown);
+    void postPenKJJKeyEventWithEventModel(const std::shared_ptr<MPrefKJJKeyModel>& eventModel, bool keyDown);
+    void postTabletProximityEventWithPenModel(const MEventPenModel& penModel, bool isEnterProximity);
+    void postMouseEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel, std::uint32_t eventType);
+    void postMouseLeftDoubleClickEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel);
+    void postMouseLeftDoubleClickEventWithMouseCursorPosition(QPointF position);
+    void postMouseEventWithEventType(std::uint32_t eventType, std::int32_t mouseButton,
+                                     const std::shared_ptr<MEventPenModel>& penModel);
+    void postMouseEventWithEventType(std::uint32_t eventType, std::int32_t mouseButton, QPointF position);
+    void postScrollWheelEventWithOffset(std::int32_t offset);
+    // Brings the first running application with that identifier to the front; false when none runs.
+    bool windowActiveWithBundleID(const QString& bundleID);
+    // A desktop entry is launched; anything else is opened as a file or address by its default
+    // application. Never through a shell.
+    void openAPPWithPath(const QString& path);
+    void openKeyFunctionView();
+    void closeKeyFunctionView();
+    // The pointer in event space.
+    QPointF getMouseLocationByFlippedY() const;
+
+    // Texts shown to the user go through this; until the application's localisation is plugged in a
+    // key shows as itself.
+    std::function<QString(const QString&)> localizedString = [](const QString& key) { return key; };
+
+    std::shared_ptr<MPrefEventModel> lastEventModel;
+    std::shared_ptr<MPrefKJJKeyModel> lastPenEventModel;
+    std::shared_ptr<MEventPenModel> lastPenModel;
+    std::shared_ptr<MEventPenModel> mouseModeStartPenModel;
+    std::shared_ptr<MEventPenModel> mouseModeEnterPenModel;
+    double curMouseSpeed = 0;
+    std::shared_ptr<MEventPenModel> lastPenDownModel;
+    // On the monotonic clock; none after a double click.
+    std::optional<lv::platform::Duration> lastPenDownTime;
+    std::shared_ptr<MEventPenModel> lastPenDragModel;
+    std::shared_ptr<MPrefKJJKeyModel> pen_eraser_model;
+
+private:
+    bool isTrusted();
+    void post(const lv::platform::SyntheticEvent& event);
+    void applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler);
+    void leaveAtLastPosition();
+    void postKeyEvent(const MPrefEventModel& eventModel, bool keyDown);
+    // The pen-button step's own work once a function is known to act.
+    void runPenKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
+                           const std::shared_ptr<MEventPenModel>& penModel);
+    void toggleEraser(const std::shared_ptr<MPrefKJJKeyModel>& keyModel);
+    QString toastText(const std::optional<QString>& name) const;
+    // Lets the express-key or wheel function now down go; nothing is down afterwards.
+    void releaseLastEventModel();
+    void runKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyModel);
+    void runWheelFunction(const std::shared_ptr<MPrefKJJWheelModel>& wheelModel);
+
+    MPrefManager& m_store;
+    std::optional<bool> m_trusted;
+    lv::platform::TimerHandle m_openKeyFunctionViewTimer;
+    // Queued reports hold it weakly, so a handler that is gone handles nothing.
+    std::shared_ptr<MEventHandler*> m_self = std::make_shared<MEventHandler*>(this);
+};

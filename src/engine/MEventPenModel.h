@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPointF>
+
+#include <cstdint>
+
+// One mapped pen sample: where the pen is in event space (origin top-left of the main display, y
+// down), how hard it presses (0 to 1, after the curve) and how it leans (-1 to 1 on each axis).
+class MEventPenModel {
+public:
+    std::uint8_t mType = 0;
+    QPointF mPoint;
+    double mPress = 0;
+    double mTilt_x = 0;
+    double mTilt_y = 0;
+};
