@@ -3,9 +3,11 @@
 #include "common/core/LVNC.h"
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDManager.h"
+#include "engine/MEventHandler.h"
 #include "platform/linux/DisplayProbe.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "prefs/MPrefGlobalSetting.h"
+#include "prefs/MPrefManager.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -85,9 +87,14 @@ int main(int argc, char** argv)
     }
     // Every later reader of the global switches finds them ready, and a first start writes the defaults.
     MPrefGlobalSetting::shareInstance();
+    // The store hands every parsed report to the input engine; the window's pages share the same store.
+    MPrefManager::setSharedEventHandlerFactory(MEventHandler::makeForStore);
 
     FirstReportLog firstReportLog;
     MHIDManager& devices = MHIDManager::shareInstance();
+    // When the tablet that fed the engine goes away, nothing it held stays pressed.
+    if (const auto engine = std::dynamic_pointer_cast<MEventHandler>(MPrefManager::shareInstance().eventHandler()))
+        engine->followDevices(devices);
     if (devices.startWorking()) {
         lv::platform::Services::scheduler().mainQueue().asyncAfter(devicesChangedDelay, [&devices] {
             devices.setNeedDevicesChanged(true);

@@ -2,6 +2,7 @@
 
 #include "common/core/LVScreenObserver.h"
 #include "device/MHIDEventBridge.h"
+#include "device/MHIDManager.h"
 #include "engine/MPrefHandlerHIDTabletData.h"
 #include "engine/MPrefHandlerPenEvent.h"
 #include "platform/Permissions.h"
@@ -41,7 +42,12 @@ MEventHandler::MEventHandler(MPrefManager& store)
         this, [this](const LVNotification& notification) { recvTabletDataModelNoti(notification); });
 }
 
-MEventHandler::~MEventHandler() { m_openKeyFunctionViewTimer.cancel(); }
+MEventHandler::~MEventHandler()
+{
+    m_openKeyFunctionViewTimer.cancel();
+    if (m_devices)
+        m_devices->removeCurDeviceObserver(m_devicesObserverToken);
+}
 
 std::shared_ptr<lv::PrefEventHandler> MEventHandler::makeForStore(MPrefManager& store)
 {

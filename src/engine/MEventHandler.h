@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class MHIDManager;
 class MPrefHandler;
 class MPrefManager;
 
@@ -66,6 +67,9 @@ public:
     // The tablet that fed the engine went away: every key, button and pen state it held is let go at
     // the last known position, and the pen leaves proximity.
     void releaseAllHeld();
+    // Lets go of everything held whenever the manager's current device changes (the one that fed the
+    // engine was removed or another was chosen). The manager must outlive this handler.
+    void followDevices(MHIDManager& devices);
     // Whether the function now down needs its key up at the release.
     bool needSetLastEventModelKeyUp() const;
 
@@ -136,6 +140,8 @@ private:
     MPrefManager& m_store;
     std::optional<bool> m_trusted;
     lv::platform::TimerHandle m_openKeyFunctionViewTimer;
+    MHIDManager* m_devices = nullptr;
+    int m_devicesObserverToken = 0;
     // Queued reports hold it weakly, so a handler that is gone handles nothing.
     std::shared_ptr<MEventHandler*> m_self = std::make_shared<MEventHandler*>(this);
 };

@@ -1,4 +1,5 @@
 #include "common/core/LVAppInfo.h"
+#include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
 #include "engine/MPrefHandlerHIDTabletData.h"
 #include "platform/Services.h"
@@ -61,6 +62,17 @@ void MEventHandler::releaseAllHeld()
     releaseLastEventModel();
     leaveAtLastPosition();
     checkLastPenEventModel();
+}
+
+void MEventHandler::followDevices(MHIDManager& devices)
+{
+    if (m_devices)
+        m_devices->removeCurDeviceObserver(m_devicesObserverToken);
+    m_devices = &devices;
+    m_devicesObserverToken = devices.addCurDeviceObserver([self = std::weak_ptr<MEventHandler*>(m_self)] {
+        if (const auto handler = self.lock())
+            (*handler)->releaseAllHeld();
+    });
 }
 
 bool MEventHandler::needSetLastEventModelKeyUp() const

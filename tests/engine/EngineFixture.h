@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/WholeTabletArea.h"
+
 #include "engine/MEventHandler.h"
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefGlobalSetting.h"
@@ -42,20 +44,9 @@ protected:
         handler = std::make_unique<MEventHandler>(*store);
         document = std::make_shared<MPrefHandler>();
         document->tabletInfo_pref = std::make_shared<MTabletInfoPref>();
-        document->tabletInfo_pref->maxWidth = 10000;
-        document->tabletInfo_pref->maxHeight = 5000;
         document->tabletInfo_pref->maxTiltX = 60;
         document->tabletInfo_pref->maxTiltY = 60;
-        auto& gzqy = document->tablet_gzqy_pref = std::make_shared<MTabletGZQYPref>();
-        gzqy->mScreenType = MTabletGZQYPref::kScreenTypeAll;
-        gzqy->mDisplayID_str = QString::fromLatin1(MTabletGZQYPref::kAllScreenID);
-        gzqy->allScreen = std::make_shared<MTabletGZQYScreenModel>();
-        gzqy->allScreen->offset_width_scale = 1;
-        gzqy->allScreen->offset_height_scale = 1;
-        auto board = std::make_shared<MTabletGZQYBoardModel>();
-        board->offset_width_scale = 1;
-        board->offset_height_scale = 1;
-        gzqy->setupBoardModel(board);
+        mapWholeTabletOntoAllScreens(*document);
     }
 
     ~EngineFixture() override

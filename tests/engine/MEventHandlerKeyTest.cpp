@@ -109,7 +109,8 @@ TEST_F(KeyPath, FunctionTypesAndSwitches)
     keyReport(0);
     EXPECT_TRUE(takeEvents().empty());
     EXPECT_EQ(platform.workspace().launched(),
-              (QStringList{QStringLiteral("/usr/share/applications/calc.desktop"), QStringLiteral("/opt/Paint.DESKTOP")}));
+              (QStringList{QStringLiteral("/usr/share/applications/calc.desktop"),
+                           QStringLiteral("/opt/Paint.DESKTOP")}));
     EXPECT_EQ(platform.workspace().opened(), QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/u/notes.txt"))});
     EXPECT_EQ(takeToasts(),
               (QStringList{QStringLiteral("Calculator"), QStringLiteral("Notes"), QStringLiteral("Paint")}));

@@ -1,0 +1,119 @@
+#include "engine/WholeTabletArea.h"
+#include "device/MHIDManager.h"
+#include "engine/MEventHandler.h"
+#include "platform/fake/FakePlatform.h"
+#include "prefs/MPrefHandler.h"
+#include "prefs/MPrefManager.h"
+#include "simulator/SimulatedTablet.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using lv::platform::seconds;
+// What the desktop sees of an event here: its type and where it happened.
+using Seen = std::pair<std::uint32_t, QPointF>;
+
+// A KT202 on the fake HID backend, identified by the device manager, feeding the engine of a store
+// made with the engine's factory. One main display of 1000 x 500 is driven by the whole tablet, set to
+// 10000 x 5000 raw units, so a raw point is ten times its event-space point.
+struct InputEngineEndToEndTest : ::testing::Test {
+    void SetUp() override
+    {
+        platform.displays().setDisplays(
+            {lv::platform::FakeDisplays::display(1, QStringLiteral("eDP-1"), {0, 0, 1000, 500}, true)});
+        manager = std::make_unique<MHIDManager>();
+        ASSERT_TRUE(manager->startWorking());
+        manager->setNeedDevicesChanged(true);
+        store = std::make_unique<MPrefManager>(MEventHandler::makeForStore);
+        const auto engine = std::dynamic_pointer_cast<MEventHandler>(store->eventHandler());
+        ASSERT_TRUE(engine);
+        engine->followDevices(*manager);
+        wholeTabletOnTheDisplay(*store->getPrefHandlerWithModelName(QStringLiteral("KT202")));
+
+        const auto entry = manager->supportDeviceWithVPID(QStringLiteral("65520-514"));
+        ASSERT_TRUE(entry);
+        ASSERT_EQ(entry->modelName, QStringLiteral("KT202"));
+        tablet = std::make_unique<SimulatedTablet>(platform.hid(), platform.scheduler().mainQueue(),
+                                                   SimulatedTabletProfile::fromTemplate(*entry, 3));
+        tablet->plugIn();
+        platform.scheduler().runUntilIdle();
+        ASSERT_TRUE(manager->connectedDeviceWithVPID(QStringLiteral("65520-514")));
+        ASSERT_EQ(manager->curDevice(), manager->connectedDeviceWithVPID(QStringLiteral("65520-514")));
+    }
+
+    static void wholeTabletOnTheDisplay(MPrefHandler& document)
+    {
+        ASSERT_TRUE(document.tabletInfo_pref);
+        mapWholeTabletOntoAllScreens(document);
+    }
+
+    std::vector<Seen> seen()
+    {
+        std::vector<Seen> events;
+        for (const auto& event : platform.eventSink().events())
+            events.emplace_back(event.type, event.position);
+        return events;
+    }
+
+    lv::platform::FakePlatform platform;
+    // Declared before the store: the engine stops following the manager when the store goes.
+    std::unique_ptr<MHIDManager> manager;
+    std::unique_ptr<MPrefManager> store;
+    std::unique_ptr<SimulatedTablet> tablet;
+};
+
+TEST_F(InputEngineEndToEndTest, StrokeOfTheTabletReachesTheDesktopInOrderAndInTime)
+{
+    const auto interval = seconds(0.005);
+    tablet->playPenSamples({{SimulatedReports::Hover, 1000, 2000, 0},
+                            {SimulatedReports::Touch, 1500, 2000, 4000},
+                            {SimulatedReports::Touch, 2000, 2500, 4000},
+                            {SimulatedReports::Hover, 2000, 2500, 0},
+                            {SimulatedReports::Leave, 2000, 2500, 0}},
+                           interval);
+
+    platform.scheduler().runUntilIdle();
+    EXPECT_EQ(seen(), (std::vector<Seen>{{24, {100, 200}}, {5, {100, 200}}})) << "only the hover so far";
+    platform.scheduler().advance(interval);
+    EXPECT_EQ(seen().size(), 3u) << "the touch one interval later";
+
+    platform.scheduler().advance(seconds(1));
+    const std::vector<Seen> expected = {
+        {24, {100, 200}}, {5, {100, 200}}, // proximity entry
+        {1, {150, 200}},                   // touch
+        {6, {200, 250}},                   // move while touching
+        {2, {200, 250}},                   // lift
+        {5, {200, 250}}, {24, {200, 250}}, // proximity exit
+    };
+    EXPECT_EQ(seen(), expected);
+    const auto& events = platform.eventSink().events();
+    EXPECT_EQ(events[0].fields.at(38), 1) << "entering";
+    EXPECT_EQ(events[6].fields.at(38), 0) << "leaving";
+}
+
+TEST_F(InputEngineEndToEndTest, UnpluggingMidStrokeReleasesTheButtonAndLeavesProximity)
+{
+    tablet->sendPenSample({SimulatedReports::Hover, 1000, 2000, 0});
+    tablet->sendPenSample({SimulatedReports::Touch, 1500, 2000, 4000});
+    tablet->sendPenSample({SimulatedReports::Touch, 2000, 2500, 4000});
+    platform.scheduler().runUntilIdle();
+    platform.eventSink().clear();
+
+    tablet->unplug();
+    platform.scheduler().runUntilIdle();
+    EXPECT_FALSE(manager->curDevice());
+    EXPECT_EQ(seen(), (std::vector<Seen>{{2, {200, 250}}, {5, {200, 250}}, {24, {200, 250}}}))
+        << "left up, then proximity exit, at the last position";
+
+    platform.eventSink().clear();
+    tablet->plugIn();
+    platform.scheduler().runUntilIdle();
+    EXPECT_TRUE(seen().empty()) << "nothing is left to release";
+}
+
+} // namespace
