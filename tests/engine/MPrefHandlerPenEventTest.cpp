@@ -1,6 +1,7 @@
 #include "common/core/LVScreenObserver.h"
 #include "engine/MPrefHandlerPenEvent.h"
 #include "platform/fake/FakePlatform.h"
+#include "prefs/AreaModels.h"
 #include "prefs/MPrefHandler.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,6 @@ namespace {
 
 using lv::platform::FakeDisplays;
 
-struct Fractions {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
-
 struct Expected {
     double u = 0;
     double v = 0;
@@ -26,28 +20,6 @@ struct Expected {
 };
 
 constexpr double kTablet = 1024;
-
-std::shared_ptr<MTabletGZQYScreenModel> screenArea(const QString& displayID, Fractions f)
-{
-    auto area = std::make_shared<MTabletGZQYScreenModel>();
-    area->mDisplayID_str = displayID;
-    area->offset_x_scale = f.x;
-    area->offset_y_scale = f.y;
-    area->offset_width_scale = f.width;
-    area->offset_height_scale = f.height;
-    return area;
-}
-
-std::shared_ptr<MTabletGZQYBoardModel> board(Fractions f)
-{
-    auto model = std::make_shared<MTabletGZQYBoardModel>();
-    model->mType = MTabletGZQYBoardModel::kTypeCustom;
-    model->offset_x_scale = f.x;
-    model->offset_y_scale = f.y;
-    model->offset_width_scale = f.width;
-    model->offset_height_scale = f.height;
-    return model;
-}
 
 MHIDTabletDataModel sample(std::uint8_t code, double x, double y, std::uint16_t press = 0, std::uint8_t tiltX = 0,
                            std::uint8_t tiltY = 0)
@@ -98,7 +70,7 @@ protected:
     void drawBoard(std::int64_t degrees, Fractions f)
     {
         document.tablet_gzqy_pref->mBoardDegrees = degrees;
-        document.tablet_gzqy_pref->setupBoardModel(board(f));
+        document.tablet_gzqy_pref->setupBoardModel(board(MTabletGZQYBoardModel::kTypeCustom, f));
     }
 
     std::shared_ptr<MEventPenModel> map(const MHIDTabletDataModel& data)

@@ -2,6 +2,7 @@
 #include "common/core/PropertyList.h"
 #include "platform/ChangeCoalescer.h"
 #include "platform/fake/FakePlatform.h"
+#include "prefs/AreaModels.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/MPrefManager.h"
 
@@ -20,35 +21,6 @@ constexpr auto display = [](std::uint32_t id, const char* name, QRectF rootFrame
 
 using lv::platform::DisplayInfo;
 using lv::platform::FakeDisplays;
-
-struct Fractions {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
-
-std::shared_ptr<MTabletGZQYScreenModel> screenArea(const QString& displayID, Fractions f)
-{
-    auto area = std::make_shared<MTabletGZQYScreenModel>();
-    area->mDisplayID_str = displayID;
-    area->offset_x_scale = f.x;
-    area->offset_y_scale = f.y;
-    area->offset_width_scale = f.width;
-    area->offset_height_scale = f.height;
-    return area;
-}
-
-std::shared_ptr<MTabletGZQYBoardModel> board(std::int64_t type, Fractions f)
-{
-    auto model = std::make_shared<MTabletGZQYBoardModel>();
-    model->mType = type;
-    model->offset_x_scale = f.x;
-    model->offset_y_scale = f.y;
-    model->offset_width_scale = f.width;
-    model->offset_height_scale = f.height;
-    return model;
-}
 
 // A 16:10 tablet driving all screens through the given screen area.
 std::shared_ptr<MPrefHandler> document(Fractions allScreen, double maxWidth = 16000, double maxHeight = 10000)
