@@ -45,5 +45,7 @@ Hid& Services::hid() { return require(current().hid, "hid"); }
 Permissions& Services::permissions() { return require(current().permissions, "permissions"); }
 EventSink& Services::eventSink() { return require(current().eventSink, "eventSink"); }
 Toast& Services::toast() { return require(current().toast, "toast"); }
+HttpClient& Services::http() { return require(current().http, "http"); }
+Dialogs& Services::dialogs() { return require(current().dialogs, "dialogs"); }
 
 } // namespace lv::platform

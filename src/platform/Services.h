@@ -14,6 +14,8 @@ class Hid;
 class Permissions;
 class EventSink;
 class Toast;
+class HttpClient;
+class Dialogs;
 
 // The platform services in use. The application installs the Linux backends at start-up; tests
 // install the fakes (FakePlatform). Asking for a service that was never installed is a programming
@@ -33,6 +35,8 @@ public:
         Permissions* permissions = nullptr;
         EventSink* eventSink = nullptr;
         Toast* toast = nullptr;
+        HttpClient* http = nullptr;
+        Dialogs* dialogs = nullptr;
     };
 
     // Installs a set and returns the one it replaces.
@@ -51,6 +55,8 @@ public:
     static Permissions& permissions();
     static EventSink& eventSink();
     static Toast& toast();
+    static HttpClient& http();
+    static Dialogs& dialogs();
 };
 
 } // namespace lv::platform

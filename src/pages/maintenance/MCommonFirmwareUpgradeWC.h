@@ -1,0 +1,123 @@
+#pragma once
+
+#include "device/MHIDDevice.h"
+#include "pages/maintenance/MCommonFirmwareInfoModel.h"
+#include "platform/Scheduler.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+// The firmware updater's controller: the three firmware sources, their checks and the reading of the
+// image file (MCommonFirmwareUpgradeWCSources.cpp) and the flashing sequences
+// (MCommonFirmwareUpgradeWCFlash.cpp). It owns no widget: the updater window binds
+// to the blocks and read-outs below, so every step runs headless. Made and used on the main thread;
+// the status line, the controls and the flashing state may be touched from worker queues.
+class MCommonFirmwareUpgradeWC : public std::enable_shared_from_this<MCommonFirmwareUpgradeWC> {
+public:
+    // Flashing states.
+    static constexpr std::int64_t kUpgradeIdle = 0;
+    static constexpr std::int64_t kUpgradeEnteringBoot = 1;
+    static constexpr std::int64_t kUpgradeCheckingFlash = 2;
+    static constexpr std::int64_t kUpgradeSendingInfo = 3;
+    static constexpr std::int64_t kUpgradeSendingData = 4;
+
+    // What the status line and the five controls show.
+    struct StatusLine {
+        // The text as given (a strings-table key or a text shown unchanged) and as shown.
+        QString key;
+        QString text;
+        bool isError = false;
+        bool controlsEnabled = true;
+    };
+
+    static std::shared_ptr<MCommonFirmwareUpgradeWC> make();
+    ~MCommonFirmwareUpgradeWC();
+    MCommonFirmwareUpgradeWC(const MCommonFirmwareUpgradeWC&) = delete;
+    MCommonFirmwareUpgradeWC& operator=(const MCommonFirmwareUpgradeWC&) = delete;
+
+    // Window set-up: state idle, the device the window is for, the list request, the reply hook and
+    // the device observation.
+    void windowDidLoad();
+    // The device manager's reply hook (holding this controller weakly) and the observation of its
+    // current device.
+    void installDeviceHooks();
+
+    // The status line: an error enables the controls (and so ends any flash), a progress text disables
+    // them. Any thread; the change reaches the line on the main queue in call order.
+    void updateShowStatusLab(const QString& text, bool isError);
+    // Any thread; enabling also returns the flashing state to idle.
+    void enableUI(bool flag);
+    StatusLine statusLine() const;
+
+    // Firmware sources.
+    void loadListFirmware();
+    void onlineUpgrade();
+    void inputUpgrade();
+    void firmwareUpgradeAction();
+    // The failed test's message, none when every test passes.
+    std::optional<QString> checkFirmwareInfo(const MCommonFirmwareInfoModel& info) const;
+    std::optional<QString> checkFirmwareName(const QString& name) const;
+    std::optional<QString> checkFirmwareInfoWithName(const QString& fileBaseName) const;
+    void downloadFirmwareWithURL(const QUrl& url, bool check);
+
+    // The image file.
+    void readFirmwareData(const QString& path, bool check);
+    // The file length, header included, fits in a flash of this size.
+    bool checkFlashSize(std::int64_t flashSize) const;
+
+    // Flashing sequences.
+    void enterBoot();
+    void torlaEnterBoot();
+    void checkFlash();
+    void sendFirmwareInfo();
+    void sendFirmwareData();
+    void sendTorlaFirmwareData();
+    // The reply hook's work: a boot-loader report of the current device.
+    void receiveUpgradeData(const QByteArray& report);
+    // The device-change rules, run when the device manager's current device changes.
+    void curDeviceChanged();
+
+    // The device manager's current device when the window loaded.
+    std::shared_ptr<MHIDDevice> curDevice;
+    // The list entries; empty until the list has loaded.
+    std::vector<std::shared_ptr<MCommonFirmwareInfoModel>> fimwares;
+    // The selected entry, -1 for none.
+    std::int64_t curSelect = -1;
+    std::atomic<std::int64_t> upgradeStatus{kUpgradeIdle};
+    // The whole firmware file, header included; empty when none was read.
+    QByteArray firmwareData;
+    std::int64_t binIndex = 0;
+    std::int64_t maxPackag = 0;
+    std::int64_t ulLastPackageLen = 0;
+
+    // Main queue. The status line or the controls changed.
+    std::function<void()> statusChangedBlock;
+    // Main queue. The list arrived: reload it and select `curSelect` (no row when -1).
+    std::function<void()> listChangedBlock;
+    // Main queue. The window must close (the device went away, or restarted after a flash).
+    std::function<void()> closeWindowBlock;
+    // The texts of the interface language; until one is set, keys are shown as they stand.
+    std::function<QString(const QString&)> localizedString = [](const QString& key) { return key; };
+
+private:
+    MCommonFirmwareUpgradeWC();
+    // Runs `task` on the main queue while this controller exists.
+    void onMainQueue(std::function<void(MCommonFirmwareUpgradeWC&)> task);
+
+    mutable std::mutex m_statusMutex;
+    StatusLine m_statusLine;
+    int m_curDeviceObserver = -1;
+
+    // Firmware sources and the image file (MCommonFirmwareUpgradeWCSources.cpp).
+
+    // Flashing sequences (MCommonFirmwareUpgradeWCFlash.cpp).
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace lv::platform {
+
+// Questions to the user, shown window-modal over the application's active window. Completions run on
+// the main queue after the dialog has closed; nothing here runs a nested event loop.
+class Dialogs {
+public:
+    struct Alert {
+        QString message;
+        // Left to right; the first is the default button.
+        QStringList buttons;
+        // Shows a text field under the message; its text reaches the completion.
+        bool withTextField = false;
+    };
+    // The index of the pressed button (-1 when the dialog was dismissed) and the field's text.
+    using AlertCompletion = std::function<void(int button, const QString& text)>;
+    // The chosen file, none when the user cancelled.
+    using OpenPanelCompletion = std::function<void(const std::optional<QString>& path)>;
+
+    virtual ~Dialogs() = default;
+    virtual void showAlert(const Alert& alert, AlertCompletion completion) = 0;
+    // One existing file whose name ends in "." and one of `extensions` (without the dot).
+    virtual void showOpenPanel(const QStringList& extensions, OpenPanelCompletion completion) = 0;
+};
+
+} // namespace lv::platform
