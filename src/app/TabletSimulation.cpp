@@ -13,22 +13,9 @@ namespace {
 // The product type the simulated tablet names in its product string, so it takes the full
 // identification road.
 constexpr int kSimulatedProductType = 3;
-// Long enough for the identification and connect answers to have come back.
-constexpr lv::platform::Duration kStrokeDelay = lv::platform::seconds(1.0);
-constexpr lv::platform::Duration kSampleInterval = lv::platform::seconds(0.01);
-
-std::vector<SimulatedReports::PenSample> stroke()
-{
-    std::vector<SimulatedReports::PenSample> samples;
-    for (std::uint16_t i = 0; i < 50; ++i) {
-        SimulatedReports::PenSample sample;
-        sample.x = std::uint16_t(1000 + 200 * i);
-        sample.y = std::uint16_t(1000 + 100 * i);
-        sample.pressure = std::uint16_t(100 + 20 * i);
-        samples.push_back(sample);
-    }
-    return samples;
-}
+// The identification and connect answers come back within a few turns of the main queue, and the
+// device link makes the tablet current 0.3 s after it started: by then the tablet is known.
+constexpr lv::platform::Duration kScriptDelay = lv::platform::seconds(1.0);
 
 } // namespace
 
@@ -55,6 +42,7 @@ std::unique_ptr<TabletSimulation> TabletSimulation::attach(const QString& modelN
 TabletSimulation::TabletSimulation(SimulatedTabletProfile profile)
     : m_hid(Services::scheduler().mainQueue())
     , m_tablet(m_hid, Services::scheduler().mainQueue(), std::move(profile))
+    , m_script(m_tablet, Services::scheduler().mainQueue())
 {
     Services::Set set = Services::installed();
     set.hid = &m_hid;
@@ -63,7 +51,7 @@ TabletSimulation::TabletSimulation(SimulatedTabletProfile profile)
 
 TabletSimulation::~TabletSimulation()
 {
-    m_stroke.cancel();
+    m_scriptStart.cancel();
     Services::install(m_previous);
 }
 
@@ -71,7 +59,5 @@ void TabletSimulation::start()
 {
     m_tablet.plugIn();
     qInfo("simulation: %s plugged in", qPrintable(m_tablet.profile().product));
-    m_stroke = Services::scheduler().mainQueue().asyncAfter(kStrokeDelay, [this] {
-        m_stroke = m_tablet.playPenSamples(stroke(), kSampleInterval);
-    });
+    m_scriptStart = Services::scheduler().mainQueue().asyncAfter(kScriptDelay, [this] { m_script.start(); });
 }

@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "platform/fake/FakeHid.h"
 #include "simulator/SimulatedTablet.h"
+#include "simulator/SimulationScript.h"
 
 #include <QString>
 
@@ -18,7 +19,7 @@ public:
     TabletSimulation(const TabletSimulation&) = delete;
     TabletSimulation& operator=(const TabletSimulation&) = delete;
 
-    // Plugs the tablet in and plays a short pen stroke once it is connected.
+    // Plugs the tablet in and, once it has been identified, plays the simulation script in a loop.
     void start();
 
 private:
@@ -26,6 +27,7 @@ private:
 
     lv::platform::FakeHid m_hid;
     SimulatedTablet m_tablet;
+    SimulationScript m_script;
     lv::platform::Services::Set m_previous;
-    lv::platform::TimerHandle m_stroke;
+    lv::platform::TimerHandle m_scriptStart;
 };

@@ -13,11 +13,15 @@
 #include <QCommandLineParser>
 #include <QMainWindow>
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
-// Qt aborts with a core dump when its platform plugin finds no display; the program says it plainly.
+// Qt aborts with a core dump when its platform plugin finds no display; the program says it plainly,
+// unless it only runs the simulated tablet, which needs no display.
 constexpr char noDisplayMessage[] = LORVAN_APP_NAME
     ": no display: neither DISPLAY nor WAYLAND_DISPLAY names a reachable display server\n";
 constexpr int noDisplayStatus = 2;
@@ -30,6 +34,16 @@ bool displayReachable(int argc, char** argv)
     using lv::platform::DisplayProbe;
     return DisplayProbe::probe(DisplayProbe::processEnvironment(argc, argv), DisplayProbe::systemChecks())
         != DisplayProbe::Outcome::None;
+}
+
+// A positive, finite number of seconds written with a point; none otherwise.
+std::optional<double> secondsArgument(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value <= 0)
+        return std::nullopt;
+    return value;
 }
 
 // Tells the log once that the device link delivers parsed pen reports.
@@ -56,31 +70,55 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (!displayReachable(argc, argv)) {
-        std::fputs(noDisplayMessage, stderr);
-        return noDisplayStatus;
+    const bool withDisplay = displayReachable(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral(LORVAN_APP_NAME));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
+    QCoreApplication::setOrganizationName(QStringLiteral("Lorvan"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("lorvan.com"));
+    // Without a display only the headless simulation can run, and an event loop is all it needs.
+    const std::unique_ptr<QCoreApplication> app = withDisplay ? std::make_unique<QApplication>(argc, argv)
+                                                              : std::make_unique<QCoreApplication>(argc, argv);
+    if (withDisplay) {
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Lorvan Tablet"));
+        QGuiApplication::setDesktopFileName(QStringLiteral(LORVAN_APP_ID));
     }
-
-    QApplication::setApplicationName(QStringLiteral(LORVAN_APP_NAME));
-    QApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
-    QApplication::setOrganizationName(QStringLiteral("Lorvan"));
-    QApplication::setOrganizationDomain(QStringLiteral("lorvan.com"));
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Lorvan Tablet"));
-    QApplication::setDesktopFileName(QStringLiteral(LORVAN_APP_ID));
 
     QCommandLineParser arguments;
     arguments.addHelpOption();
     arguments.addVersionOption();
     const QCommandLineOption simulateOption(QStringLiteral("simulate"),
-                                            QStringLiteral("Attach a simulated tablet of the listed model MODEL."),
+                                            QStringLiteral("Attach a simulated tablet of the listed model MODEL; "
+                                                           "without a display it runs headless and logs its events."),
                                             QStringLiteral("MODEL"));
+    const QCommandLineOption simulateForOption(QStringLiteral("simulate-for"),
+                                               QStringLiteral("With --simulate: quit after SECONDS seconds."),
+                                               QStringLiteral("SECONDS"));
     arguments.addOption(simulateOption);
-    arguments.process(app);
+    arguments.addOption(simulateForOption);
+    arguments.process(*app);
 
-    lv::platform::LinuxPlatform platform(lv::Bundle::main().root());
+    const bool simulate = arguments.isSet(simulateOption);
+    if (!withDisplay && !simulate) {
+        std::fputs(noDisplayMessage, stderr);
+        return noDisplayStatus;
+    }
+    std::optional<double> simulateFor;
+    if (arguments.isSet(simulateForOption)) {
+        simulateFor = secondsArgument(arguments.value(simulateForOption));
+        if (!simulate || !simulateFor) {
+            std::fputs(LORVAN_APP_NAME ": --simulate-for takes a positive number of seconds and needs --simulate\n",
+                       stderr);
+            return badArgumentsStatus;
+        }
+    }
+
+    using lv::platform::LinuxPlatform;
+    const LinuxPlatform::Mode mode = !withDisplay ? LinuxPlatform::Mode::HeadlessSimulation
+        : simulate                                ? LinuxPlatform::Mode::Simulation
+                                                  : LinuxPlatform::Mode::Desktop;
+    LinuxPlatform platform(lv::Bundle::main().root(), mode);
     std::unique_ptr<TabletSimulation> simulation;
-    if (arguments.isSet(simulateOption)) {
+    if (simulate) {
         simulation = TabletSimulation::attach(arguments.value(simulateOption));
         if (!simulation)
             return badArgumentsStatus;
@@ -105,10 +143,16 @@ int main(int argc, char** argv)
     }
     if (simulation)
         simulation->start();
+    if (simulateFor)
+        lv::platform::Services::scheduler().mainQueue().asyncAfter(lv::platform::seconds(*simulateFor),
+                                                                   [] { QCoreApplication::quit(); });
 
-    QMainWindow window;
-    window.setWindowTitle(QApplication::applicationDisplayName());
-    window.resize(960, 640);
-    window.show();
-    return app.exec();
+    std::unique_ptr<QMainWindow> window;
+    if (withDisplay) {
+        window = std::make_unique<QMainWindow>();
+        window->setWindowTitle(QGuiApplication::applicationDisplayName());
+        window->resize(960, 640);
+        window->show();
+    }
+    return app->exec();
 }

@@ -6,10 +6,29 @@
 #include "device/MHIDDevice.h"
 #include "device/MHIDDeviceRefDelegate.h"
 #include "device/MHIDInterfaceDefine.h"
+#include "platform/PendingReports.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 
 #include <algorithm>
+
+namespace {
+
+// Who gets a report on the main queue, and what it was.
+struct ReportOrigin {
+    MHIDDeviceRefDelegate* delegate = nullptr;
+    std::shared_ptr<MHIDDeviceRef> deviceRef;
+    std::uint32_t reportID = 0;
+    std::uint32_t type = 0;
+};
+
+lv::platform::PendingReports<ReportOrigin>& pendingReports()
+{
+    static lv::platform::PendingReports<ReportOrigin> reports;
+    return reports;
+}
+
+} // namespace
 
 const lv::FieldTable& MHIDDeviceRef::fields()
 {
@@ -64,9 +83,12 @@ void MHIDDeviceRef::registerInputReportCallbackWithHandler(LVHIDHandler* handler
                                                          Handler_InputReportCallback, this);
 }
 
-void MHIDDeviceRef::inputReportCallbackWithData(const QByteArray& data, std::uint32_t reportID, std::uint32_t type)
+void MHIDDeviceRef::inputReportCallbackWithData(QByteArrayView data, std::uint32_t reportID, std::uint32_t type)
 {
-    qCDebug(lvDeviceMessages).noquote() << "接收数据:" << *MHIDData::stringWithData(&data, false, {});
+    if (lvDeviceMessages().isDebugEnabled()) {
+        const QByteArray bytes = data.toByteArray();
+        qCDebug(lvDeviceMessages).noquote() << "接收数据:" << *MHIDData::stringWithData(&bytes, false, {});
+    }
     MHIDDeviceRefDelegate* delegate = mDelegate;
     if (!delegate)
         return;
@@ -75,10 +97,15 @@ void MHIDDeviceRef::inputReportCallbackWithData(const QByteArray& data, std::uin
         qWarning("interface: a report arrived for an interface that no device holds; dropped");
         return;
     }
-    lv::platform::Services::scheduler().mainQueue().async(
-        [delegate, self = std::move(self), data, reportID, type] {
-            delegate->deviceRef(self, self->aDevice.lock(), data, reportID, type);
-        });
+    const std::uint64_t sequence = pendingReports().add({delegate, std::move(self), reportID, type}, data);
+    lv::platform::Services::scheduler().mainQueue().async([sequence] {
+        lv::platform::PendingReports<ReportOrigin>::Report report;
+        if (!pendingReports().take(sequence, report))
+            return;
+        const ReportOrigin& origin = report.origin;
+        origin.delegate->deviceRef(origin.deviceRef, origin.deviceRef->aDevice.lock(), report.data, origin.reportID,
+                                   origin.type);
+    });
 }
 
 const LVUSBDeviceInterface* MHIDDeviceRef::deviceInterface()
@@ -108,6 +135,6 @@ void Handler_InputReportCallback(void* context, std::int32_t result, void* sende
         qWarning("interface: input report callback without bytes; dropped");
         return;
     }
-    const QByteArray data(reinterpret_cast<const char*>(report), qsizetype(reportLength));
+    const QByteArrayView data(reinterpret_cast<const char*>(report), qsizetype(reportLength));
     static_cast<MHIDDeviceRef*>(context)->inputReportCallbackWithData(data, reportID, type);
 }

@@ -5,6 +5,7 @@
 #include "device/LVUSBDeviceInterface.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,7 @@ public:
     // report buffer and the report length, this record as context.
     void registerInputReportCallbackWithHandler(LVHIDHandler* handler, const std::shared_ptr<MHIDDevice>& device);
     // Hands the report to the delegate in a later turn of the main queue.
-    void inputReportCallbackWithData(const QByteArray& data, std::uint32_t reportID, std::uint32_t type);
+    void inputReportCallbackWithData(QByteArrayView data, std::uint32_t reportID, std::uint32_t type);
 
     // The USB device that owns this interface, looked up once; none for an interface without a
     // handle or on another bus.

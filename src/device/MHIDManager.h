@@ -7,9 +7,11 @@
 #include "device/MHIDDeviceRef.h"
 #include "device/MHIDDeviceRefDelegate.h"
 #include "device/MHIDInterfaceReq.h"
+#include "device/MHIDTabletDataModel.h"
 #include "platform/Scheduler.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -95,7 +97,7 @@ public:
     void commonBLERecvData(const QByteArray& data, std::uint32_t reportID, std::uint32_t type,
                            const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
     // `data`: the report without its id byte.
-    void commonParserTabletData(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
+    void commonParserTabletData(QByteArrayView data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
 
     // The connect sequence: identification or, for an onlyConnect device, the connect request with
     // retries.
@@ -141,6 +143,8 @@ private:
     void notifyCurDeviceObservers();
     void handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
     void handleBleAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
+    // A parsed-report model no observer still holds; main queue.
+    std::shared_ptr<MHIDTabletDataModel> reusableReportModel();
 
     const std::unique_ptr<LVHIDHandler> m_hidHandler;
     mutable std::recursive_mutex m_lock;
@@ -160,5 +164,7 @@ private:
     // Devices whose identification has started, so it starts once per connection.
     std::set<const MHIDDevice*> m_identified;
     std::map<int, std::function<void()>> m_curDeviceObservers;
+    // Parsed reports are posted as shared models; the few in flight at a time are reused.
+    std::vector<std::shared_ptr<MHIDTabletDataModel>> m_reportModels;
     int m_nextObserverToken = 1;
 };

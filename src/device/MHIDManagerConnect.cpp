@@ -25,6 +25,12 @@ constexpr lv::platform::Duration kFirstRetryDelay = lv::platform::seconds(3.0);
 constexpr lv::platform::Duration kRetryInterval = lv::platform::seconds(1.0);
 constexpr std::int32_t kMaxRetries = 4;
 
+// The report's bytes after its id byte, read in place.
+QByteArrayView withoutReportId(const QByteArray& report)
+{
+    return report.isEmpty() ? QByteArrayView() : QByteArrayView(report).sliced(1);
+}
+
 } // namespace
 
 void MHIDManager::setLastReq(ReqPtr req)
@@ -219,7 +225,7 @@ void MHIDManager::commonUSBRecvData(const QByteArray& data, std::uint32_t report
     if (reportID == 2 || reportID == 9) {
         if (calibration)
             calibration(aDevice, data);
-        commonParserTabletData(data.mid(1), deviceRef, aDevice);
+        commonParserTabletData(withoutReportId(data), deviceRef, aDevice);
     } else if (reportID == kUsbAnswerReportId) {
         handleUsbAnswer(data, deviceRef, aDevice);
     }
@@ -230,18 +236,32 @@ void MHIDManager::commonBLERecvData(const QByteArray& data, std::uint32_t report
 {
     Q_UNUSED(type);
     if (reportID == kBlePenReportId)
-        commonParserTabletData(data.mid(1), deviceRef, aDevice);
+        commonParserTabletData(withoutReportId(data), deviceRef, aDevice);
     else if (reportID == kBleAnswerReportId)
         handleBleAnswer(data, deviceRef, aDevice);
 }
 
-void MHIDManager::commonParserTabletData(const QByteArray& data, const DeviceRefPtr& deviceRef,
+void MHIDManager::commonParserTabletData(QByteArrayView data, const DeviceRefPtr& deviceRef,
                                          const DevicePtr& aDevice)
 {
-    std::shared_ptr<MHIDTabletDataModel> model
-        = MHIDTabletDataParser::getCommonTabletDataModelByParsingData(data, deviceRef.get(), aDevice.get());
-    if (model)
+    Q_UNUSED(deviceRef);
+    std::shared_ptr<MHIDTabletDataModel> model = reusableReportModel();
+    if (MHIDTabletDataParser::parseTabletDataModel(data, aDevice.get(), *model))
         MHIDEventBridge::postRecvTabletDataModelNoti(std::move(model));
+}
+
+std::shared_ptr<MHIDTabletDataModel> MHIDManager::reusableReportModel()
+{
+    // Observers let go of a report within a turn or two; a backlog beyond this allocates.
+    constexpr std::size_t kKept = 8;
+    for (const auto& model : m_reportModels) {
+        if (model.use_count() == 1)
+            return model;
+    }
+    auto model = std::make_shared<MHIDTabletDataModel>();
+    if (m_reportModels.size() < kKept)
+        m_reportModels.push_back(model);
+    return model;
 }
 
 void MHIDManager::handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice)

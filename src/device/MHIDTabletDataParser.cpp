@@ -37,36 +37,43 @@ std::shared_ptr<MHIDTabletDataModel> MHIDTabletDataParser::getCommonTabletDataMo
     QByteArrayView data, const MHIDDeviceRef* deviceRef, const MHIDDevice* aDevice)
 {
     Q_UNUSED(deviceRef);
+    auto model = std::make_shared<MHIDTabletDataModel>();
+    return parseTabletDataModel(data, aDevice, *model) ? model : nullptr;
+}
+
+bool MHIDTabletDataParser::parseTabletDataModel(QByteArrayView data, const MHIDDevice* aDevice,
+                                                MHIDTabletDataModel& model)
+{
     if (data.isEmpty()) {
         qWarning("tablet report: empty report dropped");
-        return nullptr;
+        return false;
     }
     const auto code = std::uint8_t(data[0]);
     if (data.size() < neededLength(code)) {
         qWarning("tablet report: code 0x%02x needs %lld bytes, got %lld; dropped", code,
                  qlonglong(neededLength(code)), qlonglong(data.size()));
-        return nullptr;
+        return false;
     }
-    auto model = std::make_shared<MHIDTabletDataModel>();
+    model = MHIDTabletDataModel();
     if (aDevice) {
-        model->modelName = aDevice->modelName;
-        model->vpID = aDevice->vpID;
+        model.modelName = aDevice->modelName;
+        model.vpID = aDevice->vpID;
     }
-    model->mCode = code;
+    model.mCode = code;
     switch (code) {
     case kKeyReportCode:
-        model->mKeyCode = littleEndian16(data, 1);
+        model.mKeyCode = littleEndian16(data, 1);
         break;
     case kKeyByteReportCode:
-        model->mKeyCode = byteAt(data, 3);
+        model.mKeyCode = byteAt(data, 3);
         break;
     default:
-        model->mPoint_x = littleEndian16(data, 1);
-        model->mPoint_y = littleEndian16(data, 3);
-        model->mPress = littleEndian16(data, 5);
-        model->mTilt_x = byteAt(data, 7);
-        model->mTilt_y = byteAt(data, 8);
+        model.mPoint_x = littleEndian16(data, 1);
+        model.mPoint_y = littleEndian16(data, 3);
+        model.mPress = littleEndian16(data, 5);
+        model.mTilt_x = byteAt(data, 7);
+        model.mTilt_y = byteAt(data, 8);
         break;
     }
-    return model;
+    return true;
 }

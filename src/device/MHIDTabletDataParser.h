@@ -25,4 +25,7 @@ public:
     static std::shared_ptr<MHIDTabletDataModel> getCommonTabletDataModelByParsingData(QByteArrayView data,
                                                                                       const MHIDDeviceRef* deviceRef,
                                                                                       const MHIDDevice* aDevice);
+    // The same parse written into a model the caller holds, so a reused one costs no allocation; false,
+    // with the model left as it was, where the above gives none.
+    static bool parseTabletDataModel(QByteArrayView data, const MHIDDevice* aDevice, MHIDTabletDataModel& model);
 };

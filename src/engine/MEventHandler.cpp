@@ -14,6 +14,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 using lv::platform::Services;
 
 namespace {
@@ -33,17 +35,47 @@ bool isAway(const std::shared_ptr<MEventPenModel>& penModel)
     return !penModel || penModel->mType == MEventHandler::kLeave;
 }
 
+// The handlers alive, by address and serial. A queued report names its handler by the two, which keeps
+// the queued task small enough to be stored without allocating, and finds it gone once it is destroyed.
+// Main thread only, like the handlers.
+struct LiveHandler {
+    const MEventHandler* handler;
+    std::uint32_t serial;
+};
+
+std::vector<LiveHandler>& liveHandlers()
+{
+    static std::vector<LiveHandler> handlers;
+    return handlers;
+}
+
+std::uint32_t nextSerial()
+{
+    static std::uint32_t serial = 0;
+    return ++serial;
+}
+
+bool isLive(const MEventHandler* handler, std::uint32_t serial)
+{
+    const auto& handlers = liveHandlers();
+    return std::any_of(handlers.begin(), handlers.end(),
+                       [&](const LiveHandler& live) { return live.handler == handler && live.serial == serial; });
+}
+
 } // namespace
 
 MEventHandler::MEventHandler(MPrefManager& store)
     : m_store(store)
+    , m_serial(nextSerial())
 {
+    liveHandlers().push_back({this, m_serial});
     MHIDEventBridge::addRecvTabletDataModelNotiWithObserver(
         this, [this](const LVNotification& notification) { recvTabletDataModelNoti(notification); });
 }
 
 MEventHandler::~MEventHandler()
 {
+    std::erase_if(liveHandlers(), [this](const LiveHandler& live) { return live.handler == this; });
     m_openKeyFunctionViewTimer.cancel();
     if (m_devices)
         m_devices->removeCurDeviceObserver(m_devicesObserverToken);
@@ -78,16 +110,34 @@ void MEventHandler::recvDataWithModel(std::shared_ptr<const MHIDTabletDataModel>
 {
     if (!model)
         return;
-    Services::scheduler().mainQueue().async([self = std::weak_ptr<MEventHandler*>(m_self), model = std::move(model),
-                                             prefHandler = std::move(prefHandler)] {
-        const auto handler = self.lock();
-        if (!handler)
-            return;
-        if (model->mCode == kKeyReport || model->mCode == kKeyReportAlt)
-            (*handler)->recvKeyDataModel(*model, prefHandler);
-        else
-            (*handler)->recvPenDataWithModel(*model, prefHandler);
+    const std::uint32_t sequence = m_nextSequence++;
+    m_pendingReports.push_back({sequence, std::move(model), std::move(prefHandler)});
+    Services::scheduler().mainQueue().async([handler = this, serial = m_serial, sequence] {
+        if (isLive(handler, serial))
+            handler->handlePendingReport(sequence);
     });
+}
+
+void MEventHandler::handlePendingReport(std::uint32_t sequence)
+{
+    std::optional<PendingReport> report;
+    while (m_pendingFront < m_pendingReports.size() && !report) {
+        PendingReport& front = m_pendingReports[m_pendingFront++];
+        if (front.sequence == sequence)
+            report = std::move(front);
+        front = {};
+    }
+    // Emptied, the list keeps its room for the reports to come.
+    if (m_pendingFront == m_pendingReports.size()) {
+        m_pendingReports.clear();
+        m_pendingFront = 0;
+    }
+    if (!report)
+        return;
+    if (report->model->mCode == kKeyReport || report->model->mCode == kKeyReportAlt)
+        recvKeyDataModel(*report->model, report->prefHandler);
+    else
+        recvPenDataWithModel(*report->model, report->prefHandler);
 }
 
 void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
@@ -97,9 +147,12 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
     if (!isHoverCode(code) && !isTouchCode(code) && code != kLeave)
         return;
     const auto& screens = m_store.mScreenObserver();
-    auto penModel = prefHandler && screens
-        ? MPrefHandlerPenEvent(*prefHandler, *screens).getPenModelByTransformDataModel(model)
-        : nullptr;
+    std::shared_ptr<MEventPenModel> penModel;
+    if (prefHandler && screens) {
+        penModel = reusablePenModel();
+        if (!MPrefHandlerPenEvent(*prefHandler, *screens).transformDataModel(model, *penModel))
+            penModel.reset();
+    }
     if (!penModel) {
         // Leaving, or lifting, where the area does not reach must not leave a button or key held
         // until the pen comes back.
@@ -142,6 +195,20 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
         break;
     }
     lastPenModel = penModel;
+}
+
+std::shared_ptr<MEventPenModel> MEventHandler::reusablePenModel()
+{
+    // The latest sample, the press and the drag start hold at most three besides the one being made.
+    constexpr std::size_t kKept = 6;
+    for (const auto& model : m_penModels) {
+        if (model.use_count() == 1)
+            return model;
+    }
+    auto model = std::make_shared<MEventPenModel>();
+    if (m_penModels.size() < kKept)
+        m_penModels.push_back(model);
+    return model;
 }
 
 void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler)

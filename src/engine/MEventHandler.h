@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class MHIDManager;
 class MPrefHandler;
@@ -126,6 +127,9 @@ private:
     void post(const lv::platform::SyntheticEvent& event);
     void applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler);
     void leaveAtLastPosition();
+    // A pen model no one else holds, for the next sample: the engine keeps only the few latest ones, so
+    // a small set of them is reused instead of allocating one per report.
+    std::shared_ptr<MEventPenModel> reusablePenModel();
     void postKeyEvent(const MPrefEventModel& eventModel, bool keyDown);
     // The pen-button step's own work once a function is known to act.
     void runPenKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
@@ -142,6 +146,22 @@ private:
     lv::platform::TimerHandle m_openKeyFunctionViewTimer;
     MHIDManager* m_devices = nullptr;
     int m_devicesObserverToken = 0;
-    // Queued reports hold it weakly, so a handler that is gone handles nothing.
+    // Reports handed over and waiting for their turn, oldest at m_pendingFront.
+    struct PendingReport {
+        std::uint32_t sequence = 0;
+        std::shared_ptr<const MHIDTabletDataModel> model;
+        std::shared_ptr<MPrefHandler> prefHandler;
+    };
+    // Handles the report of that hand-over; older ones still waiting lost their turn (their queue went
+    // away) and are dropped.
+    void handlePendingReport(std::uint32_t sequence);
+
+    std::vector<PendingReport> m_pendingReports;
+    std::size_t m_pendingFront = 0;
+    std::uint32_t m_nextSequence = 0;
+    // Tells this handler from a later one made at the same address.
+    const std::uint32_t m_serial;
+    std::vector<std::shared_ptr<MEventPenModel>> m_penModels;
+    // The device observer holds it weakly, so a handler that is gone does nothing.
     std::shared_ptr<MEventHandler*> m_self = std::make_shared<MEventHandler*>(this);
 };

@@ -107,7 +107,7 @@ void MEventHandler::postKeyEvent(const MPrefEventModel& eventModel, bool keyDown
 
 void MEventHandler::postTabletProximityEventWithPenModel(const MEventPenModel& penModel, bool isEnterProximity)
 {
-    const std::map<std::uint32_t, double> proximity = {
+    const lv::platform::EventFields proximity = {
         {kProximityEnter, isEnterProximity ? 1.0 : 0.0},
         {kProximityPointerType, kPointerTypePen},
         {kProximityCapabilityMask, kPenCapabilities},

@@ -4,6 +4,7 @@
 #include "common/core/LVScreenFrame.h"
 #include "common/core/LVScreenObserver.h"
 #include "prefs/MPrefHandler.h"
+#include "prefs/MTabletGZQYBoardModel.h"
 
 #include <QDebug>
 
@@ -41,26 +42,32 @@ std::int64_t MPrefHandlerPenEvent::boardDegrees() const
 std::shared_ptr<MEventPenModel> MPrefHandlerPenEvent::getPenModelByTransformDataModel(
     const MHIDTabletDataModel& data) const
 {
+    auto model = std::make_shared<MEventPenModel>();
+    return transformDataModel(data, *model) ? model : nullptr;
+}
+
+bool MPrefHandlerPenEvent::transformDataModel(const MHIDTabletDataModel& data, MEventPenModel& model) const
+{
     const QRectF tabletRect = getTabletGZQYRect();
     const QPointF tabletPoint(data.mPoint_x, data.mPoint_y);
     if (!holds(tabletRect, tabletPoint))
-        return nullptr;
+        return false;
 
-    auto model = std::make_shared<MEventPenModel>();
-    model->mType = data.mCode;
-    model->mPoint = getAbsolutePointWithTabletPoint(tabletPoint, tabletRect);
-    if (!std::isfinite(model->mPoint.x()) || !std::isfinite(model->mPoint.y())) {
+    model = MEventPenModel();
+    model.mType = data.mCode;
+    model.mPoint = getAbsolutePointWithTabletPoint(tabletPoint, tabletRect);
+    if (!std::isfinite(model.mPoint.x()) || !std::isfinite(model.mPoint.y())) {
         qWarning() << "pen mapping: work area or displays give no finite point, sample dropped";
-        return nullptr;
+        return false;
     }
-    model->mPress = isHovering(data.mCode) ? 0.0 : getPressWithDataPress(data.mPress);
+    model.mPress = isHovering(data.mCode) ? 0.0 : getPressWithDataPress(data.mPress);
     const auto& info = m_prefHandler.tabletInfo_pref;
     if (info && !info->noSupportTilt) {
         const QPointF tilt = getTiltXYWithDataTiltX(data.mTilt_x, data.mTilt_y);
-        model->mTilt_x = tilt.x();
-        model->mTilt_y = tilt.y();
+        model.mTilt_x = tilt.x();
+        model.mTilt_y = tilt.y();
     }
-    return model;
+    return true;
 }
 
 // The stored fractions describe the area as drawn on the rotated tablet picture, origin bottom-left.
@@ -69,13 +76,13 @@ std::shared_ptr<MEventPenModel> MPrefHandlerPenEvent::getPenModelByTransformData
 QRectF MPrefHandlerPenEvent::getTabletGZQYRectScale() const
 {
     const auto& gzqy = m_prefHandler.tablet_gzqy_pref;
-    const auto board = gzqy ? gzqy->getBoardModelWithDegrees(gzqy->mBoardDegrees) : nullptr;
-    if (!board)
+    MTabletGZQYBoardModel board;
+    if (!gzqy || !gzqy->readBoardModelWithDegrees(gzqy->mBoardDegrees, board))
         return {};
-    const double x = board->offset_x_scale;
-    const double w = board->offset_width_scale;
-    const double h = board->offset_height_scale;
-    const double top = limited(1.0 - h - board->offset_y_scale, 0.0, 1.0);
+    const double x = board.offset_x_scale;
+    const double w = board.offset_width_scale;
+    const double h = board.offset_height_scale;
+    const double top = limited(1.0 - h - board.offset_y_scale, 0.0, 1.0);
     switch (gzqy->mBoardDegrees) {
     case 90:
         return {top, 1.0 - x - w, h, w};

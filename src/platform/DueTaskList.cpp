@@ -4,33 +4,102 @@
 #include <utility>
 
 namespace lv::platform {
+namespace {
 
-void DueTaskList::add(Duration due, Task task, TimerHandle handle)
+// Enough for the handful of hand-overs one input report makes, before the ring first has to grow. The
+// ring's size stays a power of two, so positions wrap with a mask.
+constexpr std::size_t kInitialRingSize = 16;
+
+} // namespace
+
+void DueTaskList::add(Duration due, Task task, TimerHandle handle, std::uint32_t tag)
 {
     if (handle.isValid())
         task = handle.guard(std::move(task));
-    m_entries.emplace(due, Entry{std::move(task), std::move(handle)});
+    m_timed.push_back(Entry{due, m_nextOrder++, std::move(task), std::move(handle), tag});
+    std::push_heap(m_timed.begin(), m_timed.end(), isLater);
+}
+
+void DueTaskList::addNow(Duration now, Task task, std::uint32_t tag)
+{
+    if (m_ringCount == m_ring.size())
+        growRing();
+    // A clock read before another thread added its task can be a little behind that task's: the ring
+    // stays ordered by due time so it can be merged with the heap.
+    if (m_ringCount > 0) {
+        const Entry& back = m_ring[(m_ringHead + m_ringCount - 1) & (m_ring.size() - 1)];
+        now = std::max(now, back.due);
+    }
+    Entry& slot = m_ring[(m_ringHead + m_ringCount) & (m_ring.size() - 1)];
+    slot.due = now;
+    slot.order = m_nextOrder++;
+    slot.task = std::move(task);
+    slot.tag = tag;
+    ++m_ringCount;
+}
+
+void DueTaskList::growRing()
+{
+    std::vector<Entry> grown(std::max(kInitialRingSize, m_ring.size() * 2));
+    for (std::size_t i = 0; i < m_ringCount; ++i)
+        grown[i] = std::move(m_ring[(m_ringHead + i) & (m_ring.size() - 1)]);
+    m_ring = std::move(grown);
+    m_ringHead = 0;
+}
+
+// The later of two entries is "less" to the heap algorithms, which keep the greatest at the front.
+bool DueTaskList::isLater(const Entry& a, const Entry& b)
+{
+    return a.due != b.due ? a.due > b.due : a.order > b.order;
+}
+
+bool DueTaskList::ringGoesFirst() const
+{
+    if (m_ringCount == 0)
+        return false;
+    if (m_timed.empty())
+        return true;
+    return isLater(m_timed.front(), ringFront());
 }
 
 std::optional<Duration> DueTaskList::nextDue() const
 {
-    if (m_entries.empty())
+    if (ringGoesFirst())
+        return ringFront().due;
+    if (m_timed.empty())
         return std::nullopt;
-    return m_entries.begin()->first;
+    return m_timed.front().due;
 }
 
 Task DueTaskList::takeNext()
 {
-    auto first = m_entries.begin();
-    Task task = std::move(first->second.task);
-    m_entries.erase(first);
+    std::uint32_t tag = 0;
+    return takeNext(tag);
+}
+
+Task DueTaskList::takeNext(std::uint32_t& tag)
+{
+    if (ringGoesFirst()) {
+        Entry& front = ringFront();
+        Task task = std::move(front.task);
+        front.task = nullptr;
+        tag = front.tag;
+        m_ringHead = (m_ringHead + 1) & (m_ring.size() - 1);
+        --m_ringCount;
+        return task;
+    }
+    std::pop_heap(m_timed.begin(), m_timed.end(), isLater);
+    Task task = std::move(m_timed.back().task);
+    tag = m_timed.back().tag;
+    m_timed.pop_back();
     return task;
 }
 
 std::size_t DueTaskList::pendingCount() const
 {
-    return std::count_if(m_entries.begin(), m_entries.end(),
-                         [](const auto& entry) { return !entry.second.handle.isCancelled(); });
+    const auto cancelled = std::count_if(m_timed.begin(), m_timed.end(),
+                                         [](const Entry& entry) { return entry.handle.isCancelled(); });
+    return m_ringCount + m_timed.size() - std::size_t(cancelled);
 }
 
 } // namespace lv::platform

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/EventFields.h"
 
 #include <QPointF>
 
 #include <cstdint>
-#include <map>
 
 namespace lv::platform {
 
@@ -58,7 +58,7 @@ struct SyntheticEvent {
     std::int32_t scrollLines = 0;
     // 0: left as the event was created, no modifiers.
     std::uint64_t flags = 0;
-    std::map<std::uint32_t, double> fields;
+    EventFields fields;
 
     bool operator==(const SyntheticEvent&) const = default;
 };

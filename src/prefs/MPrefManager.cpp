@@ -98,11 +98,12 @@ void MPrefManager::savePrefWithHandler(const std::shared_ptr<MPrefHandler>& hand
 
 std::shared_ptr<MPrefHandler> MPrefManager::getPrefHandlerWithModelName(const QString& modelName)
 {
-    if (!lv::Bundle::isSafeName(modelName))
-        return nullptr;
+    // Only safe names are ever cached, so the look-up every report makes needs no check first.
     const auto cached = m_handlerPrefDict.find(modelName);
     if (cached != m_handlerPrefDict.end())
         return cached->second;
+    if (!lv::Bundle::isSafeName(modelName))
+        return nullptr;
     if (std::shared_ptr<MPrefHandler> stored = readUserDocument(modelName))
         return stored;
     std::shared_ptr<MPrefHandler> defaults = readBundleDocument(modelName);

@@ -40,6 +40,19 @@ std::optional<std::uint32_t> leadingDisplayID(const QString& text)
     return std::uint32_t(id);
 }
 
+// The key of a rotation's entry; the four rotations a tablet has are spelled without building a
+// string, as every pen sample looks one up.
+QString degreesKey(std::int64_t degrees)
+{
+    switch (degrees) {
+    case 0: return QStringLiteral("0");
+    case 90: return QStringLiteral("90");
+    case 180: return QStringLiteral("180");
+    case 270: return QStringLiteral("270");
+    default: return QString::number(degrees);
+    }
+}
+
 } // namespace
 
 const lv::FieldTable& MTabletGZQYPref::fields()
@@ -94,15 +107,32 @@ std::shared_ptr<MTabletGZQYBoardModel> MTabletGZQYPref::getBoardModelWithDegrees
 {
     if (!rotateDegrees_board_dict)
         return nullptr;
-    const auto found = rotateDegrees_board_dict->find(QString::number(degrees));
+    const auto found = rotateDegrees_board_dict->find(degreesKey(degrees));
     if (found == rotateDegrees_board_dict->end())
         return nullptr;
     return lv::objectWithValue<MTabletGZQYBoardModel>(found->second);
 }
 
+bool MTabletGZQYPref::readBoardModelWithDegrees(std::int64_t degrees, MTabletGZQYBoardModel& model) const
+{
+    if (!rotateDegrees_board_dict)
+        return false;
+    const auto found = rotateDegrees_board_dict->find(degreesKey(degrees));
+    if (found == rotateDegrees_board_dict->end() || !found->second.isDictionary())
+        return false;
+    const lv::Value& entry = found->second;
+    if (!m_readBoardEntry.isDictionary() || &m_readBoardEntry.toDictionary() != &entry.toDictionary()) {
+        m_readBoardModel = MTabletGZQYBoardModel();
+        m_readBoardModel.setValuesWithDictionary(entry.toDictionary());
+        m_readBoardEntry = entry;
+    }
+    model = m_readBoardModel;
+    return true;
+}
+
 void MTabletGZQYPref::setupBoardModel(const std::shared_ptr<MTabletGZQYBoardModel>& model)
 {
-    setupBoardModel(model, QString::number(mBoardDegrees));
+    setupBoardModel(model, degreesKey(mBoardDegrees));
 }
 
 void MTabletGZQYPref::setupBoardModel(const std::shared_ptr<MTabletGZQYBoardModel>& model, const QString& key)

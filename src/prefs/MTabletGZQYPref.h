@@ -50,6 +50,9 @@ public:
     void setupScreenModel(const std::shared_ptr<MTabletGZQYScreenModel>& model);
     // A new model of the rotation's entry; none when there is no entry.
     std::shared_ptr<MTabletGZQYBoardModel> getBoardModelWithDegrees(std::int64_t degrees) const;
+    // The rotation's entry read into `model`, which every pen sample can reuse; false, leaving the
+    // model as it was, when there is no entry.
+    bool readBoardModelWithDegrees(std::int64_t degrees, MTabletGZQYBoardModel& model) const;
     // Stores the model under the current rotation.
     void setupBoardModel(const std::shared_ptr<MTabletGZQYBoardModel>& model);
     void setupBoardModel(const std::shared_ptr<MTabletGZQYBoardModel>& model, const QString& key);
@@ -58,4 +61,11 @@ public:
     static std::optional<QString> getTextWithBoardType(std::int64_t type);
     // "90°" for 90.
     static QString getTextWithBoardDegrees(std::int64_t degrees);
+
+private:
+    // The last entry read by readBoardModelWithDegrees() and the model read from it. Entries are
+    // immutable dictionaries held by the value, so the same dictionary reads the same model; holding
+    // the value keeps its address from being reused by another. Main thread.
+    mutable lv::Value m_readBoardEntry;
+    mutable MTabletGZQYBoardModel m_readBoardModel;
 };

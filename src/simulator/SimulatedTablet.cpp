@@ -44,20 +44,7 @@ void SimulatedTablet::plugIn()
     if (isPlugged())
         return;
     m_requests.clear();
-    for (std::size_t index = 0; index < m_profile.interfaces.size(); ++index) {
-        const SimulatedTabletProfile::Interface& interface = m_profile.interfaces[index];
-        const HidInterfaceId id = m_hid.addInterface({
-            .path = QStringLiteral("/sim/hidraw-%1-%2-%3").arg(m_profile.vendorId).arg(m_profile.productId).arg(index),
-            .vendorId = m_profile.vendorId,
-            .productId = m_profile.productId,
-            .product = m_profile.product,
-            .primaryUsagePage = interface.primaryUsagePage,
-            .usagePairs = interface.usagePairs,
-            .transport = m_profile.transport,
-        });
-        m_interfaces.push_back(id);
-        if (index != m_profile.vendorInterface)
-            continue;
+    m_interfaces = m_profile.plugInto(m_hid, QStringLiteral("hidraw"), [this](HidInterfaceId id) {
         std::weak_ptr<SimulatedTablet*> weak = m_self;
         m_hid.setOutputHandler(id, [this, weak](HidInterfaceId, std::uint8_t reportId, const QByteArray& data) {
             m_mainQueue.async([weak, reportId, data] {
@@ -65,7 +52,16 @@ void SimulatedTablet::plugIn()
                     (*self)->receive(reportId, data);
             });
         });
-    }
+        m_hid.setControlHandler(id, [this, weak](HidInterfaceId, const lv::platform::UsbControlRequest&, std::uint8_t*,
+                                                 std::uint16_t) {
+            m_mainQueue.async([weak] {
+                const std::shared_ptr<SimulatedTablet*> self = weak.lock();
+                if (self && (*self)->m_controlRequestHandler)
+                    (*self)->m_controlRequestHandler();
+            });
+            return lv::platform::HidStatus::Success;
+        });
+    });
 }
 
 void SimulatedTablet::unplug()
@@ -152,6 +148,8 @@ void SimulatedTablet::answerUsb(const QByteArray& request)
     const bool identify = a == 0x0000 && (b == 0x0101 || b == 0x0102);
     if (a == 0x0000 && b == 0x0101 && c == 0x0105) {
         send(SimulatedReports::usbAnswer(request, kResultSuccess, {}, answerLength));
+    } else if (a == 0x0000 && b == SimulatedBootLoader::kCommandGroup) {
+        answerBootLoader(request, c, payload, answerLength);
     } else if (a == 0x0000 && b == 0x0101 && c == 0x010B) {
         send(SimulatedReports::usbAnswer(request, m_profile.resetResult, {}, answerLength));
     } else if (identify && c == 0x0202) {
@@ -171,6 +169,26 @@ void SimulatedTablet::answerUsb(const QByteArray& request)
     } else {
         qDebug("simulated tablet: command %04x %04x %04x not answered", a, b, c);
     }
+}
+
+void SimulatedTablet::answerBootLoader(const QByteArray& request, std::uint16_t command, int payloadLength,
+                                       int answerLength)
+{
+    const SimulatedBootLoader::Reply reply
+        = m_bootLoader.receive(command, request.mid(kUsbHeaderLength, payloadLength), m_profile.runningSystem == 0);
+    if (reply.result)
+        send(SimulatedReports::usbAnswer(request, *reply.result, reply.data, answerLength));
+    if (reply.bus == SimulatedBootLoader::Reply::Bus::Stay)
+        return;
+    unplug();
+    if (reply.bus == SimulatedBootLoader::Reply::Bus::Leave)
+        return;
+    m_profile.runningSystem = reply.restartSystem;
+    std::weak_ptr<SimulatedTablet*> weak = m_self;
+    m_mainQueue.asyncAfter(m_bootLoader.restartDelay(), [weak] {
+        if (const std::shared_ptr<SimulatedTablet*> self = weak.lock())
+            (*self)->plugIn();
+    });
 }
 
 void SimulatedTablet::answerBle(const QByteArray& request)

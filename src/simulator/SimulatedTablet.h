@@ -2,11 +2,13 @@
 
 #include "platform/Hid.h"
 #include "platform/Scheduler.h"
+#include "simulator/SimulatedBootLoader.h"
 #include "simulator/SimulatedReports.h"
 #include "simulator/SimulatedTabletProfile.h"
 
 #include <QByteArray>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,7 +19,8 @@ class FakeHid;
 
 // A tablet on the fake HID backend that speaks the vendor protocol: it answers the USB connect (new
 // and old style), status (both tilt variants), cpu/pen and reset requests and the Bluetooth LE
-// connect and base-information requests, plays pen and key reports, and misbehaves on demand.
+// connect and base-information requests, enters and runs its standard boot loader, plays pen and key
+// reports, and misbehaves on demand.
 // Everything it does happens on the main queue, whatever thread the requests come from.
 class SimulatedTablet {
 public:
@@ -42,6 +45,11 @@ public:
     void setShortReports(std::optional<int> length) { m_shortReports = length; }
     void unplugOnRequest(int count) { m_unplugCountdown = count; }
 
+    // The boot loader it enters on the enter-boot request: its settings, faults and the image it kept.
+    SimulatedBootLoader& bootLoader() { return m_bootLoader; }
+    // Told on the main queue when the USB control request reaches the vendor interface.
+    void setControlRequestHandler(std::function<void()> handler) { m_controlRequestHandler = std::move(handler); }
+
     // Requests received since plug-in, in arrival order: (report id, bytes).
     const std::vector<std::pair<std::uint8_t, QByteArray>>& requests() const { return m_requests; }
 
@@ -55,6 +63,7 @@ private:
     void receive(std::uint8_t reportId, const QByteArray& data);
     void answerUsb(const QByteArray& request);
     void answerBle(const QByteArray& request);
+    void answerBootLoader(const QByteArray& request, std::uint16_t command, int payloadLength, int answerLength);
     void send(const QByteArray& report);
     std::uint8_t penReportId() const;
 
@@ -66,6 +75,8 @@ private:
     bool m_silent = false;
     std::optional<int> m_shortReports;
     int m_unplugCountdown = 0;
+    SimulatedBootLoader m_bootLoader;
+    std::function<void()> m_controlRequestHandler;
     // Tasks posted to the main queue do nothing once the tablet is gone.
     std::shared_ptr<SimulatedTablet*> m_self;
 };

@@ -2,6 +2,7 @@
 
 #include "device/MHIDDevice.h"
 #include "device/MHIDDeviceRef.h"
+#include "platform/fake/FakeHid.h"
 
 SimulatedTabletProfile SimulatedTabletProfile::fromTemplate(const MHIDDevice& device, std::optional<int> productType)
 {
@@ -33,4 +34,27 @@ SimulatedTabletProfile SimulatedTabletProfile::fromTemplate(const MHIDDevice& de
         profile.interfaces.push_back(std::move(interface));
     }
     return profile;
+}
+
+std::vector<lv::platform::HidInterfaceId> SimulatedTabletProfile::plugInto(
+    lv::platform::FakeHid& hid, const QString& pathName,
+    const std::function<void(lv::platform::HidInterfaceId)>& setUpVendorInterface) const
+{
+    std::vector<lv::platform::HidInterfaceId> ids;
+    for (std::size_t index = 0; index < interfaces.size(); ++index) {
+        const Interface& interface = interfaces[index];
+        const lv::platform::HidInterfaceId id = hid.addInterface({
+            .path = QStringLiteral("/sim/%1-%2-%3-%4").arg(pathName).arg(vendorId).arg(productId).arg(index),
+            .vendorId = vendorId,
+            .productId = productId,
+            .product = product,
+            .primaryUsagePage = interface.primaryUsagePage,
+            .usagePairs = interface.usagePairs,
+            .transport = transport,
+        });
+        ids.push_back(id);
+        if (index == vendorInterface)
+            setUpVendorInterface(id);
+    }
+    return ids;
 }

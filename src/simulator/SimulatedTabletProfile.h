@@ -5,10 +5,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class MHIDDevice;
+
+namespace lv::platform {
+class FakeHid;
+}
 
 // What a simulated tablet is: the interfaces it shows the system and what it says about itself.
 struct SimulatedTabletProfile {
@@ -49,4 +54,10 @@ struct SimulatedTabletProfile {
     // interface per interface template (its usage pair when the template requires one). The product
     // string is the display name, followed by " (F<productType>)" when a product type is given.
     static SimulatedTabletProfile fromTemplate(const MHIDDevice& device, std::optional<int> productType = {});
+
+    // Shows every interface on `hid`, at paths "/sim/<pathName>-<vendor>-<product>-<index>", and hands the
+    // vendor interface to `setUpVendorInterface` as soon as it is added. The ids, in interface order.
+    std::vector<lv::platform::HidInterfaceId> plugInto(
+        lv::platform::FakeHid& hid, const QString& pathName,
+        const std::function<void(lv::platform::HidInterfaceId)>& setUpVendorInterface) const;
 };

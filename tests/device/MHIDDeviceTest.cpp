@@ -5,6 +5,7 @@
 #include "device/MHIDDeviceRef.h"
 #include "device/MHIDDeviceRefDelegate.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/ProductDeviceRef.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,7 @@
 
 namespace {
 
-// An interface whose system handle reports the given product text.
-class ProductDeviceRef : public MHIDDeviceRef {
-public:
-    explicit ProductDeviceRef(QString product) : m_product(std::move(product)) {}
-    QString getHIDDeviceRefProduct() const override { return m_product; }
-
-private:
-    QString m_product;
-};
+using lv::test::ProductDeviceRef;
 
 lv::Dictionary templateDictionary()
 {

@@ -9,8 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -93,6 +95,62 @@ TEST(QtScheduler, MainQueueRunsDelayedTasksInDueOrderAndSkipsCancelledOnes)
     loop.exec();
 
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(QtScheduler, MainQueueRunsWhatATaskPostsAfterItAndStillLetsTheEventLoopIn)
+{
+    QtScheduler scheduler;
+    std::vector<std::string> order;
+    bool loopTurned = false;
+    int chained = 0;
+    QEventLoop loop;
+    // A task that keeps posting itself: the event loop's own events must still get through.
+    std::function<void()> chain = [&] {
+        ++chained;
+        if (loopTurned)
+            loop.quit();
+        else
+            scheduler.mainQueue().async(chain);
+    };
+    scheduler.mainQueue().async([&] {
+        scheduler.mainQueue().async([&] { order.push_back("posted by first"); });
+        order.push_back("first");
+    });
+    scheduler.mainQueue().async([&] {
+        order.push_back("second");
+        QTimer::singleShot(0, &loop, [&] { loopTurned = true; });
+        scheduler.mainQueue().async(chain);
+    });
+
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(generousWait), &loop, &QEventLoop::quit);
+    loop.exec();
+
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "posted by first"}));
+    EXPECT_TRUE(loopTurned);
+    EXPECT_GT(chained, 1);
+}
+
+TEST(QtScheduler, MainQueueTaskWaitingInANestedEventLoopSeesLaterTasksRun)
+{
+    QtScheduler scheduler;
+    std::vector<std::string> ran;
+    std::vector<std::string> seenByWaiter;
+    // Outlives both tasks, so a later task that runs too late finds it still there.
+    QEventLoop nested;
+    scheduler.mainQueue().async([&] {
+        scheduler.mainQueue().asyncAfter(20ms, [&] {
+            ran.push_back("delayed");
+            nested.quit();
+        });
+        scheduler.mainQueue().async([&] { ran.push_back("at once"); });
+        QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(generousWait), &nested,
+                           &QEventLoop::quit);
+        nested.exec();
+        seenByWaiter = ran;
+    });
+
+    ASSERT_TRUE(drainMainQueue(scheduler));
+    EXPECT_EQ(seenByWaiter, (std::vector<std::string>{"at once", "delayed"}));
 }
 
 TEST(QtScheduler, SerialQueueRunsTasksOneAtATimeInOrderOfEachPoster)

@@ -101,6 +101,43 @@ TEST(MTabletGZQYPrefTest, BoardModelsAreFreshCopiesPerRotation)
     EXPECT_EQ(pref.getBoardModelWithDegrees(90)->offset_x_scale, 0.125);
 }
 
+// Pen samples read the area into one model again and again; every way the entry changes must show.
+TEST(MTabletGZQYPrefTest, ReadingIntoAModelFollowsEveryChangeOfTheEntry)
+{
+    MTabletGZQYPref pref;
+    MTabletGZQYBoardModel model;
+    model.offset_x_scale = 0.75;
+    EXPECT_FALSE(pref.readBoardModelWithDegrees(90, model)) << "no dictionary at all";
+    pref.rotateDegrees_board_dict = Dictionary{{"90", Value(area(0.125, 0.5))}, {"180", Value(1.0)}};
+    EXPECT_FALSE(pref.readBoardModelWithDegrees(0, model)) << "no entry";
+    EXPECT_FALSE(pref.readBoardModelWithDegrees(180, model)) << "an entry that is no dictionary";
+    EXPECT_EQ(model.offset_x_scale, 0.75) << "a failed read leaves the model";
+
+    ASSERT_TRUE(pref.readBoardModelWithDegrees(90, model));
+    EXPECT_EQ(model.offset_x_scale, 0.125);
+    EXPECT_EQ(model.offset_width_scale, 0.5);
+    model.offset_x_scale = 0.9;
+    ASSERT_TRUE(pref.readBoardModelWithDegrees(90, model));
+    EXPECT_EQ(model.offset_x_scale, 0.125) << "the caller's change is not the document's";
+
+    auto stored = std::make_shared<MTabletGZQYBoardModel>();
+    stored->offset_x_scale = 0.25;
+    stored->offset_width_scale = 0.5;
+    pref.mBoardDegrees = 90;
+    pref.setupBoardModel(stored);
+    ASSERT_TRUE(pref.readBoardModelWithDegrees(90, model));
+    EXPECT_EQ(model.offset_x_scale, 0.25) << "stored through the model";
+
+    (*pref.rotateDegrees_board_dict)["90"] = Value(area(0.375, 0.25));
+    ASSERT_TRUE(pref.readBoardModelWithDegrees(90, model));
+    EXPECT_EQ(model.offset_x_scale, 0.375) << "the entry replaced in place";
+
+    pref.rotateDegrees_board_dict = Dictionary{{"90", Value(area(0.5, 0.125))}};
+    ASSERT_TRUE(pref.readBoardModelWithDegrees(90, model));
+    EXPECT_EQ(model.offset_x_scale, 0.5) << "the whole dictionary replaced";
+    EXPECT_EQ(model.offset_width_scale, 0.125);
+}
+
 TEST(MTabletGZQYPrefTest, Texts)
 {
     EXPECT_EQ(MTabletGZQYPref::getTextWithBoardDegrees(90), QString::fromUtf8("90°"));

@@ -1,4 +1,5 @@
 #include "engine/WholeTabletArea.h"
+#include "simulator/KT202Road.h"
 #include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
 #include "platform/fake/FakePlatform.h"
@@ -18,32 +19,13 @@ using lv::platform::seconds;
 // What the desktop sees of an event here: its type and where it happened.
 using Seen = std::pair<std::uint32_t, QPointF>;
 
-// A KT202 on the fake HID backend, identified by the device manager, feeding the engine of a store
-// made with the engine's factory. One main display of 1000 x 500 is driven by the whole tablet, set to
-// 10000 x 5000 raw units, so a raw point is ten times its event-space point.
-struct InputEngineEndToEndTest : ::testing::Test {
+// One main display of 1000 x 500 driven by the whole tablet, set to 10000 x 5000 raw units, so a raw
+// point is ten times its event-space point.
+struct InputEngineEndToEndTest : ::testing::Test, KT202Road {
     void SetUp() override
     {
-        platform.displays().setDisplays(
-            {lv::platform::FakeDisplays::display(1, QStringLiteral("eDP-1"), {0, 0, 1000, 500}, true)});
-        manager = std::make_unique<MHIDManager>();
-        ASSERT_TRUE(manager->startWorking());
-        manager->setNeedDevicesChanged(true);
-        store = std::make_unique<MPrefManager>(MEventHandler::makeForStore);
-        const auto engine = std::dynamic_pointer_cast<MEventHandler>(store->eventHandler());
-        ASSERT_TRUE(engine);
-        engine->followDevices(*manager);
-        wholeTabletOnTheDisplay(*store->getPrefHandlerWithModelName(QStringLiteral("KT202")));
-
-        const auto entry = manager->supportDeviceWithVPID(QStringLiteral("65520-514"));
-        ASSERT_TRUE(entry);
-        ASSERT_EQ(entry->modelName, QStringLiteral("KT202"));
-        tablet = std::make_unique<SimulatedTablet>(platform.hid(), platform.scheduler().mainQueue(),
-                                                   SimulatedTabletProfile::fromTemplate(*entry, 3));
-        tablet->plugIn();
-        platform.scheduler().runUntilIdle();
-        ASSERT_TRUE(manager->connectedDeviceWithVPID(QStringLiteral("65520-514")));
-        ASSERT_EQ(manager->curDevice(), manager->connectedDeviceWithVPID(QStringLiteral("65520-514")));
+        ASSERT_NO_FATAL_FAILURE(start({0, 0, 1000, 500}));
+        wholeTabletOnTheDisplay(document());
     }
 
     static void wholeTabletOnTheDisplay(MPrefHandler& document)
@@ -60,11 +42,6 @@ struct InputEngineEndToEndTest : ::testing::Test {
         return events;
     }
 
-    lv::platform::FakePlatform platform;
-    // Declared before the store: the engine stops following the manager when the store goes.
-    std::unique_ptr<MHIDManager> manager;
-    std::unique_ptr<MPrefManager> store;
-    std::unique_ptr<SimulatedTablet> tablet;
 };
 
 TEST_F(InputEngineEndToEndTest, StrokeOfTheTabletReachesTheDesktopInOrderAndInTime)

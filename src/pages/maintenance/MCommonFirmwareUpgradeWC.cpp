@@ -18,6 +18,15 @@ MCommonFirmwareUpgradeWC::~MCommonFirmwareUpgradeWC()
         MHIDManager::shareInstance().removeCurDeviceObserver(m_curDeviceObserver);
 }
 
+void MCommonFirmwareUpgradeWC::windowDidLoad()
+{
+    upgradeStatus.store(kUpgradeIdle);
+    curDevice = MHIDManager::shareInstance().curDevice();
+    curSelect = -1;
+    loadListFirmware();
+    installDeviceHooks();
+}
+
 void MCommonFirmwareUpgradeWC::onMainQueue(std::function<void(MCommonFirmwareUpgradeWC&)> task)
 {
     Services::scheduler().mainQueue().async([weak = weak_from_this(), task = std::move(task)] {

@@ -118,6 +118,43 @@ private:
     int m_curDeviceObserver = -1;
 
     // Firmware sources and the image file (MCommonFirmwareUpgradeWCSources.cpp).
+    // The status line's text alone; its colour and the controls stay as they are. Main queue, in call
+    // order with the other status changes.
+    void showStatusText(const QString& text);
 
     // Flashing sequences (MCommonFirmwareUpgradeWCFlash.cpp).
+    // The device manager's current device and its first interface, read afresh; none when either is
+    // missing.
+    struct FlashTarget {
+        std::shared_ptr<MHIDDevice> device;
+        std::shared_ptr<MHIDDeviceRef> deviceRef;
+    };
+    static std::optional<FlashTarget> flashTarget();
+    // The same; when there is none the flash ends as a lost device.
+    std::optional<FlashTarget> flashTargetOrEnd();
+    // Sends one output report (report id 0) to the target's first interface; a failed send ends the
+    // flash with a message unless `mayFail`.
+    bool sendToDevice(const FlashTarget& target, const QByteArray* bytes, std::int64_t reportLength, const char* step,
+                      bool mayFail = false);
+    // Ends the flash at once with an error message: state idle, every timer of the flash stopped.
+    void failFlash(const QString& message);
+    // The step's time-out: the flash ends with `message` unless the next step replaces it first.
+    void armStepTimeout(lv::platform::Duration after, const QString& message);
+    // After the last package: a device still there, unchanged, when this runs out never restarted.
+    void armRestartTimeout();
+    void waitForBootLoader();
+    void pollBootLoader(int poll, lv::platform::TimerHandle wait);
+    void receiveStandardData(const QByteArray& report);
+    void receiveTorlaData(const QByteArray& report, const MHIDDevice& device);
+    static void sendTorlaPiece(std::weak_ptr<MCommonFirmwareUpgradeWC> weak, QByteArray file,
+                               std::weak_ptr<MHIDDevice> device, std::int64_t piece, lv::platform::TimerHandle sender);
+    void closeWindow();
+
+    lv::platform::TimerHandle m_stepTimeout;
+    lv::platform::TimerHandle m_bootLoaderWait;
+    lv::platform::TimerHandle m_torlaSender;
+    lv::platform::TimerHandle m_restartWait;
+    // The device the flash-check request went to: any other current device in states 2 to 4 means it
+    // was lost.
+    std::weak_ptr<MHIDDevice> m_flashDevice;
 };

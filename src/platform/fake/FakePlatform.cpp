@@ -17,6 +17,8 @@ FakePlatform::FakePlatform()
         .permissions = &m_permissions,
         .eventSink = &m_eventSink,
         .toast = &m_toast,
+        .http = &m_http,
+        .dialogs = &m_dialogs,
     });
 }
 

@@ -2,9 +2,11 @@
 
 #include "platform/Services.h"
 #include "platform/fake/FakeAppChooser.h"
+#include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeDisplays.h"
 #include "platform/fake/FakeDistributedNotifier.h"
 #include "platform/fake/FakeHid.h"
+#include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakePermissions.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/fake/MemoryUserDefaults.h"
@@ -16,8 +18,8 @@
 namespace lv::platform {
 
 // The fakes of every platform service, installed for this object's lifetime: virtual time, defaults in
-// memory, settings paths in a temporary folder, scripted displays, applications, chooser and HID
-// interfaces. The set installed before is restored on destruction, so platforms nest.
+// memory, settings paths in a temporary folder, scripted displays, applications, chooser, HID
+// interfaces, HTTP answers and dialogs. The set installed before is restored on destruction, so platforms nest.
 class FakePlatform {
 public:
     FakePlatform();
@@ -36,6 +38,8 @@ public:
     FakePermissions& permissions() { return m_permissions; }
     RecordingEventSink& eventSink() { return m_eventSink; }
     RecordingToast& toast() { return m_toast; }
+    FakeHttpClient& http() { return m_http; }
+    FakeDialogs& dialogs() { return m_dialogs; }
 
 private:
     VirtualScheduler m_scheduler;
@@ -49,6 +53,8 @@ private:
     FakePermissions m_permissions;
     RecordingEventSink m_eventSink;
     RecordingToast m_toast;
+    FakeHttpClient m_http;
+    FakeDialogs m_dialogs;
     Services::Set m_previous;
 };
 

@@ -20,16 +20,20 @@ class VirtualScheduler::VirtualQueue final : public TaskQueue {
 public:
     VirtualQueue(VirtualScheduler& scheduler, bool onWorker) : m_scheduler(scheduler), m_onWorker(onWorker) {}
 
-    void async(Task task) override { m_scheduler.add(m_scheduler.now(), m_onWorker, std::move(task), {}); }
+    void async(Task task) override { m_scheduler.m_tasks.addNow(m_scheduler.now(), std::move(task), tag()); }
 
     TimerHandle asyncAfter(Duration delay, Task task) override
     {
         TimerHandle handle = TimerHandle::make();
-        m_scheduler.add(m_scheduler.now() + std::max(delay, Duration::zero()), m_onWorker, std::move(task), handle);
+        m_scheduler.m_tasks.add(m_scheduler.now() + std::max(delay, Duration::zero()), std::move(task), handle,
+                                tag());
         return handle;
     }
 
 private:
+    // The queue's kind travels with the task so isMainThread() answers as the real threads would.
+    std::uint32_t tag() const { return m_onWorker ? kWorkerTag : kMainTag; }
+
     VirtualScheduler& m_scheduler;
     const bool m_onWorker;
 };
@@ -71,8 +75,12 @@ void VirtualScheduler::advanceTo(Duration time)
     const Duration target = std::max(m_now, time);
     for (std::optional<Duration> due = m_tasks.nextDue(); due && *due <= target; due = m_tasks.nextDue()) {
         m_now = std::max(m_now, *due);
-        Task task = m_tasks.takeNext();
+        std::uint32_t tag = kMainTag;
+        Task task = m_tasks.takeNext(tag);
+        const bool outer = m_onWorker;
+        m_onWorker = tag == kWorkerTag;
         task();
+        m_onWorker = outer;
     }
     m_now = target;
 }
@@ -82,18 +90,5 @@ std::size_t VirtualScheduler::pendingCount() const { return m_tasks.pendingCount
 Clock& VirtualScheduler::clock() { return *m_clock; }
 
 Duration VirtualScheduler::now() const { return m_now; }
-
-void VirtualScheduler::add(Duration due, bool onWorker, Task task, TimerHandle handle)
-{
-    // The queue's kind travels with the task so isMainThread() answers as the real threads would.
-    m_tasks.add(due,
-                [this, onWorker, task = std::move(task)] {
-                    const bool outer = m_onWorker;
-                    m_onWorker = onWorker;
-                    task();
-                    m_onWorker = outer;
-                },
-                std::move(handle));
-}
 
 } // namespace lv::platform

@@ -43,7 +43,8 @@ private:
     class VirtualQueue;
     friend class VirtualQueue;
 
-    void add(Duration due, bool onWorker, Task task, TimerHandle handle);
+    static constexpr std::uint32_t kMainTag = 0;
+    static constexpr std::uint32_t kWorkerTag = 1;
 
     Duration m_now{0};
     bool m_onWorker = false;

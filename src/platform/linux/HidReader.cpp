@@ -14,7 +14,7 @@ constexpr int kPollMs = 100;
 
 } // namespace
 
-HidReader::HidReader(hid_device* device, std::function<void(QByteArray)> onReport)
+HidReader::HidReader(hid_device* device, std::function<void(QByteArrayView)> onReport)
     : m_device(device), m_onReport(std::move(onReport)), m_thread([this] { run(); })
 {
 }
@@ -44,7 +44,7 @@ void HidReader::run()
             return;
         }
         if (read > 0)
-            m_onReport(QByteArray(reinterpret_cast<const char*>(buffer.data()), read));
+            m_onReport(QByteArrayView(reinterpret_cast<const char*>(buffer.data()), read));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 
 #include <atomic>
 #include <functional>
@@ -19,7 +19,8 @@ public:
     // The kernel passes no input report longer than this.
     static constexpr int kMaxReportLength = 16384;
 
-    HidReader(hid_device* device, std::function<void(QByteArray)> onReport);
+    // `onReport` sees the reader's own buffer, valid until it returns.
+    HidReader(hid_device* device, std::function<void(QByteArrayView)> onReport);
     ~HidReader();
     HidReader(const HidReader&) = delete;
     HidReader& operator=(const HidReader&) = delete;
@@ -30,7 +31,7 @@ private:
     void run();
 
     hid_device* m_device;
-    std::function<void(QByteArray)> m_onReport;
+    std::function<void(QByteArrayView)> m_onReport;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxHid.h"
 
+#include "platform/PendingReports.h"
 #include "platform/linux/EvdevGrab.h"
 #include "platform/linux/HidEnumeration.h"
 #include "platform/linux/HidReader.h"
@@ -15,6 +16,22 @@
 #include <unistd.h>
 
 namespace lv::platform {
+namespace {
+
+// Which backend read a report, and on which interface; the backend may be gone by the time its
+// report reaches the main queue.
+struct ReportOrigin {
+    std::weak_ptr<LinuxHid*> backend;
+    HidInterfaceId id = 0;
+};
+
+PendingReports<ReportOrigin>& pendingReports()
+{
+    static PendingReports<ReportOrigin> reports;
+    return reports;
+}
+
+} // namespace
 
 // One interface held open: its device, reader and event-node grab. Writes and the close take the
 // same lock, so a send racing the removal sees a closed interface, never a freed device.
@@ -23,7 +40,7 @@ public:
     OpenInterface(HidInterfaceInfo info, hid_device* device) : info(std::move(info)), m_device(device) {}
     ~OpenInterface() { close(); }
 
-    void startReading(std::function<void(QByteArray)> onReport)
+    void startReading(std::function<void(QByteArrayView)> onReport)
     {
         m_reader = std::make_unique<HidReader>(m_device, std::move(onReport));
     }
@@ -219,10 +236,14 @@ void LinuxHid::attach(const QString& hidrawNode)
         interface->hold(std::make_unique<EvdevGrab>(m_nodes->eventNodesOf(hidrawNode)));
     std::weak_ptr<LinuxHid*> weak = m_self;
     TaskQueue* mainQueue = &m_mainQueue;
-    interface->startReading([weak, mainQueue, id](QByteArray report) {
-        mainQueue->async([weak, id, report = std::move(report)] {
-            if (const std::shared_ptr<LinuxHid*> self = weak.lock())
-                (*self)->deliver(id, report);
+    interface->startReading([weak, mainQueue, id](QByteArrayView report) {
+        const std::uint64_t sequence = pendingReports().add({weak, id}, report);
+        mainQueue->async([sequence] {
+            PendingReports<ReportOrigin>::Report pending;
+            if (!pendingReports().take(sequence, pending))
+                return;
+            if (const std::shared_ptr<LinuxHid*> self = pending.origin.backend.lock())
+                (*self)->deliver(pending.origin.id, pending.data);
         });
     });
     {

@@ -1,50 +1,98 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include "platform/linux/DecliningAppChooser.h"
 #include "platform/linux/EwmhWindowList.h"
+#include "platform/linux/FixedDisplays.h"
+#include "platform/linux/QtAppChooser.h"
 #include "platform/linux/QtScreenDisplays.h"
 #include "platform/linux/RandrDisplays.h"
 
 #include <QGuiApplication>
 
+#include <cstdio>
+
 namespace lv::platform {
 namespace {
 
-// Qt's own X11 connection, none on other platforms (or without a QGuiApplication).
-xcb_connection_t* x11Connection()
+bool isHeadless(LinuxPlatform::Mode mode) { return mode == LinuxPlatform::Mode::HeadlessSimulation; }
+
+// Qt's own X11 connection, none on other platforms and without a window system (qGuiApp must not be
+// touched then: the application object is no QGuiApplication).
+xcb_connection_t* x11Connection(LinuxPlatform::Mode mode)
 {
+    if (isHeadless(mode))
+        return nullptr;
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
-std::unique_ptr<Displays> makeDisplays(TaskQueue& mainQueue)
+std::unique_ptr<Displays> makeDisplays(LinuxPlatform::Mode mode, TaskQueue& mainQueue)
 {
-    if (std::unique_ptr<RandrDisplays> randr = RandrDisplays::create(x11Connection(), mainQueue))
+    if (isHeadless(mode))
+        return std::make_unique<FixedDisplays>(FixedDisplays::headlessDisplay());
+    if (std::unique_ptr<RandrDisplays> randr = RandrDisplays::create(x11Connection(mode), mainQueue))
         return randr;
     return std::make_unique<QtScreenDisplays>(mainQueue);
 }
 
+std::unique_ptr<WindowList> makeWindowList(LinuxPlatform::Mode mode)
+{
+    if (isHeadless(mode))
+        return nullptr;
+    return EwmhWindowList::create(x11Connection(mode));
+}
+
+std::unique_ptr<AppChooser> makeAppChooser(LinuxPlatform::Mode mode, TaskQueue& mainQueue)
+{
+    if (isHeadless(mode))
+        return std::make_unique<DecliningAppChooser>(mainQueue);
+    return std::make_unique<QtAppChooser>();
+}
+
 } // namespace
 
-LinuxPlatform::LinuxPlatform(const QString& dataFolder)
+LinuxPlatform::LinuxPlatform(const QString& dataFolder, Mode mode)
     : m_userDefaults(m_paths.userDefaultsFile())
-    , m_displays(makeDisplays(m_scheduler.mainQueue()))
-    , m_workspace(EwmhWindowList::create(x11Connection()), ProcessTable(),
-                  QStringLiteral(LORVAN_APP_ID ".desktop"))
+    , m_systemDisplays(makeDisplays(mode, m_scheduler.mainQueue()))
+    , m_displays(*m_systemDisplays,
+                 [this] {
+                     if (m_uinputSink)
+                         m_uinputSink->rootGeometryChanged(
+                             UinputEventSink::rootGeometryOf(m_systemDisplays->displays()));
+                 })
+    , m_workspace(makeWindowList(mode), ProcessTable(), QStringLiteral(LORVAN_APP_ID ".desktop"))
+    , m_appChooser(makeAppChooser(mode, m_scheduler.mainQueue()))
     , m_permissions(m_workspace, QUrl::fromLocalFile(dataFolder + QStringLiteral("/help/device-access.html")))
 {
+    QString error = QStringLiteral("there is no display to post them on");
+    if (!isHeadless(mode))
+        m_uinputSink = UinputEventSink::create(*m_systemDisplays, m_clock, error);
+    if (!m_uinputSink) {
+        qWarning("event posting: events are written to standard output, not posted: %s", qPrintable(error));
+        m_logSink = std::make_unique<LoggingEventSink>(stdout, m_clock);
+    }
+    if (!isHeadless(mode))
+        m_dialogs = std::make_unique<QtDialogs>();
+    EventSink* const eventSink = m_uinputSink ? static_cast<EventSink*>(m_uinputSink.get()) : m_logSink.get();
+    Permissions* const permissions = m_logSink && mode != Mode::Desktop
+        ? static_cast<Permissions*>(&m_loggedPostingPermissions)
+        : &m_permissions;
+
     m_previous = Services::install({
         .clock = &m_clock,
         .scheduler = &m_scheduler,
         .userDefaults = &m_userDefaults,
         .settingsPaths = &m_paths,
         .distributedNotifier = &m_distributedNotifier,
-        .displays = m_displays.get(),
+        .displays = &m_displays,
         .workspace = &m_workspace,
-        .appChooser = &m_appChooser,
+        .appChooser = m_appChooser.get(),
         .hid = &m_hid,
-        .permissions = &m_permissions,
-        .eventSink = &m_eventSink,
+        .permissions = permissions,
+        .eventSink = eventSink,
         .toast = &m_toast,
+        .http = &m_http,
+        .dialogs = m_dialogs.get(),
     });
 }
 

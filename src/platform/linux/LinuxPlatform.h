@@ -2,17 +2,21 @@
 
 #include <QString>
 
+#include "platform/LoggingEventSink.h"
 #include "platform/Services.h"
 #include "platform/linux/DBusDistributedNotifier.h"
-#include "platform/linux/DesktopPointerEventSink.h"
+#include "platform/linux/FollowedDisplays.h"
 #include "platform/linux/GioWorkspace.h"
 #include "platform/linux/LinuxHid.h"
 #include "platform/linux/LinuxPermissions.h"
+#include "platform/linux/LoggedPostingPermissions.h"
 #include "platform/linux/LoggingToast.h"
-#include "platform/linux/QtAppChooser.h"
 #include "platform/linux/QSettingsUserDefaults.h"
+#include "platform/linux/QtDialogs.h"
+#include "platform/linux/QtHttpClient.h"
 #include "platform/linux/QtScheduler.h"
 #include "platform/linux/SteadyClock.h"
+#include "platform/linux/UinputEventSink.h"
 #include "platform/linux/XdgSettingsPaths.h"
 
 #include <memory>
@@ -20,11 +24,27 @@
 namespace lv::platform {
 
 // The real backends of every platform service, installed for this object's lifetime and replaced by
-// the previous set on destruction. Created on the main thread once the QApplication exists.
+// the previous set on destruction. Created on the main thread once the application object exists.
+//
+// Events go to the virtual input devices when /dev/uinput can be written, the virtual pen over the
+// displays' extent as it changes; otherwise each event is written as a line on standard output instead
+// (LoggingEventSink), and one warning says why.
 class LinuxPlatform {
 public:
+    enum class Mode {
+        // A desktop session: its displays, windows and pointer. Needs a QApplication.
+        Desktop,
+        // A desktop session driven by the simulated tablet. When events can only be logged, posting
+        // still counts as allowed, so the simulated road shows in the log.
+        Simulation,
+        // The simulated tablet with no window system (a QCoreApplication): one fixed 1920 x 1080
+        // display, no window list and no X11 call at all, a chooser that declines, toasts in the log,
+        // and every event logged, posting to the log allowed as in Simulation.
+        HeadlessSimulation,
+    };
+
     // `dataFolder` is the application's bundle folder; its help pages explain device access.
-    explicit LinuxPlatform(const QString& dataFolder);
+    explicit LinuxPlatform(const QString& dataFolder, Mode mode = Mode::Desktop);
     ~LinuxPlatform();
     LinuxPlatform(const LinuxPlatform&) = delete;
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;
@@ -35,14 +55,22 @@ private:
     XdgSettingsPaths m_paths;
     QSettingsUserDefaults m_userDefaults;
     DBusDistributedNotifier m_distributedNotifier;
-    // RandR on X11, Qt's screens elsewhere.
-    std::unique_ptr<Displays> m_displays;
+    // RandR on X11, Qt's screens elsewhere, a fixed display without a window system.
+    std::unique_ptr<Displays> m_systemDisplays;
+    // The virtual pen's extent follows the displays.
+    FollowedDisplays m_displays;
     GioWorkspace m_workspace;
-    QtAppChooser m_appChooser;
+    std::unique_ptr<AppChooser> m_appChooser;
     LinuxHid m_hid{m_scheduler.mainQueue()};
     LinuxPermissions m_permissions;
-    DesktopPointerEventSink m_eventSink;
+    LoggedPostingPermissions m_loggedPostingPermissions{m_permissions};
+    // The virtual input devices, or else the log on standard output.
+    std::unique_ptr<UinputEventSink> m_uinputSink;
+    std::unique_ptr<LoggingEventSink> m_logSink;
     LoggingToast m_toast;
+    QtHttpClient m_http;
+    // Dialogs need widgets: none without a window system, where nothing asks the user anything.
+    std::unique_ptr<QtDialogs> m_dialogs;
     Services::Set m_previous;
 };
 

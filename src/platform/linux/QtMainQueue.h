@@ -4,15 +4,20 @@
 #include "platform/Scheduler.h"
 #include "platform/linux/SteadyClock.h"
 
+#include <QObject>
 #include <QTimer>
 
 #include <mutex>
 
+class QEvent;
+
 namespace lv::platform {
 
 // The main queue on the Qt event loop of the thread that creates it. Tasks may be posted from any
-// thread; each runs in its own turn of the event loop, in due-time order. Tasks still waiting when
-// the queue is destroyed never run. Created and destroyed on the main thread.
+// thread; they run one after the other in due-time order, a task posted while one runs after it. A
+// turn of the event loop runs the tasks due then, including the ones they post, up to a bound that
+// keeps input and paint events from waiting long. Tasks still waiting when the queue is destroyed
+// never run. Created and destroyed on the main thread.
 class QtMainQueue final : public TaskQueue {
 public:
     QtMainQueue();
@@ -24,16 +29,30 @@ public:
     bool isOwnThread() const;
 
 private:
-    void add(Duration due, Task task, TimerHandle handle);
+    // Receives the events that ask for a turn.
+    class TurnReceiver final : public QObject {
+    public:
+        explicit TurnReceiver(QtMainQueue& queue) : m_queue(queue) {}
+        bool event(QEvent* event) override;
+
+    private:
+        QtMainQueue& m_queue;
+    };
+
     void requestTurnLocked();
+    // A task of the running turn waits in a nested event loop: tasks waiting get a turn of their own.
+    void nestedLoopWaits();
     void runTurn();
 
     SteadyClock m_clock;
     std::mutex m_mutex;
     DueTaskList m_tasks;
     bool m_turnRequested = false;
-    // Lives on the main thread: wakes the queue for delayed tasks and receives the turns posted to it.
+    // Turns running, more than one when a task runs a nested event loop.
+    int m_turnDepth = 0;
+    // Both live on the main thread: the receiver goes first, with the turn events still posted to it.
     QTimer m_timer;
+    TurnReceiver m_receiver;
 };
 
 } // namespace lv::platform

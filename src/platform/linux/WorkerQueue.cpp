@@ -37,7 +37,14 @@ WorkerQueue::~WorkerQueue()
     join();
 }
 
-void WorkerQueue::async(Task task) { add(m_clock.now(), std::move(task), {}); }
+void WorkerQueue::async(Task task)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_tasks.addNow(m_clock.now(), std::move(task));
+    }
+    m_changed.notify_one();
+}
 
 TimerHandle WorkerQueue::asyncAfter(Duration delay, Task task)
 {

@@ -1,0 +1,542 @@
+#include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
+
+#include "device/MHIDInterfaceHandler.h"
+#include "device/MHIDManager.h"
+#include "pages/maintenance/FirmwareImage.h"
+#include "platform/Hid.h"
+#include "platform/Services.h"
+
+#include <array>
+
+using lv::platform::Duration;
+using lv::platform::Services;
+using lv::platform::TimerHandle;
+
+namespace {
+
+// A device that stops answering ends the flash after this long instead of leaving it hanging.
+constexpr Duration kAnswerTimeout = lv::platform::seconds(5.0);
+// From the enter-boot request (or the control request) until the device is back on the bus.
+constexpr Duration kReturnTimeout = lv::platform::seconds(10.0);
+// From the last package until the device restarts in its application firmware.
+constexpr Duration kRestartTimeout = lv::platform::seconds(10.0);
+// The boot loader has ten polls, one second apart, to report its chip and its running system.
+constexpr Duration kBootLoaderPollInterval = lv::platform::seconds(1.0);
+constexpr int kBootLoaderPolls = 10;
+constexpr Duration kTorlaPiecePause = lv::platform::seconds(0.01);
+
+constexpr qsizetype kStandardAnswerCommandEnd = 14;
+constexpr qsizetype kFlashCheckAnswerLength = 20;
+constexpr std::uint32_t kAnswerFlashCheck = 0x03010103;
+constexpr std::uint32_t kAnswerFirmwareInfo = 0x03010105;
+constexpr std::uint32_t kAnswerFirmwareData = 0x03010104;
+
+constexpr int kTorlaReportLength = 64;
+constexpr int kTorlaPieceLength = 62;
+constexpr std::uint16_t kControlBufferLength = 255;
+const QString kTorla = QStringLiteral("Torla");
+
+const QString kWaitingForBootLoader = QStringLiteral("等待设备进入更新模式");
+const QString kCheckingFlash = QStringLiteral("检查设备flash");
+const QString kSendingInfo = QStringLiteral("发送固件信息");
+const QString kSendingData = QStringLiteral("发送固件数据中");
+const QString kBootLoaderMissing = QStringLiteral("设备连接失败,请重新插拔设备");
+const QString kFlashCheckFailed = QStringLiteral("请求flash大小错误！");
+const QString kFlashTooSmall = QStringLiteral("请求flash空间不足！");
+const QString kTorlaSucceeded = QStringLiteral("更新成功, 请重新插拔设备！");
+const QString kTorlaFailed = QStringLiteral("更新失败，请重新插拔设备！再此尝试");
+const QString kUseUsb = QStringLiteral("请使用USB连接再进行尝试");
+const QString kNotReturned = QStringLiteral("设备未进入更新模式,请重新插拔设备");
+const QString kNoAnswer = QStringLiteral("设备无应答,请重新插拔设备");
+const QString kDeviceLost = QStringLiteral("设备已断开,更新未完成");
+const QString kSendFailed = QStringLiteral("无法发送更新数据");
+const QString kNoFirmwareData = QStringLiteral("没有可发送的固件数据");
+const QString kNotRestarted = QStringLiteral("设备未重新启动,请重新插拔设备");
+
+std::uint32_t big32(const QByteArray& bytes, qsizetype offset)
+{
+    std::uint32_t value = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        value = (value << 8) | std::uint8_t(bytes[offset + i]);
+    return value;
+}
+
+void putBig16(QByteArray& bytes, qsizetype offset, std::uint16_t value)
+{
+    bytes[offset] = char(value >> 8);
+    bytes[offset + 1] = char(value & 0xFF);
+}
+
+QString progressText(const QString& label, std::int64_t done, std::int64_t total)
+{
+    const double percent = total > 0 ? double(done) * 100.0 / double(total) : 0.0;
+    return QStringLiteral("%1 %2%").arg(label, QString::number(percent, 'f', 2));
+}
+
+lv::platform::TaskQueue& torlaQueue()
+{
+    return Services::scheduler().serialQueue(QStringLiteral("com.firmware.torla"));
+}
+
+bool isTorla(const MHIDDevice& device)
+{
+    return device.displayName.contains(kTorla);
+}
+
+} // namespace
+
+void MCommonFirmwareUpgradeWC::installDeviceHooks()
+{
+    MHIDManager& manager = MHIDManager::shareInstance();
+    const std::weak_ptr<MCommonFirmwareUpgradeWC> weak = weak_from_this();
+    manager.setUpgradeDeviceReceiveDataBlock([weak](const MHIDManager::DevicePtr&, const QByteArray& report) {
+        if (const auto self = weak.lock())
+            self->receiveUpgradeData(report);
+    });
+    if (m_curDeviceObserver >= 0)
+        manager.removeCurDeviceObserver(m_curDeviceObserver);
+    m_curDeviceObserver = manager.addCurDeviceObserver([weak] {
+        if (const auto self = weak.lock())
+            self->curDeviceChanged();
+    });
+}
+
+bool MCommonFirmwareUpgradeWC::checkFlashSize(std::int64_t flashSize) const
+{
+    return FirmwareImage::checkFlashSize(firmwareData.size(), flashSize);
+}
+
+std::optional<MCommonFirmwareUpgradeWC::FlashTarget> MCommonFirmwareUpgradeWC::flashTarget()
+{
+    MHIDManager& manager = MHIDManager::shareInstance();
+    FlashTarget target;
+    target.device = manager.curDevice();
+    const std::vector<MHIDManager::DeviceRefPtr> refs = manager.deviceRefsOf(target.device);
+    if (!target.device || refs.empty() || !refs.front())
+        return std::nullopt;
+    target.deviceRef = refs.front();
+    return target;
+}
+
+std::optional<MCommonFirmwareUpgradeWC::FlashTarget> MCommonFirmwareUpgradeWC::flashTargetOrEnd()
+{
+    std::optional<FlashTarget> target = flashTarget();
+    if (!target)
+        failFlash(kDeviceLost);
+    return target;
+}
+
+bool MCommonFirmwareUpgradeWC::sendToDevice(const FlashTarget& target, const QByteArray* bytes,
+                                            std::int64_t reportLength, const char* step, bool mayFail)
+{
+    if (!bytes) {
+        qWarning("firmware update: no %s request for %s; the update stops", step, qPrintable(target.device->vpID));
+        failFlash(kSendFailed);
+        return false;
+    }
+    const std::int32_t status = MHIDManager::shareInstance().handler().sendReqData(
+        bytes, 0, reportLength, target.deviceRef->getHIDDeviceRef());
+    if (status == lv::platform::HidStatus::Success)
+        return true;
+    qWarning("firmware update: sending the %s request to %s failed (0x%08x)", step, qPrintable(target.device->vpID),
+             std::uint32_t(status));
+    if (mayFail)
+        return true;
+    failFlash(kSendFailed);
+    return false;
+}
+
+void MCommonFirmwareUpgradeWC::failFlash(const QString& message)
+{
+    upgradeStatus.store(kUpgradeIdle);
+    m_stepTimeout.cancel();
+    m_bootLoaderWait.cancel();
+    m_torlaSender.cancel();
+    m_restartWait.cancel();
+    updateShowStatusLab(message, true);
+}
+
+void MCommonFirmwareUpgradeWC::armStepTimeout(Duration after, const QString& message)
+{
+    m_stepTimeout.cancel();
+    m_stepTimeout = TimerHandle::make();
+    Services::scheduler().mainQueue().asyncAfter(after, m_stepTimeout.guard([weak = weak_from_this(), message] {
+        const auto self = weak.lock();
+        if (!self || self->upgradeStatus.load() == kUpgradeIdle)
+            return;
+        qWarning("firmware update: %s", qUtf8Printable(message));
+        self->failFlash(message);
+    }));
+}
+
+void MCommonFirmwareUpgradeWC::armRestartTimeout()
+{
+    m_restartWait.cancel();
+    m_restartWait = TimerHandle::make();
+    Services::scheduler().mainQueue().asyncAfter(kRestartTimeout, m_restartWait.guard([weak = weak_from_this()] {
+        const auto self = weak.lock();
+        if (!self || self->upgradeStatus.load() != kUpgradeIdle)
+            return;
+        const std::optional<FlashTarget> target = flashTarget();
+        if (!target || target->device != self->m_flashDevice.lock())
+            return;
+        qWarning("firmware update: %s took the last package but did not restart", qPrintable(target->device->vpID));
+        self->failFlash(kNotRestarted);
+    }));
+}
+
+void MCommonFirmwareUpgradeWC::closeWindow()
+{
+    m_stepTimeout.cancel();
+    m_bootLoaderWait.cancel();
+    m_torlaSender.cancel();
+    m_restartWait.cancel();
+    onMainQueue([](MCommonFirmwareUpgradeWC& self) {
+        if (self.closeWindowBlock)
+            self.closeWindowBlock();
+    });
+}
+
+void MCommonFirmwareUpgradeWC::enterBoot()
+{
+    m_restartWait.cancel();
+    updateShowStatusLab(kWaitingForBootLoader, false);
+    if (firmwareData.isEmpty() || maxPackag <= 0) {
+        failFlash(kNoFirmwareData);
+        return;
+    }
+    const std::optional<FlashTarget> target = flashTargetOrEnd();
+    if (!target)
+        return;
+    const MHIDDevice& device = *target->device;
+    if (device.mTransport == MHIDDevice::kTransportUSBBootLoader) {
+        checkFlash();
+        return;
+    }
+    if (device.mTransport != MHIDDevice::kTransportUSB) {
+        failFlash(kUseUsb);
+        return;
+    }
+    if (device.deviceSystem == 0) {
+        checkFlash();
+        return;
+    }
+    upgradeStatus.store(kUpgradeEnteringBoot);
+    armStepTimeout(kReturnTimeout, kNotReturned);
+    if (isTorla(device)) {
+        torlaEnterBoot();
+        return;
+    }
+    const auto req = MHIDInterfaceHandler::getEnterBootReqDataWithDevice(target->device.get(),
+                                                                        target->deviceRef.get());
+    // The device may leave the bus before the write is confirmed; its return is what counts.
+    sendToDevice(*target, req ? &req->req_data : nullptr, req ? req->reportLength : 0, "enter-boot", true);
+}
+
+void MCommonFirmwareUpgradeWC::torlaEnterBoot()
+{
+    const std::optional<FlashTarget> target = flashTargetOrEnd();
+    if (!target)
+        return;
+    std::array<std::uint8_t, kControlBufferLength> buffer{};
+    const std::int32_t result
+        = MHIDManager::shareInstance().sendCTLReqData(buffer.data(), kControlBufferLength, target->deviceRef.get());
+    // The device may leave the bus before it answers; its return is what counts.
+    if (result != lv::platform::HidStatus::Success)
+        qInfo("firmware update: the boot-loader control request to %s returned 0x%08x",
+              qPrintable(target->device->vpID), std::uint32_t(result));
+}
+
+void MCommonFirmwareUpgradeWC::checkFlash()
+{
+    const std::optional<FlashTarget> target = flashTargetOrEnd();
+    if (!target)
+        return;
+    updateShowStatusLab(kCheckingFlash, false);
+    m_flashDevice = target->device;
+    const std::int64_t transport = target->device->mTransport;
+    if (transport == MHIDDevice::kTransportUSB) {
+        upgradeStatus.store(kUpgradeCheckingFlash);
+        armStepTimeout(kAnswerTimeout, kNoAnswer);
+        const auto req = MHIDInterfaceHandler::getCheckFlashReqDataWithDevice(target->device.get(),
+                                                                             target->deviceRef.get());
+        sendToDevice(*target, req ? &req->req_data : nullptr, req ? req->reportLength : 0, "check-flash");
+    } else if (transport == MHIDDevice::kTransportUSBBootLoader) {
+        upgradeStatus.store(kUpgradeCheckingFlash);
+        armStepTimeout(kAnswerTimeout, kNoAnswer);
+        QByteArray request(kTorlaReportLength, '\0');
+        request[0] = 0x01;
+        request[1] = 0x02;
+        const auto length = std::uint32_t(firmwareData.size());
+        for (int i = 0; i < 4; ++i)
+            request[2 + i] = char((length >> (8 * i)) & 0xFF);
+        sendToDevice(*target, &request, kTorlaReportLength, "flash");
+    } else {
+        failFlash(kUseUsb);
+    }
+}
+
+void MCommonFirmwareUpgradeWC::sendFirmwareInfo()
+{
+    updateShowStatusLab(kSendingInfo, false);
+    if (firmwareData.isEmpty()) {
+        failFlash(kNoFirmwareData);
+        return;
+    }
+    const std::optional<FlashTarget> target = flashTargetOrEnd();
+    if (!target)
+        return;
+    upgradeStatus.store(kUpgradeSendingInfo);
+    armStepTimeout(kAnswerTimeout, kNoAnswer);
+    const QByteArray parameter = FirmwareImage::firmwareInfoParameter(firmwareData);
+    const auto req = MHIDInterfaceHandler::getFirmwareInfoReqDataWithDevice(target->device.get(),
+                                                                           target->deviceRef.get(), parameter);
+    sendToDevice(*target, req ? &req->req_data : nullptr, req ? req->reportLength : 0, "firmware-info");
+}
+
+void MCommonFirmwareUpgradeWC::sendFirmwareData()
+{
+    updateShowStatusLab(progressText(localizedString(kSendingData), binIndex, maxPackag), false);
+    const QByteArrayView package = FirmwareImage::package(firmwareData, binIndex);
+    if (firmwareData.isEmpty() || binIndex < 0 || binIndex >= maxPackag || package.isEmpty()) {
+        qWarning("firmware update: no package %lld of %lld in the firmware data", qlonglong(binIndex),
+                 qlonglong(maxPackag));
+        failFlash(kNoFirmwareData);
+        return;
+    }
+    const std::optional<FlashTarget> target = flashTargetOrEnd();
+    if (!target)
+        return;
+    upgradeStatus.store(kUpgradeSendingData);
+    const bool last = binIndex == maxPackag - 1;
+    if (last) {
+        // The last answer comes in state idle and is ignored: the device restarts and the window closes.
+        upgradeStatus.store(kUpgradeIdle);
+        m_stepTimeout.cancel();
+        armRestartTimeout();
+    } else {
+        armStepTimeout(kAnswerTimeout, kNoAnswer);
+    }
+    QByteArray parameter(7, '\0');
+    parameter[0] = char(last ? 1 : 0);
+    putBig16(parameter, 1, std::uint16_t(ulLastPackageLen));
+    putBig16(parameter, 3, std::uint16_t(binIndex));
+    putBig16(parameter, 5, std::uint16_t(FirmwareImage::kPackageLength));
+    parameter.append(package.data(), package.size());
+    const auto req = MHIDInterfaceHandler::getFirmwareDataReqDataWithDevice(target->device.get(),
+                                                                           target->deviceRef.get(), parameter);
+    ++binIndex;
+    sendToDevice(*target, req ? &req->req_data : nullptr, req ? req->reportLength : 0, "firmware-data");
+}
+
+void MCommonFirmwareUpgradeWC::sendTorlaFirmwareData()
+{
+    const std::optional<FlashTarget> target = flashTargetOrEnd();
+    if (!target)
+        return;
+    upgradeStatus.store(kUpgradeSendingData);
+    m_stepTimeout.cancel();
+    m_torlaSender.cancel();
+    m_torlaSender = TimerHandle::make();
+    torlaQueue().async(m_torlaSender.guard([weak = weak_from_this(), file = firmwareData,
+                                            device = std::weak_ptr(target->device), sender = m_torlaSender] {
+        sendTorlaPiece(weak, file, device, 0, sender);
+    }));
+}
+
+// One piece per turn of the sender's queue, 0.01 s apart; the controller is held only while a piece
+// is handled, so the sender stops as soon as the window is gone.
+void MCommonFirmwareUpgradeWC::sendTorlaPiece(std::weak_ptr<MCommonFirmwareUpgradeWC> weak, QByteArray file,
+                                              std::weak_ptr<MHIDDevice> device, std::int64_t piece,
+                                              TimerHandle sender)
+{
+    const std::int64_t pieces = (file.size() + kTorlaPieceLength - 1) / kTorlaPieceLength;
+    {
+        const auto self = weak.lock();
+        if (!self || self->upgradeStatus.load() != kUpgradeSendingData)
+            return;
+        self->updateShowStatusLab(progressText(self->localizedString(kSendingData), piece, pieces), false);
+    }
+    torlaQueue().asyncAfter(kTorlaPiecePause, sender.guard([weak, file, device, piece, pieces, sender] {
+        const auto self = weak.lock();
+        if (!self || self->upgradeStatus.load() != kUpgradeSendingData)
+            return;
+        const std::shared_ptr<MHIDDevice> target = device.lock();
+        const std::vector<MHIDManager::DeviceRefPtr> refs = MHIDManager::shareInstance().deviceRefsOf(target);
+        if (refs.empty() || !refs.front() || !refs.front()->getHIDDeviceRef()) {
+            qWarning("firmware update: the boot loader left while the firmware was sent");
+            self->onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
+                if (controller.upgradeStatus.load() == kUpgradeSendingData)
+                    controller.failFlash(kDeviceLost);
+            });
+            return;
+        }
+        QByteArray report(kTorlaReportLength, '\0');
+        report[0] = 0x01;
+        report[1] = 0x03;
+        const QByteArray bytes = file.mid(piece * kTorlaPieceLength, kTorlaPieceLength);
+        report.replace(2, bytes.size(), bytes);
+        const std::int32_t status = MHIDManager::shareInstance().handler().sendReqData(
+            &report, 0, kTorlaReportLength, refs.front()->getHIDDeviceRef());
+        if (status != lv::platform::HidStatus::Success) {
+            qWarning("firmware update: piece %lld of %lld could not be sent (0x%08x)", qlonglong(piece),
+                     qlonglong(pieces), std::uint32_t(status));
+            self->onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
+                if (controller.upgradeStatus.load() == kUpgradeSendingData)
+                    controller.failFlash(kSendFailed);
+            });
+            return;
+        }
+        if (piece + 1 < pieces) {
+            torlaQueue().async(sender.guard([weak, file, device, piece, sender] {
+                sendTorlaPiece(weak, file, device, piece + 1, sender);
+            }));
+            return;
+        }
+        self->onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
+            if (controller.upgradeStatus.load() == kUpgradeSendingData)
+                controller.armStepTimeout(kAnswerTimeout, kNoAnswer);
+        });
+    }));
+}
+
+void MCommonFirmwareUpgradeWC::receiveUpgradeData(const QByteArray& report)
+{
+    const std::shared_ptr<MHIDDevice> device = MHIDManager::shareInstance().curDevice();
+    if (!device)
+        return;
+    if (isTorla(*device))
+        receiveTorlaData(report, *device);
+    else
+        receiveStandardData(report);
+}
+
+void MCommonFirmwareUpgradeWC::receiveStandardData(const QByteArray& report)
+{
+    if (report.size() < kStandardAnswerCommandEnd) {
+        qInfo("firmware update: answer of %lld bytes ignored", qlonglong(report.size()));
+        return;
+    }
+    const std::uint32_t command = big32(report, 10);
+    const std::int64_t state = upgradeStatus.load();
+    if (state == kUpgradeCheckingFlash && command == kAnswerFlashCheck) {
+        if (report.size() < kFlashCheckAnswerLength) {
+            qInfo("firmware update: flash-check answer of %lld bytes ignored", qlonglong(report.size()));
+            return;
+        }
+        m_stepTimeout.cancel();
+        if (report[15] != 0) {
+            failFlash(kFlashCheckFailed);
+            return;
+        }
+        const std::uint32_t flashSize = big32(report, 16);
+        if (checkFlashSize(flashSize))
+            sendFirmwareInfo();
+        else
+            failFlash(kFlashTooSmall);
+    } else if ((state == kUpgradeSendingInfo && command == kAnswerFirmwareInfo)
+               || (state == kUpgradeSendingData && command == kAnswerFirmwareData)) {
+        m_stepTimeout.cancel();
+        sendFirmwareData();
+    }
+}
+
+void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const MHIDDevice& device)
+{
+    if (device.mTransport != MHIDDevice::kTransportUSBBootLoader)
+        return;
+    if (report.size() < 2) {
+        qInfo("firmware update: boot-loader report of %lld bytes ignored", qlonglong(report.size()));
+        return;
+    }
+    const bool accepted = report[0] == 0x02 && report[1] == 0x01;
+    const bool ended = report[0] == 0x02 && report[1] == 0x02;
+    const std::int64_t state = upgradeStatus.load();
+    if (state == kUpgradeCheckingFlash) {
+        m_stepTimeout.cancel();
+        if (accepted)
+            sendTorlaFirmwareData();
+        else
+            failFlash(kFlashTooSmall);
+    } else if (state == kUpgradeSendingData) {
+        if (ended && report.size() < 3) {
+            qInfo("firmware update: end report without its result ignored");
+            return;
+        }
+        upgradeStatus.store(kUpgradeIdle);
+        m_stepTimeout.cancel();
+        m_torlaSender.cancel();
+        if (!ended) {
+            qWarning("firmware update: report %02x %02x while the firmware was sent; the update stops",
+                     std::uint8_t(report[0]), std::uint8_t(report[1]));
+            enableUI(true);
+        } else if (report[2] == 0) {
+            updateShowStatusLab(kTorlaSucceeded, false);
+        } else {
+            failFlash(kTorlaFailed);
+        }
+    }
+}
+
+void MCommonFirmwareUpgradeWC::curDeviceChanged()
+{
+    const std::shared_ptr<MHIDDevice> device = MHIDManager::shareInstance().curDevice();
+    const std::int64_t state = upgradeStatus.load();
+    if (state == kUpgradeIdle) {
+        if (device != m_flashDevice.lock())
+            m_restartWait.cancel();
+        const QString openedFor = curDevice ? curDevice->modelName : QString();
+        if (!device || device->modelName != openedFor)
+            closeWindow();
+        return;
+    }
+    if (state == kUpgradeEnteringBoot) {
+        if (!device)
+            return;
+        if (device->mTransport == MHIDDevice::kTransportUSB) {
+            m_stepTimeout.cancel();
+            waitForBootLoader();
+        } else if (device->mTransport == MHIDDevice::kTransportUSBBootLoader) {
+            m_stepTimeout.cancel();
+            checkFlash();
+        }
+        return;
+    }
+    const std::shared_ptr<MHIDDevice> flashed = m_flashDevice.lock();
+    if (!device || device != flashed) {
+        qWarning("firmware update: the device left during the update (state %lld)", qlonglong(state));
+        failFlash(kDeviceLost);
+    }
+}
+
+void MCommonFirmwareUpgradeWC::waitForBootLoader()
+{
+    m_bootLoaderWait.cancel();
+    m_bootLoaderWait = TimerHandle::make();
+    pollBootLoader(0, m_bootLoaderWait);
+}
+
+// Polls on the main queue, where the device manager writes the fields read here, so nothing blocks
+// and no field is read while it is written.
+void MCommonFirmwareUpgradeWC::pollBootLoader(int poll, TimerHandle wait)
+{
+    if (upgradeStatus.load() != kUpgradeEnteringBoot)
+        return;
+    const std::shared_ptr<MHIDDevice> device = MHIDManager::shareInstance().curDevice();
+    if (device && device->cpu != 0 && device->deviceSystem != -1) {
+        if (device->deviceSystem == 0)
+            checkFlash();
+        else
+            closeWindow();
+        return;
+    }
+    if (poll >= kBootLoaderPolls) {
+        failFlash(kBootLoaderMissing);
+        return;
+    }
+    Services::scheduler().mainQueue().asyncAfter(kBootLoaderPollInterval,
+                                                 wait.guard([weak = weak_from_this(), poll, wait] {
+                                                     if (const auto self = weak.lock())
+                                                         self->pollBootLoader(poll + 1, wait);
+                                                 }));
+}

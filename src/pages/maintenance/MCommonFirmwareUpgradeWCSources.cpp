@@ -1,0 +1,314 @@
+#include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
+
+#include "device/MHIDManager.h"
+#include "pages/maintenance/FirmwareChecks.h"
+#include "pages/maintenance/FirmwareImage.h"
+#include "platform/Dialogs.h"
+#include "platform/HttpClient.h"
+#include "platform/Services.h"
+#include "platform/SettingsPaths.h"
+#include "platform/UserDefaults.h"
+#include "shell/MPenKJJVCPrefHandler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using lv::platform::Dialogs;
+using lv::platform::HttpClient;
+using lv::platform::Services;
+
+namespace {
+
+// The user-defaults key of the update server's base address, and its default.
+constexpr const char* kFirmwareServerKey = "LVFirmwareServer";
+constexpr const char* kDefaultFirmwareServer = "https://update.lorvan.com/tablet/";
+constexpr const char* kUpdateListName = "update.txt";
+constexpr std::int64_t kListMaxBytes = 1 << 20;
+// The largest file the 16-bit package index can number.
+constexpr std::int64_t kImageMaxBytes =
+    FirmwareImage::kHeaderLength + FirmwareImage::kMaxPackages * FirmwareImage::kPackageLength;
+
+const QString kTransportRefusal = QStringLiteral("请使用USB连接再进行尝试");
+const QString kOK = QStringLiteral("确定");
+const QString kCancel = QStringLiteral("取消");
+const QString kNoDevice = QStringLiteral("设备连接失败,请重新插拔设备");
+const QString kUnsafeDownloadName = QStringLiteral("固件下载地址的文件名无效");
+const QString kUnreadableFile = QStringLiteral("无法读取固件文件");
+const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
+
+std::shared_ptr<MHIDDevice> currentDevice()
+{
+    return MHIDManager::shareInstance().curDevice();
+}
+
+bool isTorla(const MHIDDevice& device)
+{
+    return device.displayName.contains(QLatin1String("Torla"));
+}
+
+// The update server's address, always a folder, so names resolve inside it.
+QUrl firmwareServer()
+{
+    const QVariant setting = Services::userDefaults().value(QLatin1String(kFirmwareServerKey));
+    QUrl server(setting.isValid() ? setting.toString() : QString::fromLatin1(kDefaultFirmwareServer));
+    if (!server.isValid() || server.isRelative()) {
+        qWarning("firmware: the server address \"%s\" in %s is not a full address; using %s",
+                 qPrintable(setting.toString()), kFirmwareServerKey, kDefaultFirmwareServer);
+        server = QUrl(QString::fromLatin1(kDefaultFirmwareServer));
+    }
+    if (!server.path().endsWith(QLatin1Char('/')))
+        server.setPath(server.path() + QLatin1Char('/'));
+    return server;
+}
+
+// `segment` (already percent-encoded) inside the server's folder.
+QUrl serverFile(const QByteArray& segment)
+{
+    return firmwareServer().resolved(QUrl::fromEncoded(segment, QUrl::StrictMode));
+}
+
+// The address's last path segment when it is a plain file name that cannot leave the Documents
+// folder or hide in it.
+std::optional<QString> plainFileName(const QUrl& url)
+{
+    const QString path = url.path(QUrl::FullyEncoded);
+    const QString name = QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toUtf8());
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+        return std::nullopt;
+    return name;
+}
+
+std::map<QString, QString> penNamesOf(const MHIDDevice& device)
+{
+    const std::shared_ptr<MPenKJJVCPref> pref =
+        MPenKJJVCPrefHandler::setupHandler()->getPrefWithModelName(device.modelName);
+    return pref ? pref->pen : std::map<QString, QString>();
+}
+
+// The transport guard: true when the current device may use the source; otherwise the refusal alert
+// is shown.
+bool passesTransportGuard(const MCommonFirmwareUpgradeWC& controller, bool usbOnly)
+{
+    const std::shared_ptr<MHIDDevice> device = currentDevice();
+    if (!device) {
+        qWarning("firmware: no current device; the firmware source does nothing");
+        return false;
+    }
+    const bool refused = usbOnly ? device->mTransport != MHIDDevice::kTransportUSB
+                                 : device->mTransport == MHIDDevice::kTransportBLE;
+    if (!refused)
+        return true;
+    Services::dialogs().showAlert({controller.localizedString(kTransportRefusal), {controller.localizedString(kOK)}},
+                                  [](int, const QString&) {});
+    return false;
+}
+
+} // namespace
+
+void MCommonFirmwareUpgradeWC::showStatusText(const QString& text)
+{
+    onMainQueue([text](MCommonFirmwareUpgradeWC& self) {
+        {
+            const std::lock_guard lock(self.m_statusMutex);
+            self.m_statusLine.key = text;
+            self.m_statusLine.text = self.localizedString(text);
+        }
+        if (self.statusChangedBlock)
+            self.statusChangedBlock();
+    });
+}
+
+void MCommonFirmwareUpgradeWC::loadListFirmware()
+{
+    const QUrl url = serverFile(kUpdateListName);
+    Services::http().get(url, kListMaxBytes, [weak = weak_from_this()](const HttpClient::GetResult& result) {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        if (!result.error.isEmpty()) {
+            qWarning("firmware: the update list did not load: %s", qPrintable(result.error));
+            self->updateShowStatusLab(QStringLiteral("获取列表异常"), true);
+            return;
+        }
+        const std::shared_ptr<MHIDDevice> device = currentDevice();
+        self->fimwares = device ? FirmwareChecks::parseUpdateList(result.body, device->displayName)
+                                : std::vector<std::shared_ptr<MCommonFirmwareInfoModel>>();
+        if (self->fimwares.empty()) {
+            self->updateShowStatusLab(QStringLiteral("暂无可用固件"), true);
+        } else {
+            self->curSelect = 0;
+            self->showStatusText(QString());
+        }
+        self->onMainQueue([](MCommonFirmwareUpgradeWC& later) {
+            if (later.listChangedBlock)
+                later.listChangedBlock();
+        });
+    });
+}
+
+void MCommonFirmwareUpgradeWC::onlineUpgrade()
+{
+    if (!passesTransportGuard(*this, false) || curSelect < 0)
+        return;
+    if (std::uint64_t(curSelect) >= fimwares.size()) {
+        qWarning("firmware: the selected entry %lld is not in the list of %zu", static_cast<long long>(curSelect),
+                 fimwares.size());
+        return;
+    }
+    const std::shared_ptr<MCommonFirmwareInfoModel> entry = fimwares[std::size_t(curSelect)];
+    binIndex = 0;
+    enableUI(false);
+    if (const std::optional<QString> error = checkFirmwareInfo(*entry)) {
+        updateShowStatusLab(*error, true);
+        return;
+    }
+    updateShowStatusLab(QStringLiteral("正在下载固件"), false);
+    // A relative address in the list is taken inside the server's folder.
+    downloadFirmwareWithURL(firmwareServer().resolved(QUrl(entry->downloadURL)), !entry->dontCheck);
+}
+
+void MCommonFirmwareUpgradeWC::inputUpgrade()
+{
+    if (!passesTransportGuard(*this, false))
+        return;
+    const Dialogs::Alert alert{localizedString(QStringLiteral("请输入固件名称")),
+                               {localizedString(kOK), localizedString(kCancel)},
+                               true};
+    Services::dialogs().showAlert(alert, [weak = weak_from_this()](int button, const QString& text) {
+        const auto self = weak.lock();
+        if (!self || button != 0)
+            return;
+        if (const std::optional<QString> message = self->checkFirmwareName(text)) {
+            self->showStatusText(*message);
+            return;
+        }
+        const std::shared_ptr<MHIDDevice> device = currentDevice();
+        if (!device) {
+            self->updateShowStatusLab(kNoDevice, true);
+            return;
+        }
+        self->binIndex = 0;
+        const QUrl url = serverFile(QUrl::toPercentEncoding(text) + ".bin");
+        self->downloadFirmwareWithURL(url, !isTorla(*device));
+    });
+}
+
+void MCommonFirmwareUpgradeWC::firmwareUpgradeAction()
+{
+    if (!passesTransportGuard(*this, true))
+        return;
+    const auto chosen = [weak = weak_from_this()](const std::optional<QString>& path) {
+        const auto self = weak.lock();
+        if (!self || !path)
+            return;
+        self->enableUI(false);
+        const QString baseName = QFileInfo(*path).completeBaseName();
+        if (const std::optional<QString> error = self->checkFirmwareInfoWithName(baseName)) {
+            self->updateShowStatusLab(*error, true);
+            return;
+        }
+        const std::shared_ptr<MHIDDevice> device = currentDevice();
+        if (!device) {
+            self->updateShowStatusLab(kNoDevice, true);
+            return;
+        }
+        // The Torla line is never flashed from a picked file: say so instead of leaving the controls off.
+        if (isTorla(*device)) {
+            self->updateShowStatusLab(kTorlaLocalFile, true);
+            return;
+        }
+        self->binIndex = 0;
+        self->readFirmwareData(*path, false);
+    };
+    Services::dialogs().showOpenPanel({QStringLiteral("bin")}, chosen);
+}
+
+std::optional<QString> MCommonFirmwareUpgradeWC::checkFirmwareInfo(const MCommonFirmwareInfoModel& info) const
+{
+    const std::shared_ptr<MHIDDevice> device = currentDevice();
+    if (!device)
+        return kNoDevice;
+    return FirmwareChecks::checkFirmwareInfo(info, *device, penNamesOf(*device));
+}
+
+std::optional<QString> MCommonFirmwareUpgradeWC::checkFirmwareName(const QString& name) const
+{
+    const std::shared_ptr<MHIDDevice> device = currentDevice();
+    if (!device)
+        return kNoDevice;
+    return FirmwareChecks::checkFirmwareName(name, *device);
+}
+
+std::optional<QString> MCommonFirmwareUpgradeWC::checkFirmwareInfoWithName(const QString& fileBaseName) const
+{
+    const std::shared_ptr<MHIDDevice> device = currentDevice();
+    if (!device)
+        return kNoDevice;
+    return FirmwareChecks::checkFirmwareInfoWithName(fileBaseName, *device, penNamesOf(*device));
+}
+
+void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool check)
+{
+    const std::optional<QString> name = plainFileName(url);
+    if (!name) {
+        qWarning("firmware: %s does not end in a plain file name; not downloaded", qPrintable(url.toDisplayString()));
+        updateShowStatusLab(kUnsafeDownloadName, true);
+        return;
+    }
+    const QString folder = Services::settingsPaths().documentsFolder();
+    const QString destination = QDir(folder).filePath(*name);
+    if (QFileInfo::exists(destination)) {
+        readFirmwareData(destination, check);
+        return;
+    }
+    // A fresh account may have no Documents folder yet.
+    if (!QDir().mkpath(folder))
+        qWarning("firmware: could not make the Documents folder %s", qPrintable(folder));
+    Services::http().download(url, destination, kImageMaxBytes,
+                              [weak = weak_from_this(), destination, check](const QString& error) {
+                                  const auto self = weak.lock();
+                                  if (!self)
+                                      return;
+                                  if (!error.isEmpty()) {
+                                      self->updateShowStatusLab(
+                                          self->localizedString(QStringLiteral("下载失败")) + error, true);
+                                      return;
+                                  }
+                                  self->readFirmwareData(destination, check);
+                              });
+}
+
+void MCommonFirmwareUpgradeWC::readFirmwareData(const QString& path, bool check)
+{
+    QFile file(path);
+    // One byte over the largest flashable file is enough to refuse it.
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.read(kImageMaxBytes + 1);
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        qWarning("firmware: could not read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        updateShowStatusLab(kUnreadableFile, true);
+        return;
+    }
+    firmwareData = data;
+    if (const std::optional<QString> refusal = FirmwareImage::refusal(firmwareData)) {
+        qWarning("firmware: %s (%lld bytes) cannot be flashed", qPrintable(path),
+                 static_cast<long long>(firmwareData.size()));
+        firmwareData.clear();
+        ulLastPackageLen = 0;
+        maxPackag = 0;
+        updateShowStatusLab(*refusal, true);
+        return;
+    }
+    ulLastPackageLen = FirmwareImage::lastPackageLength(firmwareData);
+    maxPackag = FirmwareImage::packageCount(firmwareData);
+    if (check) {
+        if (const std::optional<QString> failed = FirmwareImage::failedCheck(firmwareData)) {
+            updateShowStatusLab(*failed, true);
+            return;
+        }
+    }
+    enterBoot();
+}

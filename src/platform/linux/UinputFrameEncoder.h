@@ -1,0 +1,124 @@
+#pragma once
+
+#include "common/core/CoordinateSpaces.h"
+#include "platform/Clock.h"
+#include "platform/EventSink.h"
+
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+
+#include <linux/input.h>
+
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+namespace lv::platform {
+
+// The three virtual devices synthetic input is written to.
+enum class UinputDevice { Pen, Mouse, Keyboard };
+
+// One input_event to write to one of the virtual devices.
+struct UinputWrite {
+    UinputDevice device;
+    std::uint16_t type;
+    std::uint16_t code;
+    std::int32_t value;
+
+    bool operator==(const UinputWrite&) const = default;
+};
+
+// An event type and code a virtual device is created with.
+struct UinputCode {
+    std::uint16_t type;
+    std::uint16_t code;
+
+    bool operator==(const UinputCode&) const = default;
+};
+
+// Turns synthetic events into the input_event frames of a virtual pen, mouse and keyboard, keeping
+// the state those devices are in (pen in proximity and touching, buttons and keys held). Pure: it
+// writes nothing itself, so the whole translation is checked without /dev/uinput. Main thread.
+class UinputFrameEncoder {
+public:
+    static constexpr std::int32_t kPressureMax = 8191;
+    // Desktop stacks take the tip from pressure thresholds a few per cent up the range; a touch never
+    // goes below this, so it cannot read as a hover.
+    static constexpr std::int32_t kPressureFloor = kPressureMax * 6 / 100;
+    static constexpr std::int32_t kTiltMaxDegrees = 90;
+    // Pen positions are root-window pixels; about 100 dpi gives the desktop a plausible pen size.
+    static constexpr std::int32_t kPositionUnitsPerMillimetre = 4;
+    // Tilt is in degrees; the kernel gives tilt resolutions in units per radian.
+    static constexpr std::int32_t kTiltUnitsPerRadian = 57;
+    static constexpr std::int32_t kWheelHighResolutionPerLine = 120;
+    // Double-click pairs closer than this to the last touch release follow that release.
+    static constexpr double kDoubleClickDistance = 2.0;
+
+    // `rootGeometry` is the extent the pen is mapped over, `mainDisplayInRoot` the display whose
+    // top-left corner is the origin of event space; both in root-window pixels.
+    UinputFrameEncoder(const Clock& clock, Duration doubleClickInterval, QRectF rootGeometry,
+                       QRectF mainDisplayInRoot);
+
+    // Appends the frames for one event, each device's group ended by SYN_REPORT. False, with nothing
+    // appended, when the event has no equivalent on the virtual devices.
+    bool encode(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
+
+    // Event space follows the main display. A new root extent means a new pen device, so the pen
+    // starts out of proximity again.
+    void setGeometry(QRectF rootGeometry, QRectF mainDisplayInRoot);
+    const QRectF& rootGeometry() const { return m_root; }
+
+    // Every code encode() can write to the device, and the ones the desktop needs to class it.
+    static std::vector<UinputCode> enabledCodes(UinputDevice device);
+    // The range of a pen axis (ABS_X, ABS_Y, ABS_PRESSURE, ABS_TILT_X, ABS_TILT_Y) over the root extent.
+    static input_absinfo absInfo(std::uint16_t axis, const QRectF& rootGeometry);
+
+private:
+    // Shift, Control, Alt and Meta.
+    static constexpr std::size_t kModifierCount = 4;
+
+    bool encodeKey(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
+    void encodeProximity(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
+    void encodeTabletPoint(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
+    void encodeButton(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
+    void encodePenClick(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
+    void encodeScroll(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
+
+    // Presses and releases the flag-held modifiers; true when it appended a write.
+    bool syncModifiers(std::uint64_t flags, std::vector<UinputWrite>& writes);
+    // The modifier changes an event's flags call for, as a keyboard frame of their own.
+    void modifierFrame(std::uint64_t flags, std::vector<UinputWrite>& writes);
+    bool setKey(std::uint16_t code, bool down, std::vector<UinputWrite>& writes);
+    bool isKeyDown(std::uint16_t code) const;
+    void enterProximity(const QPointF& position, std::vector<UinputWrite>& writes);
+    // One pen frame at the event's position: BTN_TOUCH when the touch changes, the axes, SYN_REPORT.
+    void penFrame(const SyntheticEvent& event, bool touching, std::int32_t pressure, std::vector<UinputWrite>& writes);
+    void noteRelease(const QPointF& position);
+    bool followsLastRelease(const QPointF& position) const;
+    QPoint penPosition(const QPointF& eventPosition) const;
+    void warnUnknownKey(std::int32_t keyCode);
+
+    const Clock& m_clock;
+    Duration m_doubleClickInterval;
+    QRectF m_root;
+    CoordinateSpaces m_spaces;
+
+    bool m_inProximity = false;
+    bool m_touching = false;
+    // After a double click on the pen, the rest of that touch moves without pressing again.
+    bool m_touchSpent = false;
+    // The first pair of a double click that follows a posted click is dropped, down and up.
+    bool m_droppingClickUp = false;
+    bool m_hasRelease = false;
+    Duration m_lastReleaseTime{0};
+    QPointF m_lastReleasePosition;
+
+    // Keys down through key events, and modifiers held because an event's flags named them.
+    std::bitset<KEY_CNT> m_keysDown;
+    std::bitset<kModifierCount> m_flagModifiers;
+    std::bitset<3> m_mouseButtonsDown;
+    std::vector<std::int32_t> m_reportedKeyCodes;
+};
+
+} // namespace lv::platform

@@ -1,0 +1,70 @@
+#include "simulator/SimulationScript.h"
+
+#include "simulator/SimulatedTablet.h"
+
+namespace {
+
+using Step = SimulationScript::Step;
+using Reports = SimulatedReports;
+
+// Tilt bytes are signed degrees.
+constexpr std::uint8_t degrees(int value) { return std::uint8_t(value); }
+
+Step pen(std::uint8_t code, std::uint16_t x, std::uint16_t y, std::uint16_t pressure, int tiltX, int tiltY,
+         lv::platform::Duration then = SimulationScript::kSampleInterval)
+{
+    return {Step::Kind::Pen, {code, x, y, pressure, degrees(tiltX), degrees(tiltY)}, 0, then};
+}
+
+Step keys(std::uint16_t pressed, lv::platform::Duration then) { return {Step::Kind::Keys, {}, pressed, then}; }
+
+} // namespace
+
+std::vector<Step> SimulationScript::round()
+{
+    return {
+        // In range, hovering towards the start of the line.
+        pen(Reports::Hover, 8000, 6000, 0, 0, 0),
+        pen(Reports::Hover, 9000, 6500, 0, 0, 0),
+        // Down, then a drag down to the right, pressing harder and then lighter, leaning over and back.
+        pen(Reports::Touch, 10000, 7000, 1000, 10, 0),
+        pen(Reports::Touch, 12000, 7500, 2000, 15, 5),
+        pen(Reports::Touch, 14000, 8000, 3000, 20, 10),
+        pen(Reports::Touch, 16000, 8500, 4000, 20, 10),
+        pen(Reports::Touch, 18000, 9000, 3000, 15, 5),
+        pen(Reports::Touch, 20000, 9500, 2000, 10, 0),
+        pen(Reports::Touch, 22000, 10000, 1000, 5, -5),
+        // Lifted, then out of range.
+        pen(Reports::Hover, 22000, 10000, 0, 5, -5),
+        pen(Reports::Leave, 22000, 10000, 0, 0, 0, kBeforeKey),
+        // The first express key pressed and released.
+        keys(0x01, kKeyHeld),
+        keys(0x00, kPause),
+    };
+}
+
+SimulationScript::SimulationScript(SimulatedTablet& tablet, lv::platform::TaskQueue& queue)
+    : m_tablet(tablet), m_queue(queue), m_steps(round())
+{
+}
+
+SimulationScript::~SimulationScript() { stop(); }
+
+void SimulationScript::start()
+{
+    stop();
+    play(0);
+}
+
+void SimulationScript::stop() { m_next.cancel(); }
+
+void SimulationScript::play(std::size_t index)
+{
+    const Step& step = m_steps[index];
+    if (step.kind == Step::Kind::Pen)
+        m_tablet.sendPenSample(step.sample);
+    else
+        m_tablet.sendKey(SimulatedReports::KeyForm::Word, step.keys);
+    const std::size_t next = (index + 1) % m_steps.size();
+    m_next = m_queue.asyncAfter(step.then, [this, next] { play(next); });
+}

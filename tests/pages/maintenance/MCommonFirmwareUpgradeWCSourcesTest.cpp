@@ -1,0 +1,479 @@
+#include "device/MHIDManager.h"
+#include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
+#include "pages/maintenance/SharedDevicePlatform.h"
+#include "platform/fake/FakeDialogs.h"
+#include "platform/fake/FakeHttpClient.h"
+#include "platform/QtPrinters.h"
+#include "platform/fake/FakePlatform.h"
+#include "simulator/SimulatedFirmwareImage.h"
+#include "support/ProductDeviceRef.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
+using lv::platform::FakeDialogs;
+using lv::platform::FakeHttpClient;
+using lv::platform::Services;
+
+namespace {
+
+using lv::test::ProductDeviceRef;
+
+const QUrl kList("https://update.lorvan.com/tablet/update.txt");
+const QUrl kImageUrl("https://update.lorvan.com/tablet/files/KT201-CP3-P01-HV[None]-7.bin");
+constexpr std::int64_t kListCap = 1 << 20;
+constexpr std::int64_t kImageCap = 26 + 65536LL * 1025;
+
+const QString kNoFirmware = QStringLiteral("暂无可用固件");
+const QString kListFailed = QStringLiteral("获取列表异常");
+const QString kUseUsb = QStringLiteral("请使用USB连接再进行尝试");
+const QString kDownloading = QStringLiteral("正在下载固件");
+const QString kEnteringBoot = QStringLiteral("等待设备进入更新模式");
+const QString kXor55 = QStringLiteral("固件XOR55错误");
+const QString kUnsafeName = QStringLiteral("固件下载地址的文件名无效");
+const QString kUnreadable = QStringLiteral("无法读取固件文件");
+const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
+
+QByteArray payload(qsizetype length)
+{
+    QByteArray bytes(length, '\0');
+    for (qsizetype i = 0; i < length; ++i)
+        bytes[i] = char(i * 13 + 5);
+    return bytes;
+}
+
+// A list entry's members for the device's chip and pen, downloading kImageUrl.
+QByteArray goodEntry()
+{
+    return R"("cpu":3,"pen":1,"downloadURL":")" + kImageUrl.toEncoded() + "\"";
+}
+
+// A valid image of three packages, and the same with one payload byte changed.
+const QByteArray kImage = SimulatedFirmwareImage::make(payload(2100));
+QByteArray corrupted()
+{
+    QByteArray image = kImage;
+    image[40] = char(image[40] + 1);
+    return image;
+}
+
+// A KT201 in its application firmware on chip 3 ("CP3") with pen 1, whose product text asks for the
+// chip and pen tests (F245), made current in the device manager. The manager is the process's one, on
+// the shared device platform; everything else runs on this test's own platform.
+class SourcesTest : public ::testing::Test {
+protected:
+    SourcesTest()
+    {
+        lv::test::SharedDevicePlatform::resetManager();
+        Services::Set set = Services::installed();
+        set.http = &http;
+        set.dialogs = &dialogs;
+        m_previous = Services::install(set);
+
+        device->modelName = QStringLiteral("KT201");
+        device->displayName = QStringLiteral("KT201");
+        device->vpID = QStringLiteral("65520-513");
+        device->cpu = 3;
+        device->cpuType = {{QStringLiteral("3"), QStringLiteral("CP3")}};
+        device->pen = 1;
+        device->deviceVersion = QStringLiteral("1.5");
+        device->deviceSystem = 1;
+        device->deviceRefs = {std::make_shared<ProductDeviceRef>(QStringLiteral("KT201 (F245)"), 1048)};
+        MHIDManager::shareInstance().setCurDevice(device);
+        controller->curDevice = device;
+        controller->statusChangedBlock = [this] { ++statusChanges; };
+        controller->listChangedBlock = [this] { ++listChanges; };
+        run();
+    }
+
+    ~SourcesTest() override
+    {
+        lv::test::SharedDevicePlatform::resetManager();
+        controller.reset();
+        run();
+        Services::install(m_previous);
+    }
+
+    void run() { platform.scheduler().runUntilIdle(); }
+    QString documents() { return platform.paths().documentsFolder(); }
+    QStringList documentFiles() { return QDir(documents()).entryList(QDir::Files | QDir::Hidden); }
+    MCommonFirmwareUpgradeWC::StatusLine status() const { return controller->statusLine(); }
+
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // The list holding one entry for the device with `fields` (a JSON object's members).
+    void serveList(const QByteArray& fields)
+    {
+        http.setAnswer(kList, {200, R"({"KT205":[{"title":"other"}],"KT201":[{"title":"1.02",)" + fields + "}]}"});
+        controller->loadListFirmware();
+        run();
+        ASSERT_EQ(controller->curSelect, 0);
+        http.clearRequests();
+    }
+
+    // Flashing has begun: the file was taken and the enter-boot request is out.
+    void expectFlashStarted(const QByteArray& image)
+    {
+        EXPECT_EQ(status().key, kEnteringBoot);
+        EXPECT_FALSE(status().controlsEnabled);
+        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeEnteringBoot);
+        EXPECT_EQ(controller->firmwareData, image);
+        EXPECT_EQ(controller->maxPackag, 3);
+        EXPECT_EQ(controller->binIndex, 0);
+    }
+
+    lv::platform::FakePlatform platform;
+    FakeHttpClient http;
+    FakeDialogs dialogs;
+    std::shared_ptr<MHIDDevice> device = std::make_shared<MHIDDevice>();
+    std::shared_ptr<MCommonFirmwareUpgradeWC> controller = MCommonFirmwareUpgradeWC::make();
+    int statusChanges = 0;
+    int listChanges = 0;
+
+private:
+    Services::Set m_previous;
+};
+
+TEST_F(SourcesTest, ListOutcomes)
+{
+    const struct {
+        const char* name;
+        std::optional<FakeHttpClient::Answer> answer;
+        std::size_t entries;
+        QString statusKey;
+    } cases[] = {
+        {"entries", FakeHttpClient::Answer{200, R"({"KT201":[{"title":"a"},{"title":"b"}],"KT202":[{}]})"}, 2, {}},
+        {"no entry for the device", FakeHttpClient::Answer{200, R"({"KT202":[{"title":"a"}]})"}, 0, kNoFirmware},
+        {"not an array", FakeHttpClient::Answer{200, R"({"KT201":{"title":"a"}})"}, 0, kNoFirmware},
+        {"not JSON", FakeHttpClient::Answer{200, "{\"KT201\":[{\"title\""}, 0, kNoFirmware},
+        {"not UTF-8", FakeHttpClient::Answer{200, "{\"KT201\":[{\"title\":\"\xff\"}]}"}, 0, kNoFirmware},
+        {"error status", FakeHttpClient::Answer{500, {}}, 0, kListFailed},
+        {"no answer", std::nullopt, 0, kListFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller = MCommonFirmwareUpgradeWC::make();
+        controller->listChangedBlock = [this] { ++listChanges; };
+        listChanges = 0;
+        http = FakeHttpClient();
+        if (c.answer)
+            http.setAnswer(kList, *c.answer);
+        controller->updateShowStatusLab(QStringLiteral("before"), false);
+        controller->loadListFirmware();
+        run();
+        ASSERT_EQ(http.requests().size(), 1u);
+        EXPECT_EQ(http.requests()[0].url, kList);
+        EXPECT_EQ(http.requests()[0].maxBytes, kListCap);
+        EXPECT_EQ(controller->fimwares.size(), c.entries);
+        EXPECT_EQ(controller->curSelect, c.entries ? 0 : -1);
+        EXPECT_EQ(status().key, c.statusKey);
+        EXPECT_EQ(status().isError, !c.statusKey.isEmpty());
+        EXPECT_EQ(listChanges, c.answer && c.answer->status == 200 ? 1 : 0);
+    }
+}
+
+TEST_F(SourcesTest, TransportGuardAlertsAndStopsTheRefusedSources)
+{
+    const struct {
+        std::int64_t transport;
+        bool onlineAndTyped;
+        bool localFile;
+    } cases[] = {
+        {MHIDDevice::kTransportUSB, true, true},
+        {MHIDDevice::kTransportBLE, false, false},
+        {MHIDDevice::kTransportUSBBootLoader, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transport);
+        device->mTransport = c.transport;
+        dialogs = FakeDialogs();
+        controller->inputUpgrade();
+        controller->firmwareUpgradeAction();
+        const std::size_t refusals = (c.onlineAndTyped ? 0 : 1) + (c.localFile ? 0 : 1);
+        ASSERT_EQ(dialogs.alerts().size(), refusals + (c.onlineAndTyped ? 1 : 0));
+        std::size_t refusalsSeen = 0;
+        for (const auto& alert : dialogs.alerts()) {
+            if (alert.message != kUseUsb)
+                continue;
+            ++refusalsSeen;
+            EXPECT_EQ(alert.buttons, QStringList{QStringLiteral("确定")});
+            EXPECT_FALSE(alert.withTextField);
+        }
+        EXPECT_EQ(refusalsSeen, refusals);
+        EXPECT_EQ(dialogs.openPanels().size(), c.localFile ? 1u : 0u);
+    }
+    // The refusal asks nothing more of the user.
+    device->mTransport = MHIDDevice::kTransportBLE;
+    controller->curSelect = 0;
+    dialogs = FakeDialogs();
+    controller->onlineUpgrade();
+    ASSERT_EQ(dialogs.alerts().size(), 1u);
+    EXPECT_TRUE(dialogs.answerAlert(0));
+    run();
+    EXPECT_TRUE(http.requests().empty());
+    EXPECT_TRUE(status().controlsEnabled);
+}
+
+TEST_F(SourcesTest, OnlineEntryIsCheckedThenDownloadedWithItsCheckFlag)
+{
+    const QByteArray entry = goodEntry();
+    const struct {
+        const char* name;
+        QByteArray fields;
+        QByteArray image;
+        QString finalKey;
+    } cases[] = {
+        {"checked and good", entry, kImage, kEnteringBoot},
+        {"checked and corrupt", entry, corrupted(), kXor55},
+        {"corrupt but not checked", entry + R"(,"dontCheck":true)", corrupted(), kEnteringBoot},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QDir(documents()).filePath(kImageUrl.fileName()));
+        controller = MCommonFirmwareUpgradeWC::make();
+        serveList(c.fields);
+        http.setAnswer(kImageUrl, {200, c.image});
+        controller->binIndex = 5;
+        controller->onlineUpgrade();
+        EXPECT_EQ(controller->binIndex, 0);
+        ASSERT_EQ(http.requests().size(), 1u);
+        EXPECT_EQ(http.requests()[0].url, kImageUrl);
+        EXPECT_EQ(http.requests()[0].maxBytes, kImageCap);
+        EXPECT_EQ(http.requests()[0].destination, QDir(documents()).filePath("KT201-CP3-P01-HV[None]-7.bin"));
+        platform.scheduler().mainQueue().async([this] {
+            EXPECT_EQ(status().key, kDownloading);
+            EXPECT_FALSE(status().controlsEnabled);
+        });
+        run();
+        if (c.finalKey == kEnteringBoot) {
+            expectFlashStarted(c.image);
+        } else {
+            EXPECT_EQ(status().key, c.finalKey);
+            EXPECT_TRUE(status().isError);
+            EXPECT_TRUE(status().controlsEnabled);
+        }
+    }
+}
+
+TEST_F(SourcesTest, FailedEntryCheckShowsItsMessageWithoutARequest)
+{
+    serveList(R"("cpu":4,"pen":1,"downloadURL":")" + kImageUrl.toEncoded() + "\"");
+    controller->onlineUpgrade();
+    run();
+    EXPECT_TRUE(http.requests().empty());
+    EXPECT_EQ(status().key, QStringLiteral("CPU类型错误！"));
+    EXPECT_TRUE(status().isError);
+    EXPECT_TRUE(status().controlsEnabled);
+
+    // No entry selected: nothing at all.
+    controller->curSelect = -1;
+    controller->updateShowStatusLab(QStringLiteral("before"), false);
+    controller->onlineUpgrade();
+    run();
+    EXPECT_TRUE(http.requests().empty());
+    EXPECT_EQ(status().key, QStringLiteral("before"));
+}
+
+TEST_F(SourcesTest, FileAlreadyInDocumentsIsUsedWithoutARequest)
+{
+    writeFile(QDir(documents()).filePath("KT201-CP3-P01-HV[None]-7.bin"), kImage);
+    serveList(goodEntry());
+    controller->onlineUpgrade();
+    run();
+    EXPECT_TRUE(http.requests().empty());
+    expectFlashStarted(kImage);
+}
+
+TEST_F(SourcesTest, ErrorStatusLeavesNoFileAndShowsDownloadFailedWithTheDescription)
+{
+    serveList(goodEntry());
+    http.setAnswer(kImageUrl, {404, "not here"});
+    controller->onlineUpgrade();
+    run();
+    ASSERT_EQ(http.requests().size(), 1u);
+    EXPECT_TRUE(documentFiles().isEmpty());
+    EXPECT_TRUE(status().key.startsWith(QStringLiteral("下载失败"))) << qPrintable(status().key);
+    EXPECT_TRUE(status().key.contains(QStringLiteral("404"))) << qPrintable(status().key);
+    EXPECT_TRUE(status().key.contains(QStringLiteral("update.lorvan.com"))) << qPrintable(status().key);
+    EXPECT_TRUE(status().isError);
+    EXPECT_TRUE(status().controlsEnabled);
+}
+
+TEST_F(SourcesTest, DownloadNamesThatAreNotPlainFileNamesAreRefused)
+{
+    const char* const addresses[] = {
+        "https://update.lorvan.com/tablet/..%2F..%2F.config%2Fautostart.bin",
+        "https://update.lorvan.com/tablet/files/..",
+        "https://update.lorvan.com/tablet/files/%2E%2E",
+        "https://update.lorvan.com/tablet/.hidden.bin",
+        "https://update.lorvan.com/tablet/files/",
+        "https://update.lorvan.com",
+        "https://update.lorvan.com/tablet/a%5Cb.bin",
+        "https://update.lorvan.com/tablet/a%00b.bin",
+    };
+    for (const char* address : addresses) {
+        SCOPED_TRACE(address);
+        controller = MCommonFirmwareUpgradeWC::make();
+        controller->downloadFirmwareWithURL(QUrl::fromEncoded(address), true);
+        run();
+        EXPECT_EQ(status().key, kUnsafeName);
+        EXPECT_TRUE(status().isError);
+        EXPECT_TRUE(status().controlsEnabled);
+    }
+    EXPECT_TRUE(http.requests().empty());
+    EXPECT_TRUE(documentFiles().isEmpty());
+}
+
+TEST_F(SourcesTest, TypedNameFlow)
+{
+    const QString name = QStringLiteral("KT201-CP3-P01-HV[None]-v2 beta");
+    const QUrl expected =
+        QUrl::fromEncoded("https://update.lorvan.com/tablet/KT201-CP3-P01-HV%5BNone%5D-v2%20beta.bin");
+
+    controller->inputUpgrade();
+    ASSERT_EQ(dialogs.alerts().size(), 1u);
+    EXPECT_EQ(dialogs.alerts()[0].message, QStringLiteral("请输入固件名称"));
+    EXPECT_EQ(dialogs.alerts()[0].buttons, (QStringList{QStringLiteral("确定"), QStringLiteral("取消")}));
+    EXPECT_TRUE(dialogs.alerts()[0].withTextField);
+    // Cancel, even with a good name typed.
+    dialogs.answerAlert(1, name);
+    run();
+    EXPECT_TRUE(http.requests().empty());
+
+    // A bad name: its message, the colour and the controls as they were.
+    controller->updateShowStatusLab(QStringLiteral("before"), false);
+    run();
+    controller->inputUpgrade();
+    dialogs.answerAlert(0, QStringLiteral("KT202-CP3-P01-HV[None]-1"));
+    run();
+    EXPECT_TRUE(http.requests().empty());
+    EXPECT_EQ(status().key, QStringLiteral("设备与固件不匹配，请检咨询客服提供的固件是否有误"));
+    EXPECT_FALSE(status().isError);
+    EXPECT_FALSE(status().controlsEnabled);
+
+    controller->binIndex = 9;
+    controller->inputUpgrade();
+    dialogs.answerAlert(0, name);
+    EXPECT_EQ(controller->binIndex, 0);
+    ASSERT_EQ(http.requests().size(), 1u);
+    EXPECT_EQ(http.requests()[0].url, expected);
+    EXPECT_EQ(http.requests()[0].maxBytes, kImageCap);
+    EXPECT_EQ(http.requests()[0].destination, QDir(documents()).filePath(name + ".bin"));
+}
+
+TEST_F(SourcesTest, TypedNameResolvesAgainstTheServerSettingAndSkipsChecksOnTorla)
+{
+    platform.userDefaults().setValue(QStringLiteral("LVFirmwareServer"), QStringLiteral("http://127.0.0.1:8080/fw"));
+    device->displayName = QStringLiteral("Torla Display 15.6");
+    const QUrl address("http://127.0.0.1:8080/fw/KT201-CP3-P01-HV%5BNone%5D-1.bin");
+    http.setAnswer(address, {200, corrupted()});
+    controller->inputUpgrade();
+    dialogs.answerAlert(0, QStringLiteral("KT201-CP3-P01-HV[None]-1"));
+    run();
+    ASSERT_EQ(http.requests().size(), 1u);
+    EXPECT_EQ(http.requests()[0].url, address);
+    // Flag NO: the corrupt file goes on to flashing.
+    EXPECT_EQ(controller->firmwareData, corrupted());
+    EXPECT_NE(status().key, kXor55);
+
+    http.clearRequests();
+    controller->loadListFirmware();
+    ASSERT_EQ(http.requests().size(), 1u);
+    EXPECT_EQ(http.requests()[0].url, QUrl("http://127.0.0.1:8080/fw/update.txt"));
+}
+
+TEST_F(SourcesTest, LocalFileFlow)
+{
+    const QString folder = platform.paths().configHome();
+    const QString good = folder + "/picked/KT201-CP3-P01-HV[1.0^2.0]-v2.bin";
+    writeFile(good, corrupted());
+
+    controller->firmwareUpgradeAction();
+    ASSERT_EQ(dialogs.openPanels().size(), 1u);
+    EXPECT_EQ(dialogs.openPanels()[0], QStringList{"bin"});
+    dialogs.answerOpenPanel(std::nullopt);
+    run();
+    EXPECT_TRUE(status().controlsEnabled);
+    EXPECT_TRUE(controller->firmwareData.isEmpty());
+
+    const QString otherModel = folder + "/picked/KT202-CP3-P01-HV[None]-v2.bin";
+    writeFile(otherModel, kImage);
+    controller->firmwareUpgradeAction();
+    dialogs.answerOpenPanel(otherModel);
+    run();
+    EXPECT_EQ(status().key, QStringLiteral("设备类型错误！"));
+    EXPECT_TRUE(status().isError);
+    EXPECT_TRUE(status().controlsEnabled);
+    EXPECT_TRUE(controller->firmwareData.isEmpty());
+
+    // Flag NO: a picked file is tested by its name only.
+    controller->binIndex = 4;
+    controller->firmwareUpgradeAction();
+    dialogs.answerOpenPanel(good);
+    run();
+    expectFlashStarted(corrupted());
+    EXPECT_TRUE(http.requests().empty());
+}
+
+TEST_F(SourcesTest, LocalFilesThatCannotBeFlashedAreRefusedWithoutARequest)
+{
+    const QString folder = platform.paths().configHome() + "/picked/";
+    const QString name = QStringLiteral("KT201-CP3-P01-HV[None]-v2.bin");
+    const struct {
+        const char* label;
+        std::optional<QByteArray> contents;
+        bool torla;
+        QString key;
+    } cases[] = {
+        {"missing", std::nullopt, false, kUnreadable},
+        {"header only", kImage.left(26), false, QStringLiteral("固件文件为空")},
+        {"empty", QByteArray(), false, QStringLiteral("固件文件为空")},
+        {"on the Torla line", kImage, true, kTorlaLocalFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(folder + name);
+        if (c.contents)
+            writeFile(folder + name, *c.contents);
+        device->displayName = c.torla ? QStringLiteral("Torla Display 15.6") : QStringLiteral("KT201");
+        controller = MCommonFirmwareUpgradeWC::make();
+        controller->firmwareUpgradeAction();
+        dialogs.answerOpenPanel(folder + name);
+        run();
+        EXPECT_EQ(status().key, c.key);
+        EXPECT_TRUE(status().isError);
+        EXPECT_TRUE(status().controlsEnabled);
+        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeIdle);
+    }
+    EXPECT_TRUE(http.requests().empty());
+}
+
+TEST_F(SourcesTest, AnswersAfterTheControllerIsGoneDoNothing)
+{
+    controller->inputUpgrade();
+    controller->firmwareUpgradeAction();
+    http.setAnswer(kImageUrl, {200, kImage});
+    controller->downloadFirmwareWithURL(kImageUrl, true);
+    http.setAnswer(kList, {200, R"({"KT201":[{"title":"a"}]})"});
+    controller->loadListFirmware();
+    const std::weak_ptr<MCommonFirmwareUpgradeWC> weak = controller;
+    controller.reset();
+    EXPECT_TRUE(weak.expired());
+    dialogs.answerAlert(0, QStringLiteral("KT201-CP3-P01-HV[None]-1"));
+    dialogs.answerOpenPanel(QStringLiteral("/nonexistent/KT201-CP3-P01-HV[None]-1.bin"));
+    run();
+    // Only the two requests made while it lived.
+    EXPECT_EQ(http.requests().size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+# Runs the simulation mode with no display and no way to post events, and checks that it runs headless
+# for the time asked, exits with status 0 and logs the simulated pen's stroke on standard output.
+#   cmake -DAPP=<path to lorvan-tablet> -DWORK=<scratch folder> -P check_headless_simulation.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+          XDG_CONFIG_HOME=${WORK}/config XDG_DATA_HOME=${WORK}/data
+          ${APP} --simulate KT202 --simulate-for 3
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  TIMEOUT 60)
+
+if(NOT status STREQUAL "0")
+  message(FATAL_ERROR "expected exit status 0, got '${status}'; stderr:\n${err}\nstdout:\n${out}")
+endif()
+foreach(event proximity-in left-down left-dragged left-up proximity-out)
+  if(NOT "\n${out}" MATCHES "\n[0-9]+\\.[0-9][0-9][0-9] ${event} x=[-0-9.]+ y=[-0-9.]+")
+    message(FATAL_ERROR "expected a '${event}' line on stdout, got:\n${out}\nstderr:\n${err}")
+  endif()
+endforeach()
+if(NOT err MATCHES "events are written to standard output, not posted")
+  message(FATAL_ERROR "expected the warning that events are logged, got on stderr:\n${err}")
+endif()
