@@ -31,7 +31,7 @@ public:
     }
 
     static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size);
+    static void operator delete(void* block);
 };
 
 // One event at most is waiting per queue; a few blocks cover every queue a process has. Plain static
@@ -55,7 +55,7 @@ void* TurnEvent::operator new(std::size_t size)
     return ::operator new(size);
 }
 
-void TurnEvent::operator delete(void* block, std::size_t size)
+void TurnEvent::operator delete(void* block)
 {
     for (std::size_t i = 0; i < kPooledEvents; ++i) {
         if (block == g_eventBlocks[i]) {
@@ -64,7 +64,7 @@ void TurnEvent::operator delete(void* block, std::size_t size)
             return;
         }
     }
-    ::operator delete(block, size);
+    ::operator delete(block);
 }
 
 } // namespace
