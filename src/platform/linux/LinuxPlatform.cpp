@@ -56,27 +56,35 @@ LinuxPlatform::LinuxPlatform(const QString& dataFolder, Mode mode)
     , m_systemDisplays(makeDisplays(mode, m_scheduler.mainQueue()))
     , m_displays(*m_systemDisplays,
                  [this] {
+                     const QRectF root = UinputEventSink::rootGeometryOf(m_systemDisplays->displays());
+                     if (m_desktopSink)
+                         m_desktopSink->rootGeometryChanged(root);
                      if (m_uinputSink)
-                         m_uinputSink->rootGeometryChanged(
-                             UinputEventSink::rootGeometryOf(m_systemDisplays->displays()));
+                         m_uinputSink->rootGeometryChanged(root);
                  })
     , m_workspace(makeWindowList(mode), ProcessTable(), QStringLiteral(LORVAN_APP_ID ".desktop"))
     , m_appChooser(makeAppChooser(mode, m_scheduler.mainQueue()))
     , m_permissions(m_workspace, QUrl::fromLocalFile(dataFolder + QStringLiteral("/help/device-access.html")))
 {
-    QString error = QStringLiteral("there is no display to post them on");
-    if (!isHeadless(mode))
-        m_uinputSink = UinputEventSink::create(*m_systemDisplays, m_clock, error);
-    if (!m_uinputSink) {
-        qWarning("event posting: events are written to standard output, not posted: %s", qPrintable(error));
-        m_logSink = std::make_unique<LoggingEventSink>(stdout, m_clock);
+    if (mode == Mode::Desktop) {
+        m_desktopSink = std::make_unique<DesktopEventSink>(*m_systemDisplays, m_clock);
+    } else {
+        QString error = QStringLiteral("there is no display to post them on");
+        if (!isHeadless(mode))
+            m_uinputSink = UinputEventSink::create(*m_systemDisplays, m_clock, error);
+        if (!m_uinputSink) {
+            qWarning("event posting: events are written to standard output, not posted: %s", qPrintable(error));
+            m_logSink = std::make_unique<LoggingEventSink>(stdout, m_clock);
+        }
     }
     if (!isHeadless(mode))
         m_dialogs = std::make_unique<QtDialogs>();
-    EventSink* const eventSink = m_uinputSink ? static_cast<EventSink*>(m_uinputSink.get()) : m_logSink.get();
-    Permissions* const permissions = m_logSink && mode != Mode::Desktop
-        ? static_cast<Permissions*>(&m_loggedPostingPermissions)
-        : &m_permissions;
+    EventSink* const eventSink = m_desktopSink ? static_cast<EventSink*>(m_desktopSink.get())
+        : m_uinputSink                         ? static_cast<EventSink*>(m_uinputSink.get())
+                                               : m_logSink.get();
+    // In the simulation modes the log stands in for the desktop, so posting to it counts as allowed.
+    Permissions* const permissions = m_logSink ? static_cast<Permissions*>(&m_loggedPostingPermissions)
+                                               : &m_permissions;
 
     m_previous = Services::install({
         .clock = &m_clock,

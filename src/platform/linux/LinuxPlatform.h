@@ -5,6 +5,7 @@
 #include "platform/LoggingEventSink.h"
 #include "platform/Services.h"
 #include "platform/linux/DBusDistributedNotifier.h"
+#include "platform/linux/DesktopEventSink.h"
 #include "platform/linux/FollowedDisplays.h"
 #include "platform/linux/GioWorkspace.h"
 #include "platform/linux/LinuxHid.h"
@@ -26,9 +27,10 @@ namespace lv::platform {
 // The real backends of every platform service, installed for this object's lifetime and replaced by
 // the previous set on destruction. Created on the main thread once the application object exists.
 //
-// Events go to the virtual input devices when /dev/uinput can be written, the virtual pen over the
-// displays' extent as it changes; otherwise each event is written as a line on standard output instead
-// (LoggingEventSink), and one warning says why.
+// Events go to the virtual input devices, the virtual pen over the displays' extent as it changes. On
+// the desktop they are made as soon as /dev/uinput can be written, also after start; in the
+// simulation modes, when they cannot be made at start, each event is written as a line on standard
+// output instead (LoggingEventSink), and one warning says why.
 class LinuxPlatform {
 public:
     enum class Mode {
@@ -64,7 +66,9 @@ private:
     LinuxHid m_hid{m_scheduler.mainQueue()};
     LinuxPermissions m_permissions;
     LoggedPostingPermissions m_loggedPostingPermissions{m_permissions};
-    // The virtual input devices, or else the log on standard output.
+    // The desktop session's virtual input devices, made once access is granted; in the simulation
+    // modes the virtual input devices when they can be made at start, or else the log.
+    std::unique_ptr<DesktopEventSink> m_desktopSink;
     std::unique_ptr<UinputEventSink> m_uinputSink;
     std::unique_ptr<LoggingEventSink> m_logSink;
     LoggingToast m_toast;

@@ -22,12 +22,6 @@ constexpr std::size_t kFrameCapacity = 64;
 // Qt's own default, for processes without a GUI application (the benchmark).
 constexpr Duration kDefaultDoubleClickInterval = std::chrono::milliseconds(400);
 
-Duration desktopDoubleClickInterval()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return kDefaultDoubleClickInterval;
-    return std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-}
 
 // The display event space is measured from: the primary one, else the first.
 QRectF mainDisplayOf(const std::vector<DisplayInfo>& displays)
@@ -138,9 +132,20 @@ bool UinputEventSink::writeFrames(UinputDevice device)
 }
 
 // On X11 with Qt's device-independent pixels at scale 1 the cursor position is in root-window pixels.
-QPointF UinputEventSink::pointerLocationInRoot() const { return QCursor::pos(); }
+QPointF UinputEventSink::pointerLocationInRoot() const { return desktopPointerLocation(); }
 
 Duration UinputEventSink::doubleClickInterval() const { return desktopDoubleClickInterval(); }
+
+// On X11 with Qt's device-independent pixels at scale 1 the cursor position is in root-window pixels.
+QPointF UinputEventSink::desktopPointerLocation() { return QCursor::pos(); }
+
+Duration UinputEventSink::desktopDoubleClickInterval()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return kDefaultDoubleClickInterval;
+    return std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
 
 void UinputEventSink::rootGeometryChanged(QRectF rootGeometry)
 {

@@ -36,6 +36,10 @@ public:
     // main display.
     void rootGeometryChanged(QRectF rootGeometry);
 
+    // The desktop's pointer in root-window pixels, and its double-click interval.
+    static QPointF desktopPointerLocation();
+    static Duration desktopDoubleClickInterval();
+
     // The extent the pen is mapped over: the union of the displays' frames.
     static QRectF rootGeometryOf(const std::vector<DisplayInfo>& displays);
 
