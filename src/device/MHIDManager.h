@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/Value.h"
+#include "common/core/SharedObjectPool.h"
 #include "device/LVHIDHandler.h"
 #include "device/LVHIDHandlerDelegate.h"
 #include "device/MHIDDevice.h"
@@ -143,8 +144,6 @@ private:
     void notifyCurDeviceObservers();
     void handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
     void handleBleAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
-    // A parsed-report model no observer still holds; main queue.
-    std::shared_ptr<MHIDTabletDataModel> reusableReportModel();
 
     const std::unique_ptr<LVHIDHandler> m_hidHandler;
     mutable std::recursive_mutex m_lock;
@@ -164,7 +163,8 @@ private:
     // Devices whose identification has started, so it starts once per connection.
     std::set<const MHIDDevice*> m_identified;
     std::map<int, std::function<void()>> m_curDeviceObservers;
-    // Parsed reports are posted as shared models; the few in flight at a time are reused.
-    std::vector<std::shared_ptr<MHIDTabletDataModel>> m_reportModels;
+    // Parsed reports are posted as shared models; observers let go of one within a turn or two, so the
+    // few in flight at a time are reused. Main queue.
+    lv::SharedObjectPool<MHIDTabletDataModel, 8> m_reportModels;
     int m_nextObserverToken = 1;
 };

@@ -245,23 +245,9 @@ void MHIDManager::commonParserTabletData(QByteArrayView data, const DeviceRefPtr
                                          const DevicePtr& aDevice)
 {
     Q_UNUSED(deviceRef);
-    std::shared_ptr<MHIDTabletDataModel> model = reusableReportModel();
+    std::shared_ptr<MHIDTabletDataModel> model = m_reportModels.acquire();
     if (MHIDTabletDataParser::parseTabletDataModel(data, aDevice.get(), *model))
         MHIDEventBridge::postRecvTabletDataModelNoti(std::move(model));
-}
-
-std::shared_ptr<MHIDTabletDataModel> MHIDManager::reusableReportModel()
-{
-    // Observers let go of a report within a turn or two; a backlog beyond this allocates.
-    constexpr std::size_t kKept = 8;
-    for (const auto& model : m_reportModels) {
-        if (model.use_count() == 1)
-            return model;
-    }
-    auto model = std::make_shared<MHIDTabletDataModel>();
-    if (m_reportModels.size() < kKept)
-        m_reportModels.push_back(model);
-    return model;
 }
 
 void MHIDManager::handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice)

@@ -149,7 +149,7 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
     const auto& screens = m_store.mScreenObserver();
     std::shared_ptr<MEventPenModel> penModel;
     if (prefHandler && screens) {
-        penModel = reusablePenModel();
+        penModel = m_penModels.acquire();
         if (!MPrefHandlerPenEvent(*prefHandler, *screens).transformDataModel(model, *penModel))
             penModel.reset();
     }
@@ -195,20 +195,6 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
         break;
     }
     lastPenModel = penModel;
-}
-
-std::shared_ptr<MEventPenModel> MEventHandler::reusablePenModel()
-{
-    // The latest sample, the press and the drag start hold at most three besides the one being made.
-    constexpr std::size_t kKept = 6;
-    for (const auto& model : m_penModels) {
-        if (model.use_count() == 1)
-            return model;
-    }
-    auto model = std::make_shared<MEventPenModel>();
-    if (m_penModels.size() < kKept)
-        m_penModels.push_back(model);
-    return model;
 }
 
 void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler)

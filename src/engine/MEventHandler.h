@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/LVNotification.h"
+#include "common/core/SharedObjectPool.h"
 #include "engine/MEventPenModel.h"
 #include "platform/Clock.h"
 #include "platform/EventSink.h"
@@ -127,9 +128,6 @@ private:
     void post(const lv::platform::SyntheticEvent& event);
     void applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler);
     void leaveAtLastPosition();
-    // A pen model no one else holds, for the next sample: the engine keeps only the few latest ones, so
-    // a small set of them is reused instead of allocating one per report.
-    std::shared_ptr<MEventPenModel> reusablePenModel();
     void postKeyEvent(const MPrefEventModel& eventModel, bool keyDown);
     // The pen-button step's own work once a function is known to act.
     void runPenKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
@@ -161,7 +159,9 @@ private:
     std::uint32_t m_nextSequence = 0;
     // Tells this handler from a later one made at the same address.
     const std::uint32_t m_serial;
-    std::vector<std::shared_ptr<MEventPenModel>> m_penModels;
+    // Pen models for the next samples: the engine keeps only the latest sample, the press and the drag
+    // start, so a few models serve instead of one allocation per report.
+    lv::SharedObjectPool<MEventPenModel, 6> m_penModels;
     // The device observer holds it weakly, so a handler that is gone does nothing.
     std::shared_ptr<MEventHandler*> m_self = std::make_shared<MEventHandler*>(this);
 };
