@@ -8,6 +8,7 @@
 // stroke has been played through once.
 #include "AllocationCounter.h"
 
+#include "app/DriverCore.h"
 #include "common/core/Bundle.h"
 #include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
@@ -21,6 +22,7 @@
 #include "prefs/MPrefManager.h"
 #include "prefs/MTabletGZQYBoardModel.h"
 #include "prefs/MTabletGZQYPref.h"
+#include "prefs/SettingsFile.h"
 #include "simulator/SimulatedReports.h"
 #include "simulator/SimulatedTablet.h"
 
@@ -173,27 +175,54 @@ void setUpDocument(MPrefHandler& document)
 // report's hand-over wakes it.
 enum class MainQueueKind { Virtual, Qt };
 
+// Where the KT202's settings come from: a document the store made and cached from the bundle default
+// before the tablet arrived, or the user's settings file on disk, found through the application's own
+// wiring when the tablet becomes the current device.
+enum class SettingsSource { CachedDocument, FileOnDisk };
+
+// The KT202's settings file as the user left it: the bundle default with the bench's curve and area.
+void writeSettingsFile()
+{
+    const std::optional<lv::Value> defaults = lv::Bundle::main().plist(QStringLiteral("MPref_KT202"));
+    const auto document = defaults ? lv::objectWithValue<MPrefHandler>(*defaults) : nullptr;
+    if (!document)
+        fail("no KT202 default settings in the bundle");
+    setUpDocument(*document);
+    if (!lv::SettingsFile::write(MPrefManager::prefPathWithKey(QStringLiteral("KT202")), document->toDictionary()))
+        fail("the KT202 settings file cannot be written");
+}
+
 // The whole road in one process: a KT202 on the fake HID backend, identified by the device manager,
 // feeding the engine made by the store, posting to the bench's sink on one 1920 x 1080 display.
 class Road {
 public:
-    explicit Road(MainQueueKind queueKind = MainQueueKind::Virtual)
+    explicit Road(MainQueueKind queueKind = MainQueueKind::Virtual,
+                  SettingsSource settings = SettingsSource::CachedDocument)
     {
         // The build's own copy of the bundle, unless the environment names another.
         if (!qEnvironmentVariableIsSet(lv::Bundle::kDataDirEnvironment))
             lv::Bundle::setMain(QStringLiteral(LORVAN_BENCH_BUNDLE_DIR));
         m_platform.displays().setDisplays(
             {lv::platform::FakeDisplays::display(1, QStringLiteral("DP-1"), {0, 0, 1920, 1080}, true)});
+        if (settings == SettingsSource::FileOnDisk)
+            writeSettingsFile();
         m_manager = std::make_unique<MHIDManager>();
-        if (!m_manager->startWorking())
-            fail("the device manager does not start");
-        m_manager->setNeedDevicesChanged(true);
         m_store = std::make_unique<MPrefManager>(MEventHandler::makeForStore);
         const auto engine = std::dynamic_pointer_cast<MEventHandler>(m_store->eventHandler());
         if (!engine)
             fail("the store made no engine");
-        engine->followDevices(*m_manager);
-        setUpDocument(*m_store->getPrefHandlerWithModelName(QStringLiteral("KT202")));
+        if (settings == SettingsSource::FileOnDisk) {
+            m_core = std::make_unique<DriverCore>(*m_manager, *m_store);
+            if (!m_core->start())
+                fail("the device manager does not start");
+        } else {
+            // The store's document of the model, made before the tablet arrives and never replaced.
+            if (!m_manager->startWorking())
+                fail("the device manager does not start");
+            m_manager->setNeedDevicesChanged(true);
+            engine->followDevices(*m_manager);
+            setUpDocument(*m_store->getPrefHandlerWithModelName(QStringLiteral("KT202")));
+        }
 
         const auto entry = m_manager->supportDeviceWithVPID(QStringLiteral("65520-514"));
         if (!entry)
@@ -201,10 +230,14 @@ public:
         m_tablet = std::make_unique<SimulatedTablet>(m_platform.hid(), m_platform.scheduler().mainQueue(),
                                                      SimulatedTabletProfile::fromTemplate(*entry, 3));
         m_tablet->plugIn();
+        m_platform.scheduler().advance(DriverCore::kDevicesChangedDelay);
         m_platform.scheduler().runUntilIdle();
         const auto id = m_tablet->interfaceId(m_tablet->profile().vendorInterface);
-        if (!id || !m_manager->connectedDeviceWithVPID(QStringLiteral("65520-514")))
+        const auto device = m_manager->connectedDeviceWithVPID(QStringLiteral("65520-514"));
+        if (!id || !device)
             fail("the KT202 was not identified");
+        if (settings == SettingsSource::FileOnDisk && m_store->curDevice() != device)
+            fail("the KT202 did not become the store's current device");
         m_interface = *id;
         m_reports = strokeReports(m_tablet->profile().usbPenReportId);
 
@@ -265,6 +298,7 @@ private:
     lv::platform::FakePlatform m_platform;
     std::unique_ptr<MHIDManager> m_manager;
     std::unique_ptr<MPrefManager> m_store;
+    std::unique_ptr<DriverCore> m_core;
     std::unique_ptr<SimulatedTablet> m_tablet;
     lv::platform::HidInterfaceId m_interface = 0;
     std::vector<QByteArray> m_reports;
@@ -404,6 +438,15 @@ void BM_Road(benchmark::State& state)
     runStroke(state, road);
 }
 BENCHMARK(BM_Road);
+
+// The same road when the user's settings file was on disk before the tablet arrived: once the tablet
+// is current its reports find the document in memory, so this must cost what BM_Road costs.
+void BM_RoadFromSettingsFile(benchmark::State& state)
+{
+    Road road(MainQueueKind::Virtual, SettingsSource::FileOnDisk);
+    runStroke(state, road);
+}
+BENCHMARK(BM_RoadFromSettingsFile);
 
 void BM_RoadOnQtMainQueue(benchmark::State& state)
 {

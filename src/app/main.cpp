@@ -1,3 +1,4 @@
+#include "app/DriverCore.h"
 #include "app/TabletSimulation.h"
 #include "common/core/Bundle.h"
 #include "common/core/LVNC.h"
@@ -26,8 +27,6 @@ constexpr char noDisplayMessage[] = LORVAN_APP_NAME
     ": no display: neither DISPLAY nor WAYLAND_DISPLAY names a reachable display server\n";
 constexpr int noDisplayStatus = 2;
 constexpr int badArgumentsStatus = 1;
-// The shell turns device-change handling on this long after the device link started.
-constexpr lv::platform::Duration devicesChangedDelay = lv::platform::seconds(0.3);
 
 bool displayReachable(int argc, char** argv)
 {
@@ -129,18 +128,8 @@ int main(int argc, char** argv)
     MPrefManager::setSharedEventHandlerFactory(MEventHandler::makeForStore);
 
     FirstReportLog firstReportLog;
-    MHIDManager& devices = MHIDManager::shareInstance();
-    // When the tablet that fed the engine goes away, nothing it held stays pressed.
-    if (const auto engine = std::dynamic_pointer_cast<MEventHandler>(MPrefManager::shareInstance().eventHandler()))
-        engine->followDevices(devices);
-    if (devices.startWorking()) {
-        lv::platform::Services::scheduler().mainQueue().asyncAfter(devicesChangedDelay, [&devices] {
-            devices.setNeedDevicesChanged(true);
-            devices.curDevice();
-        });
-    } else {
-        qWarning("device link: the tablets cannot be opened; see the device-access help");
-    }
+    DriverCore core(MHIDManager::shareInstance(), MPrefManager::shareInstance());
+    core.start();
     if (simulation)
         simulation->start();
     if (simulateFor)

@@ -93,6 +93,7 @@ void MPrefManager::savePrefWithHandler(const std::shared_ptr<MPrefHandler>& hand
         return;
     }
     lv::SettingsFile::write(path, handler->toDictionary());
+    m_settingsFiles.forget(path);
     m_handlerPrefDict.insert_or_assign(modelName, handler);
 }
 
@@ -130,6 +131,7 @@ void MPrefManager::cleanPref()
     } else if (info.exists() && !QDir(folder).removeRecursively()) {
         qWarning() << "settings store: cannot remove all of" << folder;
     }
+    m_settingsFiles.clear();
     loadDefaultPref();
     savePref();
 }
@@ -213,7 +215,7 @@ std::shared_ptr<MPrefHandler> MPrefManager::readUserDocument(const QString& mode
     const QString path = prefPathWithKey(modelName);
     if (path.isEmpty())
         return nullptr;
-    std::optional<lv::Dictionary> stored = lv::SettingsFile::read(path);
+    std::optional<lv::Dictionary> stored = m_settingsFiles.read(path);
     if (!stored)
         return nullptr;
     return lv::objectWithDictionary<MPrefHandler>(*stored);

@@ -6,6 +6,7 @@
 #include "device/MHIDDevice.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/PrefEventHandler.h"
+#include "prefs/SettingsFileCache.h"
 
 #include <QString>
 
@@ -86,9 +87,13 @@ public:
     // Writes the version to the user defaults when it is absent.
     static void checkToNeedRemovePref();
 
+    // The parsed copies of the model files read so far.
+    const lv::SettingsFileCache& settingsFileCache() const { return m_settingsFiles; }
+
 private:
     QString currentModelName() const;
-    static std::shared_ptr<MPrefHandler> readUserDocument(const QString& modelName);
+    // A fresh document from the model's file; the file is parsed again only when it changed.
+    std::shared_ptr<MPrefHandler> readUserDocument(const QString& modelName);
     static std::shared_ptr<MPrefHandler> readBundleDocument(const QString& modelName);
 
     std::shared_ptr<MHIDDevice> m_curDevice;
@@ -99,4 +104,5 @@ private:
     lv::Dictionary m_keycodeCharacters_dict;
     std::shared_ptr<LVScreenObserver> m_mScreenObserver;
     std::function<void()> m_screensChanged;
+    lv::SettingsFileCache m_settingsFiles;
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Scheduler.h"
+
+#include <memory>
+
+class MHIDManager;
+class MPrefManager;
+
+// The device link, the settings store and the input engine put together the way the running
+// application drives a tablet, with its window or headless: the engine follows the devices, the
+// device that becomes current is the store's current device at once (so reports find their settings
+// in memory, the engine's own changes stick and display changes refit them), and device-change
+// handling starts a moment after the device link did.
+class DriverCore {
+public:
+    // The shell turns device-change handling on this long after the device link started.
+    static constexpr lv::platform::Duration kDevicesChangedDelay = lv::platform::seconds(0.3);
+
+    // Both must outlive this object.
+    DriverCore(MHIDManager& devices, MPrefManager& store);
+    ~DriverCore();
+    DriverCore(const DriverCore&) = delete;
+    DriverCore& operator=(const DriverCore&) = delete;
+
+    // Starts the device link; false, with a log line, when the tablets cannot be opened.
+    bool start();
+
+private:
+    // Loads the settings of the manager's current device when it is not the store's current one.
+    void followCurrentDevice();
+
+    MHIDManager& m_devices;
+    MPrefManager& m_store;
+    int m_observerToken = 0;
+    lv::platform::TimerHandle m_devicesChangedStart;
+    // Tasks still queued when this object goes do nothing.
+    std::shared_ptr<DriverCore*> m_self;
+};
