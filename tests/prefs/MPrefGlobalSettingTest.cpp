@@ -1,6 +1,7 @@
 #include "common/core/PropertyList.h"
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefGlobalSetting.h"
+#include "prefs/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,9 @@ TEST_F(MPrefGlobalSettingTest, AnUnreadableFileIsKeptAsideAndReplacedByTheDefaul
     writeBytes("not a property list");
     const auto setting = MPrefGlobalSetting::loadOrCreate();
     EXPECT_FALSE(setting->tipsEnable);
-    EXPECT_EQ(readBytes(path() + ".corrupt"), "not a property list");
+    const QStringList copies = lv::SettingsFile::keptAsideCopies(path());
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readBytes(copies.first()), "not a property list");
     EXPECT_EQ(readBytes(path()), defaultsFile);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefManager.h"
+#include "prefs/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -233,18 +234,22 @@ TEST_F(MPrefManagerTest, AnUnreadableFileIsKeptAsideAndReplacedByTheDefault)
 
     store.loadPrefWithDevice(device("KT201"));
     ASSERT_TRUE(store.mPrefHandler());
-    EXPECT_EQ(readBytes(fileOf("KT201") + ".corrupt"), garbage);
+    ASSERT_EQ(lv::SettingsFile::keptAsideCopies(fileOf("KT201")).size(), 1);
+    EXPECT_EQ(readBytes(lv::SettingsFile::keptAsideCopies(fileOf("KT201")).last()), garbage);
     EXPECT_TRUE(readFile(fileOf("KT201")) == bundleDefault("KT201"));
 
     const auto other = store.getPrefHandlerWithModelName("KT202");
     ASSERT_TRUE(other);
-    EXPECT_TRUE(QFileInfo::exists(fileOf("KT202") + ".corrupt"));
+    EXPECT_EQ(lv::SettingsFile::keptAsideCopies(fileOf("KT202")).size(), 1);
     EXPECT_TRUE(readFile(fileOf("KT202")) == bundleDefault("KT202"));
     EXPECT_EQ(store.handlerPrefDict().at("KT202"), other);
 
     writeBytes(fileOf("KT201"), "second");
     store.loadPrefWithDevice(device("KT201"));
-    EXPECT_EQ(readBytes(fileOf("KT201") + ".corrupt"), "second") << "the latest unreadable file is kept";
+    const QStringList copies = lv::SettingsFile::keptAsideCopies(fileOf("KT201"));
+    ASSERT_EQ(copies.size(), 2) << "each unreadable file is kept";
+    EXPECT_EQ(readBytes(copies.first()), garbage);
+    EXPECT_EQ(readBytes(copies.last()), "second");
 }
 
 TEST_F(MPrefManagerTest, LoadingAgainReplacesTheCachedObject)

@@ -6,12 +6,18 @@
 #include "common/core/PlistXmlGuard.h"
 #include "common/core/PlistXmlWriter.h"
 
+#include "common/core/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <plist/plist.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lv {
 namespace {
@@ -27,10 +33,25 @@ struct PlistDeleter {
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
+// Some editors start a UTF-8 file with a byte-order mark; libplist's XML reader does not take one.
+QByteArray withoutByteOrderMark(const QByteArray& bytes)
+{
+    static constexpr QByteArrayView kMark("\xEF\xBB\xBF", 3);
+    return bytes.startsWith(kMark) ? bytes.sliced(kMark.size()) : bytes;
+}
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+};
+
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
 } // namespace
 
-Result<Value> PropertyList::read(const QByteArray& bytes)
+Result<Value> PropertyList::read(const QByteArray& whole)
 {
+    const QByteArray bytes = withoutByteOrderMark(whole);
     if (bytes.size() > kMaxBytes)
         return Error{QStringLiteral("property list larger than %1 bytes").arg(kMaxBytes)};
     const auto length = uint32_t(bytes.size());
@@ -61,11 +82,22 @@ Result<Value> PropertyList::read(const QByteArray& bytes)
 
 Result<Value> PropertyList::readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("cannot open %1: %2").arg(path, file.errorString())};
-    if (file.size() > kMaxBytes)
+    // Opened without waiting, so a pipe or device at the path cannot hang the reader, then read only
+    // when it is a regular file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Error{QStringLiteral("cannot open %1: %2").arg(path, systemReason())};
+    const FdCloser closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return Error{QStringLiteral("cannot read %1: %2").arg(path, systemReason())};
+    if (!S_ISREG(status.st_mode))
+        return Error{QStringLiteral("%1 is not a regular file").arg(path)};
+    if (status.st_size > kMaxBytes)
         return Error{QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxBytes)};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return Error{QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
     const QByteArray bytes = file.read(kMaxBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return Error{QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
@@ -82,18 +114,7 @@ QByteArray PropertyList::toXml(const Value& value)
 
 Result<void> PropertyList::writeFile(const QString& path, const Value& value)
 {
-    const QByteArray xml = toXml(value);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Error{QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
-    if (file.write(xml) != xml.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Error{QStringLiteral("cannot write %1: %2").arg(path, reason)};
-    }
-    if (!file.commit())
-        return Error{QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
-    return {};
+    return AtomicFile::write(path, toXml(value));
 }
 
 } // namespace lv

@@ -1,0 +1,90 @@
+#include "prefs/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr char kSettings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>speed</key><integer>3</integer></dict></plist>)";
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath(QStringLiteral(".KT202"));
+    }
+
+    void writeBytes(const QString& file, const QByteArray& bytes)
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+
+    QTemporaryDir folder;
+    QString path;
+};
+
+TEST_F(SettingsFileTest, AByteOrderMarkBeforeTheXmlIsAccepted)
+{
+    writeBytes(path, QByteArray("\xEF\xBB\xBF") + kSettings);
+    const auto read = lv::SettingsFile::read(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->at(QStringLiteral("speed")).toInteger(), 3);
+    EXPECT_TRUE(lv::SettingsFile::keptAsideCopies(path).isEmpty());
+}
+
+TEST_F(SettingsFileTest, APipeOrFolderAtThePathIsNeitherReadNorMoved)
+{
+    // A pipe with no writer would block a plain open for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_FALSE(lv::SettingsFile::read(path));
+    EXPECT_FALSE(lv::SettingsFile::write(path, {}));
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    EXPECT_TRUE(QFileInfo::exists(path)) << "left alone";
+
+    const QString folderPath = folder.filePath(QStringLiteral(".KT201"));
+    ASSERT_TRUE(QDir().mkpath(folderPath + QStringLiteral("/inside")));
+    EXPECT_FALSE(lv::SettingsFile::read(folderPath));
+    EXPECT_TRUE(QFileInfo::exists(folderPath + QStringLiteral("/inside")));
+    EXPECT_TRUE(lv::SettingsFile::keptAsideCopies(path).isEmpty());
+    EXPECT_TRUE(lv::SettingsFile::keptAsideCopies(folderPath).isEmpty());
+}
+
+TEST_F(SettingsFileTest, EachDamagedFileIsKeptAsideUnderItsOwnNameAndTheNewestFiveStay)
+{
+    for (int i = 0; i < 7; ++i) {
+        writeBytes(path, "damaged " + QByteArray::number(i));
+        EXPECT_FALSE(lv::SettingsFile::read(path));
+    }
+    const QStringList copies = lv::SettingsFile::keptAsideCopies(path);
+    ASSERT_EQ(copies.size(), lv::SettingsFile::kMaxKeptAside);
+    for (int i = 0; i < copies.size(); ++i) {
+        QFile copy(copies[i]);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), "damaged " + QByteArray::number(i + 2)) << "oldest first, the first two gone";
+    }
+}
+
+TEST_F(SettingsFileTest, OnlyRegularFilesAreEverRemovedAsOldCopies)
+{
+    // A folder that sorts as the oldest copy, with something of the user's in it.
+    const QString oldest = path + QLatin1String(lv::SettingsFile::kCorruptSuffix) + QStringLiteral("19700101T000000.000Z");
+    ASSERT_TRUE(QDir().mkpath(oldest));
+    writeBytes(oldest + QStringLiteral("/keep.txt"), "the user's");
+    for (int i = 0; i < 6; ++i) {
+        writeBytes(path, "damaged");
+        lv::SettingsFile::read(path);
+    }
+    EXPECT_TRUE(QFileInfo::exists(oldest + QStringLiteral("/keep.txt")));
+}
+
+} // namespace
