@@ -31,11 +31,17 @@ void MPrefGlobalSetting::saveGlobalSetting() { shareInstance().save(); }
 
 std::shared_ptr<MPrefGlobalSetting> MPrefGlobalSetting::loadOrCreate()
 {
-    if (std::optional<lv::Dictionary> stored = lv::SettingsFile::read(getFilePath()))
-        return lv::objectWithDictionary<MPrefGlobalSetting>(*stored);
+    if (std::optional<lv::Dictionary> stored = lv::SettingsFile::read(getFilePath())) {
+        auto setting = lv::objectWithDictionary<MPrefGlobalSetting>(*stored);
+        setting->fileDictionary = std::move(*stored);
+        return setting;
+    }
     auto defaults = std::make_shared<MPrefGlobalSetting>();
     defaults->save();
     return defaults;
 }
 
-lv::Result<void> MPrefGlobalSetting::save() const { return lv::SettingsFile::write(getFilePath(), toDictionary()); }
+lv::Result<void> MPrefGlobalSetting::save() const
+{
+    return lv::SettingsFile::write(getFilePath(), toDictionaryOver(fileDictionary));
+}

@@ -28,6 +28,8 @@ public:
     bool wheelEnable = false;
     // YES: every pen sample carries full pressure.
     bool pressureEnable = false;
+    // The dictionary the file held, so a save keeps the keys this version does not know.
+    lv::Dictionary fileDictionary;
 
     // The object of the whole process, read on first use and never again; main() makes it first
     // thing after the platform is installed.

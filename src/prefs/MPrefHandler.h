@@ -34,6 +34,11 @@ public:
     std::optional<lv::Dictionary> calibration;
     // The name of the pen display's own screen.
     std::optional<QString> screenName;
+    // The dictionary the user's file held, so a save keeps the keys this version does not know.
+    lv::Dictionary fileDictionary;
+
+    // What a save writes: the mapped fields over the dictionary the file held.
+    lv::Dictionary dictionaryForFile() const { return toDictionaryOver(fileDictionary); }
 
     // Refits the tablet area of every rotation that follows the screen's proportions to the displays the
     // observer now counts. An area that cannot be refitted keeps what it had.

@@ -5,6 +5,7 @@
 #include "platform/SettingsPaths.h"
 #include "platform/UserDefaults.h"
 #include "prefs/CalibrationTools.h"
+#include "prefs/PrefDocumentCheck.h"
 #include "prefs/SettingsFile.h"
 
 #include <QDebug>
@@ -92,7 +93,7 @@ void MPrefManager::savePrefWithHandler(const std::shared_ptr<MPrefHandler>& hand
         qWarning() << "settings store: not saving the settings of the model" << modelName;
         return;
     }
-    lv::SettingsFile::write(path, handler->toDictionary());
+    lv::SettingsFile::write(path, handler->dictionaryForFile());
     m_settingsFiles.forget(path);
     m_handlerPrefDict.insert_or_assign(modelName, handler);
 }
@@ -215,10 +216,15 @@ std::shared_ptr<MPrefHandler> MPrefManager::readUserDocument(const QString& mode
     const QString path = prefPathWithKey(modelName);
     if (path.isEmpty())
         return nullptr;
-    std::optional<lv::Dictionary> stored = m_settingsFiles.read(path);
+    std::optional<lv::Dictionary> stored = m_settingsFiles.read(path, [&modelName, &path](lv::Dictionary read) {
+        const std::optional<lv::Value> shipped = lv::Bundle::main().plist(QLatin1String(kBundlePrefPrefix) + modelName);
+        return PrefDocumentCheck::repaired(read, shipped ? std::optional(shipped->toDictionary()) : std::nullopt, path);
+    });
     if (!stored)
         return nullptr;
-    return lv::objectWithDictionary<MPrefHandler>(*stored);
+    auto document = lv::objectWithDictionary<MPrefHandler>(*stored);
+    document->fileDictionary = std::move(*stored);
+    return document;
 }
 
 std::shared_ptr<MPrefHandler> MPrefManager::readBundleDocument(const QString& modelName)

@@ -18,7 +18,7 @@ std::optional<SettingsFileCache::Stamp> SettingsFileCache::stampOf(const QString
                  .inode = std::uint64_t(status.st_ino)};
 }
 
-std::optional<Dictionary> SettingsFileCache::read(const QString& path)
+std::optional<Dictionary> SettingsFileCache::read(const QString& path, const Prepare& prepare)
 {
     // Stamped before the read: a change made while it reads gives a newer stamp next time, so the
     // worst case is one parse too many, never a stale dictionary.
@@ -30,6 +30,8 @@ std::optional<Dictionary> SettingsFileCache::read(const QString& path)
     }
     ++m_parseCount;
     std::optional<Dictionary> read = SettingsFile::read(path);
+    if (read && prepare)
+        read = prepare(std::move(*read));
     if (!read || !stamp) {
         m_entries.erase(path);
         return read;

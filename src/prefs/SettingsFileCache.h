@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -16,9 +17,12 @@ namespace lv {
 // granularity is seen.
 class SettingsFileCache {
 public:
-    // The file's dictionary, parsed only when the file changed since the last read; none when the file
-    // is missing or had to be kept aside.
-    std::optional<Dictionary> read(const QString& path);
+    // Checks or mends a dictionary once, right after its file was parsed.
+    using Prepare = std::function<Dictionary(Dictionary)>;
+
+    // The file's dictionary, parsed (and prepared) only when the file changed since the last read;
+    // none when the file is missing or had to be kept aside.
+    std::optional<Dictionary> read(const QString& path, const Prepare& prepare = {});
     // Drops what is known of the file, after the caller changed or removed it.
     void forget(const QString& path);
     void clear();

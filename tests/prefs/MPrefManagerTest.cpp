@@ -252,6 +252,32 @@ TEST_F(MPrefManagerTest, AnUnreadableFileIsKeptAsideAndReplacedByTheDefault)
     EXPECT_EQ(readBytes(copies.last()), "second");
 }
 
+TEST_F(MPrefManagerTest, ASaveKeepsUnknownKeysAndWritesAnUnusableFieldAsTheModelsDefault)
+{
+    Dictionary stored = bundleDefault("KT202");
+    stored["fromANewerVersion"] = "kept";
+    Dictionary gzqy = stored["tablet_gzqy_pref"].toDictionary();
+    gzqy["mBoardDegrees"] = 45;
+    gzqy["newerAreaKey"] = 1;
+    stored["tablet_gzqy_pref"] = gzqy;
+    ASSERT_TRUE(lv::SettingsFile::write(fileOf("KT202"), stored));
+
+    MPrefManager store;
+    store.loadPrefWithDevice(device("KT202"));
+    ASSERT_TRUE(store.mPrefHandler());
+    const std::int64_t shippedDegrees = bundleDefault("KT202")["tablet_gzqy_pref"]["mBoardDegrees"].toInteger();
+    EXPECT_EQ(store.mPrefHandler()->tablet_gzqy_pref->mBoardDegrees, shippedDegrees);
+    store.mPrefHandler()->tablet_gzqy_pref->boardLastDragIsMoved = true;
+    store.savePref();
+
+    const std::optional<Dictionary> saved = readFile(fileOf("KT202"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->at("fromANewerVersion").toString(), "kept");
+    EXPECT_EQ(saved->at("tablet_gzqy_pref")["newerAreaKey"].toInteger(), 1);
+    EXPECT_EQ(saved->at("tablet_gzqy_pref")["mBoardDegrees"].toInteger(), shippedDegrees);
+    EXPECT_TRUE(saved->at("tablet_gzqy_pref")["boardLastDragIsMoved"].toBool());
+}
+
 TEST_F(MPrefManagerTest, LoadingAgainReplacesTheCachedObject)
 {
     MPrefManager store;

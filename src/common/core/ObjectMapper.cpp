@@ -20,6 +20,20 @@ Dictionary Mappable::toDictionary() const
     return dictionary;
 }
 
+Dictionary Mappable::toDictionaryOver(const Dictionary& previous) const
+{
+    Dictionary dictionary = previous;
+    for (const FieldTable::Field& field : fieldTable().fields()) {
+        const auto before = previous.find(field.name);
+        std::optional<Value> value = field.readOver(*this, before == previous.end() ? Value() : before->second);
+        if (value)
+            dictionary.insert_or_assign(field.name, std::move(*value));
+        else
+            dictionary.erase(field.name);
+    }
+    return dictionary;
+}
+
 void Mappable::setValuesWithDictionary(const Dictionary& dictionary)
 {
     for (const FieldTable::Field& field : fieldTable().fields()) {

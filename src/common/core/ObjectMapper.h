@@ -256,6 +256,57 @@ struct ValueCodec<SharedList<T>, std::enable_if_t<std::is_base_of_v<Mappable, T>
     }
 };
 
+// A field's value written over what the file held for it: nested objects keep the keys that their
+// class does not know, arrays of objects element by element while they have as many elements as the
+// file had; everything else is written as it is.
+template <class T>
+std::optional<Value> encodeOver(const T& value, const Value&)
+{
+    return ValueCodec<T>::encode(value);
+}
+
+template <class T>
+std::optional<Value> encodeOver(const std::optional<T>& value, const Value& previous)
+{
+    if (!value)
+        return std::nullopt;
+    return encodeOver(*value, previous);
+}
+
+template <class T>
+    requires std::is_base_of_v<Mappable, T>
+std::optional<Value> encodeOver(const std::shared_ptr<T>& object, const Value& previous)
+{
+    if (!object)
+        return std::nullopt;
+    return Value(object->toDictionaryOver(previous.toDictionary()));
+}
+
+template <class T>
+    requires std::is_base_of_v<Mappable, T>
+std::optional<Value> encodeOver(const std::vector<std::shared_ptr<T>>& items, const Value& previous)
+{
+    const Array& before = previous.toArray();
+    if (before.size() != items.size())
+        return ValueCodec<std::vector<std::shared_ptr<T>>>::encode(items);
+    Array array;
+    array.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (auto v = encodeOver(items[i], before[i]))
+            array.push_back(std::move(*v));
+    }
+    return Value(std::move(array));
+}
+
+template <class T>
+    requires std::is_base_of_v<Mappable, T>
+std::optional<Value> encodeOver(const SharedList<T>& list, const Value& previous)
+{
+    if (!list)
+        return std::nullopt;
+    return encodeOver(*list, previous);
+}
+
 // The fields of one class by property name, its base class's fields included.
 class FieldTable {
 public:
@@ -263,6 +314,8 @@ public:
         QString name;
         std::function<std::optional<Value>(const Mappable&)> read;
         std::function<void(Mappable&, const Value&)> write;
+        // The value written over what a file held for the field (see encodeOver).
+        std::function<std::optional<Value>(const Mappable&, const Value& previous)> readOver;
     };
 
     FieldTable() = default;
@@ -284,6 +337,9 @@ public:
                 T decoded = static_cast<Class&>(object).*member;
                 if (ValueCodec<T>::decode(value, decoded))
                     static_cast<Class&>(object).*member = std::move(decoded);
+            },
+            [member](const Mappable& object, const Value& previous) {
+                return encodeOver(static_cast<const Class&>(object).*member, previous);
             },
         });
         return *this;
@@ -308,6 +364,9 @@ public:
 
     // Every mapped field that holds something, by name.
     Dictionary toDictionary() const;
+    // The same, written over a dictionary read before: the keys this class does not know (a newer
+    // version's, say) stay as they were there, in nested objects too.
+    Dictionary toDictionaryOver(const Dictionary& previous) const;
     // Sets each mapped field found in the dictionary; unknown keys are ignored, and a value of a kind
     // the field cannot take leaves the field as it was.
     void setValuesWithDictionary(const Dictionary& dictionary);

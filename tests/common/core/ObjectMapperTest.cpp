@@ -293,6 +293,36 @@ TEST(ObjectMapper, UnknownKeysAreIgnored)
     EXPECT_EQ(Value(m.toDictionary()), Value(before));
 }
 
+TEST(ObjectMapper, WritingOverAFilesDictionaryKeepsWhatTheClassDoesNotKnow)
+{
+    // As a newer version wrote it: keys of its own at the top, in a nested object and in list elements.
+    const Dictionary file{
+        {"m32", "wrong kind"},
+        {"mMaybe", 5},
+        {"mNewer", "top"},
+        {"mLeaf", Dictionary{{"mValue", 1}, {"mColour", "red"}}},
+        {"mLeaves", Array{Dictionary{{"mValue", 1}, {"mShape", "round"}}, Dictionary{{"mValue", 2}}}},
+        {"mShared", Array{Dictionary{{"mValue", 3}, {"mShape", "square"}}}},
+    };
+    Model m = *lv::objectWithDictionary<Model>(file);
+    m.m32 = 7;
+    m.mMaybe.reset();
+    m.mLeaf->mValue = 9;
+    m.mShared->push_back(std::make_shared<Leaf>());
+
+    const Dictionary written = m.toDictionaryOver(file);
+    EXPECT_EQ(written.at("mNewer").toString(), "top");
+    EXPECT_EQ(written.at("m32").toInteger(), 7) << "a known field is written as the object has it";
+    EXPECT_FALSE(written.contains("mMaybe")) << "a known field the object emptied stays out";
+    EXPECT_EQ(written.at("mLeaf")["mValue"].toInteger(), 9);
+    EXPECT_EQ(written.at("mLeaf")["mColour"].toString(), "red");
+    EXPECT_EQ(written.at("mLeaves").toArray().at(0)["mShape"].toString(), "round");
+    EXPECT_EQ(written.at("mLeaves").toArray().at(1)["mValue"].toInteger(), 2);
+    EXPECT_TRUE(written.at("mShared").toArray().at(0)["mShape"].isNull())
+        << "a list that changed its length is written as it is now";
+    EXPECT_EQ(Value(m.toDictionaryOver({})), Value(m.toDictionary()));
+}
+
 class Base : public lv::Mapped<Base> {
 public:
     int mA = 0;
