@@ -112,25 +112,25 @@ QPointF MPrefHandlerPenEvent::getAbsolutePointWithTabletPoint(QPointF tabletPoin
     if (!gzqy)
         return {};
 
-    const auto screenArea = gzqy->getScreenModelWithDisplayIDStr(gzqy->mDisplayID_str.value_or(QString()));
+    const MTabletGZQYPref::ScreenTarget target = gzqy->getScreenTarget(m_screens);
+    const auto& screenArea = target.area;
     QPointF origin;
     QSizeF size;
-    if (gzqy->mScreenType == MTabletGZQYPref::kScreenTypeAll) {
+    if (target.screenType == MTabletGZQYPref::kScreenTypeAll) {
         if (const auto& frame = m_screens.mScreenFrame()) {
             origin = frame->oriTotalFrame.topLeft();
             size = frame->transTotalFrame.size();
         }
-    } else if (gzqy->mScreenType == MTabletGZQYPref::kScreenTypeSingle) {
-        if (const auto screen = gzqy->getChosenScreen(m_screens)) {
-            origin = screen->oriFrame.topLeft();
-            size = screen->transFrame.size();
-            const auto calibration = m_prefHandler.screenName && screen->mName == *m_prefHandler.screenName
-                ? m_prefHandler.getCalibrationTransform()
-                : std::nullopt;
-            if (calibration) {
-                const QPointF mapped = calibration->map(tabletPoint);
-                return {mapped.x() + origin.x(), mainHeight - (mapped.y() + origin.y())};
-            }
+    } else if (target.screenType == MTabletGZQYPref::kScreenTypeSingle) {
+        const LVScreen& screen = *target.display;
+        origin = screen.oriFrame.topLeft();
+        size = screen.transFrame.size();
+        const auto calibration = m_prefHandler.screenName && screen.mName == *m_prefHandler.screenName
+            ? m_prefHandler.getCalibrationTransform()
+            : std::nullopt;
+        if (calibration) {
+            const QPointF mapped = calibration->map(tabletPoint);
+            return {mapped.x() + origin.x(), mainHeight - (mapped.y() + origin.y())};
         }
     }
 

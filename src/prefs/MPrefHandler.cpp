@@ -16,19 +16,18 @@ namespace {
 
 bool isUsableSize(double length) { return std::isfinite(length) && length > 0; }
 
-// The screen choice's size: the union of all displays, or the chosen display; zero for any other choice.
-QSizeF screenSizeOf(const MTabletGZQYPref& area, const LVScreenObserver& screens)
+// The target's size: the union of all displays, or the chosen display; zero for any other choice.
+QSizeF screenSizeOf(const MTabletGZQYPref::ScreenTarget& target, const LVScreenObserver& screens)
 {
-    switch (area.mScreenType) {
+    switch (target.screenType) {
     case MTabletGZQYPref::kScreenTypeAll:
         return screens.mScreenFrame() ? screens.mScreenFrame()->transTotalFrame.size() : QSizeF(0, 0);
-    case MTabletGZQYPref::kScreenTypeSingle: {
-        const std::shared_ptr<LVScreen> chosen = area.getChosenScreen(screens);
-        return chosen ? chosen->transFrame.size() : QSizeF(0, 0);
-    }
+    case MTabletGZQYPref::kScreenTypeSingle: return target.display->transFrame.size();
     default: return {0, 0};
     }
 }
+
+bool isQuarterTurn(std::int64_t degrees) { return degrees == 90 || degrees == 270; }
 
 // 100·width/height truncated towards zero, the precision at which proportions count as equal; none when
 // it does not fit an int.
@@ -69,6 +68,15 @@ const lv::FieldTable& MPrefHandler::fields()
     return table;
 }
 
+void MPrefHandler::setupForScreens(const LVScreenObserver& screens)
+{
+    if (!tablet_gzqy_pref)
+        return;
+    if (const std::shared_ptr<LVScreen> own = screens.screenNamed(screenName.value_or(QString())))
+        tablet_gzqy_pref->chooseDisplay(own->mDisplayID);
+    refreshBoardGZQYScaleForScreenBoardType(screens);
+}
+
 void MPrefHandler::refreshBoardGZQYScaleForScreenBoardType(const LVScreenObserver& screens)
 {
     if (!tablet_gzqy_pref || !tablet_gzqy_pref->rotateDegrees_board_dict)
@@ -79,7 +87,7 @@ void MPrefHandler::refreshBoardGZQYScaleForScreenBoardType(const LVScreenObserve
         std::shared_ptr<MTabletGZQYBoardModel> model = lv::objectWithValue<MTabletGZQYBoardModel>(value);
         if (!model || model->mType != MTabletGZQYBoardModel::kTypeScreenProportion)
             continue;
-        if (const lv::Result<void> refit = gzqyScaleChangedForModel(*model, screens); !refit) {
+        if (const lv::Result<void> refit = gzqyScaleChangedForModel(*model, key.toLongLong(), screens); !refit) {
             qInfo().noquote() << refit.error() << "(rotation" << key << "kept)";
             continue;
         }
@@ -92,12 +100,21 @@ void MPrefHandler::refreshBoardGZQYScaleForScreenBoardType(const LVScreenObserve
 lv::Result<void> MPrefHandler::gzqyScaleChangedForModel(MTabletGZQYBoardModel& model,
                                                         const LVScreenObserver& screens) const
 {
+    return gzqyScaleChangedForModel(model, tablet_gzqy_pref ? tablet_gzqy_pref->mBoardDegrees : 0, screens);
+}
+
+lv::Result<void> MPrefHandler::gzqyScaleChangedForModel(MTabletGZQYBoardModel& model, std::int64_t degrees,
+                                                        const LVScreenObserver& screens) const
+{
     if (!tablet_gzqy_pref)
         return lv::Error{QStringLiteral("work area refit: the document has no work area")};
     const MTabletGZQYPref& area = *tablet_gzqy_pref;
-    const QSizeF screen = screenSizeOf(area, screens);
-    const double tabletWidth = tabletInfo_pref ? tabletInfo_pref->maxWidth : 0;
-    const double tabletHeight = tabletInfo_pref ? tabletInfo_pref->maxHeight : 0;
+    const MTabletGZQYPref::ScreenTarget target = area.getScreenTarget(screens);
+    const QSizeF screen = screenSizeOf(target, screens);
+    const double rawWidth = tabletInfo_pref ? tabletInfo_pref->maxWidth : 0;
+    const double rawHeight = tabletInfo_pref ? tabletInfo_pref->maxHeight : 0;
+    const double tabletWidth = isQuarterTurn(degrees) ? rawHeight : rawWidth;
+    const double tabletHeight = isQuarterTurn(degrees) ? rawWidth : rawHeight;
     if (!isUsableSize(screen.width()) || !isUsableSize(screen.height()) || !isUsableSize(tabletWidth)
         || !isUsableSize(tabletHeight))
         return lv::Error{QStringLiteral("work area refit: no proportions from a screen of %1 by %2 and a tablet of "
@@ -107,10 +124,8 @@ lv::Result<void> MPrefHandler::gzqyScaleChangedForModel(MTabletGZQYBoardModel& m
                              .arg(tabletWidth)
                              .arg(tabletHeight)};
 
-    const std::shared_ptr<MTabletGZQYScreenModel> screenArea =
-        area.getScreenModelWithDisplayIDStr(area.mDisplayID_str.value_or(QString()));
     const MTabletGZQYScreenModel noArea;
-    const MTabletGZQYScreenModel& scr = screenArea ? *screenArea : noArea;
+    const MTabletGZQYScreenModel& scr = target.area ? *target.area : noArea;
 
     const std::optional<int> screenPercent = truncatedPercent(screen.width(), screen.height());
     if (screenPercent && screenPercent == truncatedPercent(tabletWidth, tabletHeight)) {

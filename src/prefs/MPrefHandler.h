@@ -40,12 +40,20 @@ public:
     // What a save writes: the mapped fields over the dictionary the file held.
     lv::Dictionary dictionaryForFile() const { return toDictionaryOver(fileDictionary); }
 
+    // Readies a bundle default for the displays at hand: a pen display works on its own display (the one
+    // named screenName) when that is connected, else on all screens as shipped; then the tablet areas that
+    // follow the screen's proportions are refitted.
+    void setupForScreens(const LVScreenObserver& screens);
     // Refits the tablet area of every rotation that follows the screen's proportions to the displays the
     // observer now counts. An area that cannot be refitted keeps what it had.
     void refreshBoardGZQYScaleForScreenBoardType(const LVScreenObserver& screens);
     // Refits one tablet area in place to the current screen choice: the largest area of the screen's
-    // proportions on the tablet. Fails, leaving the model unchanged, when the screen or the tablet has a
-    // size that is not above zero or not finite.
+    // proportions on the tablet as drawn at that rotation (turned a quarter at 90 and 270, where the
+    // mapping reads the area's width along the tablet's height). Fails, leaving the model unchanged,
+    // when the screen or the tablet has a size that is not above zero or not finite.
+    lv::Result<void> gzqyScaleChangedForModel(MTabletGZQYBoardModel& model, std::int64_t degrees,
+                                              const LVScreenObserver& screens) const;
+    // The same for the current rotation.
     lv::Result<void> gzqyScaleChangedForModel(MTabletGZQYBoardModel& model, const LVScreenObserver& screens) const;
     // The calibration at the precision it is applied with (each value through single precision); none
     // without a dictionary, and when one of the six values is missing, no number or not finite there.

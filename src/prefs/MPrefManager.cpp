@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QPointF>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -153,15 +152,12 @@ lv::Result<void> MPrefManager::createDefaultCalibration()
     if (!m_curDevice || !m_mPrefHandler)
         return lv::Error{QStringLiteral("default calibration: no current device or document")};
     const QString& screenName = m_curDevice->screenName;
-    const std::vector<std::shared_ptr<LVScreen>>& screens = m_mScreenObserver->mScreens();
-    const auto display = std::find_if(screens.begin(), screens.end(), [&screenName](const auto& screen) {
-        return !screenName.isEmpty() && screen->mName == screenName;
-    });
-    if (display == screens.end())
+    const std::shared_ptr<LVScreen> display = m_mScreenObserver->screenNamed(screenName);
+    if (!display)
         return lv::Error{QStringLiteral("default calibration: no display named \"%1\"").arg(screenName)};
 
-    const double screenWidth = (*display)->oriFrame.width();
-    const double screenHeight = (*display)->oriFrame.height();
+    const double screenWidth = display->oriFrame.width();
+    const double screenHeight = display->oriFrame.height();
     const std::shared_ptr<MTabletInfoPref>& info = m_mPrefHandler->tabletInfo_pref;
     const double tabletWidth = info ? info->maxWidth : 0;
     const double tabletHeight = info ? info->maxHeight : 0;
@@ -227,12 +223,15 @@ std::shared_ptr<MPrefHandler> MPrefManager::readUserDocument(const QString& mode
     return document;
 }
 
-std::shared_ptr<MPrefHandler> MPrefManager::readBundleDocument(const QString& modelName)
+std::shared_ptr<MPrefHandler> MPrefManager::readBundleDocument(const QString& modelName) const
 {
     if (!lv::Bundle::isSafeName(modelName))
         return nullptr;
     const std::optional<lv::Value> defaults = lv::Bundle::main().plist(QLatin1String(kBundlePrefPrefix) + modelName);
     if (!defaults)
         return nullptr;
-    return lv::objectWithValue<MPrefHandler>(*defaults);
+    std::shared_ptr<MPrefHandler> document = lv::objectWithValue<MPrefHandler>(*defaults);
+    if (document)
+        document->setupForScreens(*m_mScreenObserver);
+    return document;
 }

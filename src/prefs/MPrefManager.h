@@ -94,7 +94,8 @@ private:
     QString currentModelName() const;
     // A fresh document from the model's file; the file is parsed again only when it changed.
     std::shared_ptr<MPrefHandler> readUserDocument(const QString& modelName);
-    static std::shared_ptr<MPrefHandler> readBundleDocument(const QString& modelName);
+    // The model's bundle default, readied for the displays the observer counts now.
+    std::shared_ptr<MPrefHandler> readBundleDocument(const QString& modelName) const;
 
     std::shared_ptr<MHIDDevice> m_curDevice;
     std::map<QString, std::shared_ptr<MPrefHandler>> m_handlerPrefDict;

@@ -75,7 +75,38 @@ std::shared_ptr<LVScreen> MTabletGZQYPref::getChosenScreen(const LVScreenObserve
         if (found != screens.mDisplayScreen_Dict().end())
             return found->second;
     }
-    return screens.mScreens().empty() ? nullptr : screens.mScreens().front();
+    return nullptr;
+}
+
+MTabletGZQYPref::ScreenTarget MTabletGZQYPref::getScreenTarget(const LVScreenObserver& screens) const
+{
+    switch (mScreenType) {
+    case kScreenTypeAll: return {kScreenTypeAll, nullptr, allScreen};
+    case kScreenTypeSingle:
+        if (std::shared_ptr<LVScreen> display = getChosenScreen(screens))
+            return {kScreenTypeSingle, std::move(display),
+                    getScreenModelWithDisplayIDStr(mDisplayID_str.value_or(QString()))};
+        return {kScreenTypeAll, nullptr, allScreen};
+    default: return {mScreenType, nullptr, nullptr};
+    }
+}
+
+void MTabletGZQYPref::chooseDisplay(std::uint32_t displayID)
+{
+    const QString key = QString::number(displayID);
+    mScreenType = kScreenTypeSingle;
+    mDisplayID_str = key;
+    if (singleScreen_dict && singleScreen_dict->find(key) != singleScreen_dict->end())
+        return;
+    std::shared_ptr<MTabletGZQYScreenModel> area =
+        getScreenModelWithDisplayIDStr(QString::fromLatin1(kSingleScreenTemplateKey));
+    if (!area) {
+        area = std::make_shared<MTabletGZQYScreenModel>();
+        area->offset_width_scale = 1;
+        area->offset_height_scale = 1;
+    }
+    area->mDisplayID_str = key;
+    setupScreenModel(area);
 }
 
 std::shared_ptr<MTabletGZQYScreenModel> MTabletGZQYPref::getScreenModelWithDisplayIDStr(const QString& displayID) const

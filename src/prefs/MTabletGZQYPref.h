@@ -40,9 +40,26 @@ public:
     // The user's last change of an area was a move: the refit keeps the tablet area's position.
     bool boardLastDragIsMoved = false;
 
+    // What the work area maps onto now.
+    struct ScreenTarget {
+        // kScreenTypeAll, kScreenTypeSingle, or an unknown choice, which maps onto nothing.
+        std::int64_t screenType = 0;
+        // With kScreenTypeSingle, the chosen display.
+        std::shared_ptr<LVScreen> display;
+        // The screen-side area; none reads as fractions of 0.
+        std::shared_ptr<MTabletGZQYScreenModel> area;
+    };
+
     // The display of a one-display choice: the observer's display under the id that mDisplayID_str starts
-    // with, else its first display; none without displays.
+    // with; none when that display is not connected.
     std::shared_ptr<LVScreen> getChosenScreen(const LVScreenObserver& screens) const;
+    // The screen choice applied to the displays connected now. While a chosen display is not connected
+    // the work area lies on all screens, through the all-screens area, rather than on some other display
+    // with fractions meant for the missing one.
+    ScreenTarget getScreenTarget(const LVScreenObserver& screens) const;
+    // Maps the work area onto one display. A display chosen for the first time gets its screen area from
+    // the "single_screen" template, or the whole display without one.
+    void chooseDisplay(std::uint32_t displayID);
     // With all screens, allScreen itself whatever the key; otherwise a new model of the key's entry,
     // none when there is no entry.
     std::shared_ptr<MTabletGZQYScreenModel> getScreenModelWithDisplayIDStr(const QString& displayID) const;

@@ -178,11 +178,16 @@ TEST_F(MPrefHandlerPenEventTest, DisplaysLeftOfAndAboveTheMainOne)
     expectPoint(sample(0xA0, 0, 0), {0, -1080}, "DP-1: top-left");
 }
 
-TEST_F(MPrefHandlerPenEventTest, AVanishedDisplayFallsBackToTheFirstWithItsOwnFractions)
+TEST_F(MPrefHandlerPenEventTest, AVanishedDisplayFallsBackToAllScreens)
 {
     platform.displays().setDisplays(FakeDisplays::mainWithLeftAndAbove());
+    allScreens({0, 0, 1, 1});
     oneScreen(QStringLiteral("9"), {0.5, 0, 0.5, 1});
-    expectPoint(sample(0xA0, 0, 0), {-960, 0}, "first display, right half");
+    expectPoint(sample(0xA0, 0, 0), {-1920, -1080}, "the union's top-left, not the missing display's area");
+    expectPoint(sample(0xA0, 512, 512), {0, 0}, "the union's centre");
+
+    oneScreen(QStringLiteral("3"), {0, 0, 1, 1});
+    expectPoint(sample(0xA0, 0, 0), {0, -1080}, "a chosen display that is connected");
 }
 
 TEST_F(MPrefHandlerPenEventTest, CalibrationOnThePenDisplayIgnoresAreaAndRotation)

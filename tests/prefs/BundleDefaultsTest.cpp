@@ -1,13 +1,18 @@
 #include "common/core/Bundle.h"
+#include "common/core/LVScreenObserver.h"
 #include "common/core/PropertyList.h"
 #include "common/core/VirtualKeyTable.h"
 #include "device/MHIDDevice.h"
+#include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
+
+#include <cmath>
 
 namespace {
 
@@ -106,6 +111,74 @@ TEST(BundleDefaultsTest, EveryDefaultIsUsableOnItsOwn)
             const auto board = area.getBoardModelWithDegrees(degrees);
             ASSERT_TRUE(board) << degrees;
             EXPECT_EQ(board->offset_width_scale * board->offset_height_scale, 1.0) << degrees;
+        }
+    }
+}
+
+// Every settings default in the bundle, listed model or not, by its file name without the extension.
+QStringList shippedDefaults()
+{
+    QStringList names;
+    for (const QString& file : QDir(lv::Bundle::main().root() + "/plist").entryList({"MPref_*.plist"}, QDir::Files))
+        names.append(file.chopped(int(QStringLiteral(".plist").size())));
+    return names;
+}
+
+// An area that lies on the tablet and holds something.
+void expectSaneArea(const MTabletGZQYBoardModel& area, const std::string& what)
+{
+    for (const double fraction : {area.offset_x_scale, area.offset_y_scale, area.offset_width_scale,
+                                  area.offset_height_scale})
+        EXPECT_TRUE(std::isfinite(fraction)) << what;
+    EXPECT_GE(area.offset_x_scale, 0) << what;
+    EXPECT_GE(area.offset_y_scale, 0) << what;
+    EXPECT_GT(area.offset_width_scale, 0) << what;
+    EXPECT_GT(area.offset_height_scale, 0) << what;
+    EXPECT_LE(area.offset_x_scale + area.offset_width_scale, 1 + 1e-12) << what;
+    EXPECT_LE(area.offset_y_scale + area.offset_height_scale, 1 + 1e-12) << what;
+}
+
+// Strokes are not stretched: every rotation's tablet area follows the screen's proportions, and holds a
+// usable area as shipped and once fitted to displays of other proportions.
+TEST(BundleDefaultsTest, EveryDefaultFollowsTheScreensProportionsInEveryRotation)
+{
+    using lv::platform::FakeDisplays;
+    lv::platform::FakePlatform platform;
+    const QStringList names = shippedDefaults();
+    ASSERT_GE(names.size(), listedDevices().size());
+    struct Displays {
+        const char* what;
+        std::vector<lv::platform::DisplayInfo> displays;
+    };
+    const Displays displaySets[] = {
+        {"16:9", {FakeDisplays::display(1, "DP-1", {0, 0, 1920, 1080}, true)}},
+        {"portrait", {FakeDisplays::display(1, "DP-1", {0, 0, 1080, 1920}, true)}},
+        {"three displays", FakeDisplays::mainWithLeftAndAbove()},
+        {"none", {}},
+    };
+    for (const QString& name : names) {
+        const std::optional<Value> value = lv::Bundle::main().plist(name);
+        ASSERT_TRUE(value) << qPrintable(name);
+        for (const std::int64_t degrees : {0, 90, 180, 270}) {
+            const std::string what = name.toStdString() + " at " + std::to_string(degrees);
+            const auto shipped = lv::objectWithValue<MPrefHandler>(*value)->tablet_gzqy_pref->getBoardModelWithDegrees(
+                degrees);
+            ASSERT_TRUE(shipped) << what;
+            EXPECT_EQ(shipped->mType, MTabletGZQYBoardModel::kTypeScreenProportion) << what;
+            expectSaneArea(*shipped, what + " as shipped");
+        }
+        for (const Displays& set : displaySets) {
+            platform.displays().setDisplays(set.displays);
+            const LVScreenObserver screens;
+            const auto document = lv::objectWithValue<MPrefHandler>(*value);
+            document->setupForScreens(screens);
+            for (const std::int64_t degrees : {0, 90, 180, 270}) {
+                const std::string what = name.toStdString() + " at " + std::to_string(degrees) + " on " + set.what;
+                const auto fitted = document->tablet_gzqy_pref->getBoardModelWithDegrees(degrees);
+                ASSERT_TRUE(fitted) << what;
+                EXPECT_EQ(fitted->mType, MTabletGZQYBoardModel::kTypeScreenProportion) << what;
+                expectSaneArea(*fitted, what);
+            }
         }
     }
 }

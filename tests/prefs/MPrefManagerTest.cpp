@@ -25,7 +25,10 @@ std::shared_ptr<MHIDDevice> device(const QString& modelName)
     return result;
 }
 
+// Without displays there is nothing to fit a default to, so a default is written as the bundle ships it.
 struct MPrefManagerTest : ::testing::Test {
+    MPrefManagerTest() { platform.displays().setDisplays({}); }
+
     QString folder() { return platform.paths().prefFolder(); }
     QString fileOf(const QString& modelName) { return folder() + "/." + modelName; }
 
@@ -310,6 +313,34 @@ TEST_F(MPrefManagerTest, LoadingTheDefaultAndTheFileOnRequest)
     EXPECT_NE(store.mDefaultPrefHandler(), store.mPrefHandler());
 }
 
+TEST_F(MPrefManagerTest, ADefaultIsFittedToTheDisplaysWhenRead)
+{
+    // A 3:2 tablet (30480 by 20320) on a 16:10 display of 1440 by 900.
+    platform.displays().setDisplays(lv::platform::FakeDisplays::singleDisplay());
+    MPrefManager store;
+    const auto document = store.getPrefHandlerWithModelName("KT201");
+    ASSERT_TRUE(document);
+    struct Case {
+        std::int64_t degrees;
+        double width;
+        double height;
+    };
+    // Upright the area is 30480 by 19050; turned a quarter the tablet is drawn 20320 by 30480 and the
+    // area is 20320 by 12700.
+    for (const Case c : {Case{0, 1, 0.9375}, Case{180, 1, 0.9375}, Case{90, 1, 12700.0 / 30480},
+                         Case{270, 1, 12700.0 / 30480}}) {
+        const auto board = document->tablet_gzqy_pref->getBoardModelWithDegrees(c.degrees);
+        ASSERT_TRUE(board) << c.degrees;
+        EXPECT_EQ(board->offset_x_scale, 0.0) << c.degrees;
+        EXPECT_EQ(board->offset_y_scale, 0.0) << c.degrees;
+        EXPECT_DOUBLE_EQ(board->offset_width_scale, c.width) << c.degrees;
+        EXPECT_DOUBLE_EQ(board->offset_height_scale, c.height) << c.degrees;
+    }
+    const std::optional<Dictionary> written = readFile(fileOf("KT201"));
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(*written == document->toDictionary()) << "the fitted default is what is saved";
+}
+
 TEST_F(MPrefManagerTest, TheKeyNameTableIsLoaded)
 {
     MPrefManager store;
@@ -327,6 +358,7 @@ public:
 
 TEST_F(MPrefManagerTest, TheStoreMakesItsScreenObserverAndEventHandler)
 {
+    platform.displays().setDisplays(lv::platform::FakeDisplays::singleDisplay());
     std::shared_ptr<RecordingEventHandler> handler;
     MPrefManager store([&](MPrefManager& owner) { return handler = std::make_shared<RecordingEventHandler>(owner); });
     ASSERT_TRUE(handler);

@@ -129,8 +129,8 @@ TEST_F(WorkAreaRefitTest, TheScreenSizeFollowsTheScreenChoice)
         {"all screens", MTabletGZQYPref::kScreenTypeAll, "all_screen", {0, 0.05, 1, 0.9}},
         {"one 16:9 display", MTabletGZQYPref::kScreenTypeSingle, "2", {0, 0, 1, 0.9}},
         {"the 16:10 main display copies its area", MTabletGZQYPref::kScreenTypeSingle, "1", {0.3, 0.4, 0.2, 0.2}},
-        {"a display that is gone: the first display's size", MTabletGZQYPref::kScreenTypeSingle, "77",
-         {0, 0.1, 1, 0.9}},
+        {"a display that is gone: all screens, through the all-screens area", MTabletGZQYPref::kScreenTypeSingle,
+         "77", {0, 0.05, 1, 0.9}},
     };
     for (const Case& c : cases) {
         area.mScreenType = c.type;
@@ -201,11 +201,13 @@ TEST_F(WorkAreaRefitTest, EveryRotationsProportionalAreaIsRefittedAndCustomAreas
 
     handler->refreshBoardGZQYScaleForScreenBoardType(screens);
 
-    for (const std::int64_t degrees : {0, 90}) {
+    // Turned a quarter the tablet is drawn 10000 wide and 16000 high: 16:9 fills its width, 5625 high.
+    for (const auto& [degrees, expected] : {std::pair<std::int64_t, Fractions>{0, {0, 0, 1, 0.9}},
+                                            std::pair<std::int64_t, Fractions>{90, {0, 0, 1, 5625.0 / 16000}}}) {
         const std::shared_ptr<MTabletGZQYBoardModel> refitted = area.getBoardModelWithDegrees(degrees);
         ASSERT_TRUE(refitted);
         EXPECT_EQ(refitted->mType, MTabletGZQYBoardModel::kTypeScreenProportion);
-        expectFractions(*refitted, {0, 0, 1, 0.9}, "a proportional area");
+        expectFractions(*refitted, expected, "a proportional area");
     }
     EXPECT_TRUE(area.rotateDegrees_board_dict->at("180") == lv::Value(custom));
     EXPECT_TRUE(area.rotateDegrees_board_dict->at("270") == lv::Value("no area"));

@@ -40,6 +40,15 @@ LVScreenObserver::LVScreenObserver()
 
 LVScreenObserver::~LVScreenObserver() { LVNC::removeObserver(this); }
 
+std::shared_ptr<LVScreen> LVScreenObserver::screenNamed(const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    const auto found = std::find_if(m_screens.begin(), m_screens.end(),
+                                    [&name](const std::shared_ptr<LVScreen>& screen) { return screen->mName == name; });
+    return found == m_screens.end() ? nullptr : *found;
+}
+
 void LVScreenObserver::screenConnectionChangedNoti(const LVNotification&) { setupAndRefreshScreens(); }
 
 void LVScreenObserver::setupAndRefreshScreens()

@@ -33,6 +33,8 @@ public:
     // The last display found main; kept when no counted display is main.
     const std::shared_ptr<LVScreen>& mainScreen() const { return m_mainScreen; }
     const std::shared_ptr<LVScreenFrame>& mScreenFrame() const { return m_screenFrame; }
+    // The first counted display of that name (a pen display's own screen); none for an empty name.
+    std::shared_ptr<LVScreen> screenNamed(const QString& name) const;
 
 private:
     std::vector<std::shared_ptr<LVScreen>> m_screens;

@@ -19,8 +19,7 @@ const QString kBadFileName = QStringLiteral("文件错误！");
 constexpr int kNameParts = 5;
 
 // The leading number of `text` after white space, as the C locale reads it; 0 when there is none.
-template <class T>
-T leadingNumber(const QString& text)
+double leadingNumber(const QString& text)
 {
     const QByteArray latin = text.trimmed().toLatin1();
     const char* begin = latin.constBegin();
@@ -30,7 +29,7 @@ T leadingNumber(const QString& text)
         if (begin != end && *begin == '-')
             return 0;
     }
-    T value = 0;
+    double value = 0;
     const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::general);
     if (error != std::errc() || stop == begin || !std::isfinite(value))
         return 0;
@@ -97,13 +96,14 @@ std::optional<QString> FirmwareChecks::checkFirmwareInfoWithName(const QString& 
     if (range.size() <= 3)
         return kBadFileName;
 
-    // The range pieces are single-precision numbers: a bound such as 2.1 ends up just below 2.1.
+    // The bounds are read as the hardware version is, at double precision, so a version equal to a
+    // bound lies inside the range (at single precision a bound of 2.1 is just below the version 2.1).
     double minimum = 0;
     double maximum = 9999;
     if (range != QLatin1String("None")) {
         const QStringList pieces = range.split(QLatin1Char('^'));
-        minimum = double(leadingNumber<float>(pieces[0]));
-        maximum = pieces.size() == 2 ? double(leadingNumber<float>(pieces[1])) : minimum;
+        minimum = versionNumber(pieces[0]);
+        maximum = pieces.size() == 2 ? versionNumber(pieces[1]) : minimum;
     }
 
     if (parts[0] != device.modelName)
@@ -151,5 +151,5 @@ std::vector<std::shared_ptr<MCommonFirmwareInfoModel>> FirmwareChecks::parseUpda
 
 double FirmwareChecks::versionNumber(const QString& text)
 {
-    return leadingNumber<double>(text);
+    return leadingNumber(text);
 }

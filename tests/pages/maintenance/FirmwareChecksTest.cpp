@@ -190,8 +190,6 @@ TEST_F(FirmwareChecksTest, FileNames)
         {"KT201-CP3-P01-HV[1.0^2.0^3.0]-V2", "1.5", kHardware},
         {"KT201-CP3-P01-HV[1.50]-V2", "1.5", none()},
         {"KT201-CP3-P01-HV[1.50]-V2", "1.6", kHardware},
-        // The bounds are single precision: 2.1 reads as 2.0999999046..., below the version 2.1.
-        {"KT201-CP3-P01-HV[1.0^2.1]-V2", "2.1", kHardware},
         {"KT201-CP3-P01-HV[1.0^2.5]-V2", "2.5", none()},
         {"KT202-CP3-P01-HV[None]-V2", "1.5", QStringLiteral("设备类型错误！")},
         {"KT202-CP4-P02-HV[None]-V2", "1.5", QStringLiteral("设备类型错误！")},
@@ -215,6 +213,49 @@ TEST_F(FirmwareChecksTest, FileNames)
     EXPECT_EQ(FirmwareChecks::checkFirmwareInfoWithName(QStringLiteral("KT201--P01-HV[None]-V2"), device, penNames),
               kWrongChip)
         << "a device with no chip name";
+}
+
+// Hardware versions and bounds are compared as numbers read at double precision, from a list entry's
+// JSON numbers and from a file name's range text alike.
+TEST_F(FirmwareChecksTest, HardwareVersionBoundsCompareAsNumbers)
+{
+    struct Case {
+        const char* what;
+        const char* hardware;
+        const char* minimum;
+        const char* maximum;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"equal to the lower bound", "1.5", "1.5", "2.1", none()},
+        {"equal to the upper bound", "2.1", "1.5", "2.1", none()},
+        {"equal to an upper bound of two decimals", "2.01", "1.5", "2.01", none()},
+        {"between", "1.8", "1.5", "2.1", none()},
+        {"below", "1.49", "1.5", "2.1", kHardware},
+        {"above", "2.11", "1.5", "2.1", kHardware},
+        {"2.10 is 2.1, below 2.9", "2.10", "2.9", "3.0", kHardware},
+        {"2.9 is above 2.10", "2.9", "1.0", "2.10", kHardware},
+        {"10.0 lies between 9.0 and 11.0, though its text sorts first", "10.0", "9.0", "11.0", none()},
+        {"a version text that is no number", "V2.0", "1.0", "3.0", kHardware},
+    };
+    for (const Case& c : cases) {
+        device.deviceVersion = QString::fromUtf8(c.hardware);
+        const QByteArray list = QByteArrayLiteral(R"({"Tablet A": [{"cpu": 3, "pen": 1, "minVersion": )") + c.minimum
+            + R"(, "maxVersion": )" + c.maximum + "}]}";
+        const auto entries = FirmwareChecks::parseUpdateList(list, device.displayName);
+        ASSERT_EQ(entries.size(), 1u) << c.what;
+        EXPECT_EQ(FirmwareChecks::checkFirmwareInfo(*entries[0], device, penNames), c.expected)
+            << c.what << ": list entry";
+        const QString fileName = QStringLiteral("KT201-CP3-P01-HV[%1^%2]-V2").arg(c.minimum, c.maximum);
+        EXPECT_EQ(FirmwareChecks::checkFirmwareInfoWithName(fileName, device, penNames), c.expected)
+            << c.what << ": " << qPrintable(fileName);
+    }
+
+    device.deviceVersion = QStringLiteral("2.0");
+    EXPECT_EQ(FirmwareChecks::checkFirmwareInfoWithName(QStringLiteral("KT201-CP3-P01-HV[1.0^x.y]-V2"), device,
+                                                        penNames),
+              kHardware)
+        << "an upper bound that is no number reads as 0";
 }
 
 TEST(FirmwareChecks, UpdateListEntriesUnderTheDisplayName)

@@ -1,0 +1,56 @@
+# Installs the build into an empty folder and checks that everything a desktop installation needs is there.
+#   cmake -DBUILD=... -DPREFIX=... -DSOURCE=... -DAPP_NAME=... -DAPP_ID=... -P check_install.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err)
+if(NOT status STREQUAL "0")
+  message(FATAL_ERROR "cmake --install failed (${status}):\n${out}${err}")
+endif()
+
+set(missing "")
+foreach(path
+    bin/${APP_NAME}
+    share/${APP_NAME}/plist/MHIDSupportDevices.plist
+    share/${APP_NAME}/help/device-access.html
+    share/applications/${APP_ID}.desktop
+    lib/udev/rules.d/70-lorvan-tablet.rules
+    lib/modules-load.d/${APP_NAME}.conf)
+  if(NOT EXISTS ${PREFIX}/${path})
+    list(APPEND missing ${path})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "not installed under ${PREFIX}: ${missing}")
+endif()
+
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E compare_files ${PREFIX}/lib/udev/rules.d/70-lorvan-tablet.rules
+          ${SOURCE}/packaging/70-lorvan-tablet.rules
+  RESULT_VARIABLE differ)
+if(NOT differ STREQUAL "0")
+  message(FATAL_ERROR "the installed udev rule differs from packaging/70-lorvan-tablet.rules")
+endif()
+
+file(STRINGS ${PREFIX}/lib/modules-load.d/${APP_NAME}.conf modules REGEX "^[^#;]")
+if(NOT modules STREQUAL "uinput")
+  message(FATAL_ERROR "the modules-load entry loads \"${modules}\", not uinput")
+endif()
+
+# The desktop entry's icon must be one the icon theme finds.
+file(STRINGS ${PREFIX}/share/applications/${APP_ID}.desktop icon_lines REGEX "^Icon=")
+list(LENGTH icon_lines icon_count)
+if(NOT icon_count EQUAL 1)
+  message(FATAL_ERROR "the desktop entry has ${icon_count} Icon= lines")
+endif()
+string(REGEX REPLACE "^Icon=" "" icon "${icon_lines}")
+set(icon_file ${PREFIX}/share/icons/hicolor/scalable/apps/${icon}.svg)
+if(NOT EXISTS ${icon_file})
+  message(FATAL_ERROR "the desktop entry names the icon \"${icon}\", but ${icon_file} is not installed")
+endif()
+file(READ ${icon_file} svg)
+if(NOT svg MATCHES "<svg[ >]")
+  message(FATAL_ERROR "${icon_file} is no SVG picture")
+endif()
