@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 
 #include <algorithm>
+#include <utility>
 
 using lv::platform::Services;
 
@@ -203,7 +204,15 @@ MHIDManager::DeviceRefPtr MHIDManager::connectableRef(const MHIDDevice& device)
 
 bool MHIDManager::claimIdentificationLocked(const DevicePtr& device)
 {
-    return m_identified.insert(device.get()).second;
+    return !std::exchange(m_connectionNotes[device.get()].identificationStarted, true);
+}
+
+bool MHIDManager::claimUnknownHardwareNoticeLocked(const DevicePtr& device)
+{
+    // Notes are dropped with the device's connection; a note taken after it would outlive it.
+    if (!isConnectedLocked(device, nullptr))
+        return true;
+    return !std::exchange(m_connectionNotes[device.get()].unknownHardwareLogged, true);
 }
 
 void MHIDManager::switchSelectDevice(const DevicePtr& device)
@@ -346,9 +355,11 @@ void MHIDManager::hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, st
         aDevice->deviceRefs.push_back(deviceRef);
         connect_vpid_device_dict[vpID] = aDevice;
     }
+    // Before anything can send to the interface: a device may answer as soon as the request is
+    // written, and a report that finds no callback is lost.
+    deviceRef->registerInputReportCallbackWithHandler(m_hidHandler.get(), aDevice);
     if (isNew)
         devicesChangedWithDevice(aDevice);
-    deviceRef->registerInputReportCallbackWithHandler(m_hidHandler.get(), aDevice);
 
     if (!deviceRef->needNoConnect) {
         bool identify = false;
@@ -394,7 +405,7 @@ void MHIDManager::hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, st
             return;
         m_connectDevices.erase(std::find(m_connectDevices.begin(), m_connectDevices.end(), aDevice));
         connect_vpid_device_dict.erase(connected);
-        m_identified.erase(aDevice.get());
+        m_connectionNotes.erase(aDevice.get());
     }
     devicesChangedWithDevice(aDevice);
     qCInfo(lvDeviceMessages).noquote() << "拔出设备：" + aDevice->displayName + aDevice->mTransport_Tip;

@@ -20,7 +20,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <vector>
 
 // The process-wide registry of connected tablets: matches the device list's tablets, keeps their
@@ -135,6 +134,9 @@ private:
     static DeviceRefPtr connectableRef(const MHIDDevice& device);
     // Marks the device as identified; false when it already was.
     bool claimIdentificationLocked(const DevicePtr& device);
+    // Marks the device as told of in the log for a status answer without the hardware version; false
+    // when it already was.
+    bool claimUnknownHardwareNoticeLocked(const DevicePtr& device);
 
     // Sends on the interface while it is connected; a gone device or interface gives NoDevice.
     std::int32_t sendReq(const ReqPtr& req, const DevicePtr& device, const DeviceRefPtr& deviceRef);
@@ -160,8 +162,13 @@ private:
     std::int32_t m_tryCount = 0;
     lv::platform::TaskQueue& tryQueue;
     lv::platform::TimerHandle m_retryLoop;
-    // Devices whose identification has started, so it starts once per connection.
-    std::set<const MHIDDevice*> m_identified;
+    // What has been done once per connection of a device: its identification started, its unknown
+    // hardware version logged.
+    struct ConnectionNotes {
+        bool identificationStarted = false;
+        bool unknownHardwareLogged = false;
+    };
+    std::map<const MHIDDevice*, ConnectionNotes> m_connectionNotes;
     std::map<int, std::function<void()>> m_curDeviceObservers;
     // Parsed reports are posted as shared models; observers let go of one within a turn or two, so the
     // few in flight at a time are reused. Main queue.

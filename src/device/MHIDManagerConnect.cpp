@@ -155,11 +155,17 @@ void MHIDManager::retryStep(lv::platform::TimerHandle loop)
     {
         std::lock_guard lock(m_lock);
         device = curDeviceLocked();
-        if (!device || device->deviceRefs.empty() || !isConnectedLocked(device, nullptr)) {
+        if (!device || !isConnectedLocked(device, nullptr)) {
             qInfo("device manager: the device to connect is gone; retries stop");
             return;
         }
-        ref = device->deviceRefs.front();
+        // The interface identification chose: an interface that takes no requests would never
+        // acknowledge one.
+        ref = connectableRef(*device);
+        if (!ref) {
+            qInfo("device manager: %s has no interface that takes requests; retries stop", qPrintable(device->vpID));
+            return;
+        }
         if (ref->hadConnect)
             return;
         if (m_tryCount >= kMaxRetries) {
@@ -274,14 +280,23 @@ void MHIDManager::handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& de
         }
         qInfo("device manager: %s connected", qPrintable(aDevice->vpID));
     } else if (MUSBReq_CmdCodeIsEqualTo(answer->cmd, MUSBReq_GetStatus_CmdCode(tilt))) {
+        const bool hardwareKnown = !answer->deviceVersion.isEmpty();
+        bool tellUnknownHardware = false;
         {
             std::lock_guard lock(m_lock);
             aDevice->deviceSystem = answer->deviceSystem;
             aDevice->firmwareVersion = answer->firmwareVersion;
             aDevice->deviceVersion = answer->deviceVersion;
+            tellUnknownHardware = !hardwareKnown && claimUnknownHardwareNoticeLocked(aDevice);
+        }
+        if (tellUnknownHardware) {
+            qInfo("device manager: %s answers its status in %lld bytes, too few for the hardware version (bytes "
+                  "83-84); it stays unknown",
+                  qPrintable(aDevice->vpID), qlonglong(data.size()));
         }
         qInfo("device manager: %s runs system %d, firmware %s, hardware %s", qPrintable(aDevice->vpID),
-              answer->deviceSystem, qPrintable(answer->firmwareVersion), qPrintable(answer->deviceVersion));
+              answer->deviceSystem, qPrintable(answer->firmwareVersion),
+              hardwareKnown ? qPrintable(answer->deviceVersion) : "unknown");
         if (answer->deviceSystem == 1) {
             sendReq(MHIDInterfaceHandler::getCommonConnectReqDataWithDevice(aDevice.get(), deviceRef.get()), aDevice,
                     deviceRef);

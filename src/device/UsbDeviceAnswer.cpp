@@ -41,7 +41,8 @@ std::optional<UsbDeviceAnswer> UsbDeviceAnswer::read(QByteArrayView report)
     if (isStatus(*cmd)) {
         answer.deviceSystem = byte(16);
         answer.firmwareVersion = versionText(byte(17), byte(18));
-        answer.deviceVersion = versionText(byte(83), byte(84));
+        if (report.size() >= kHardwareVersionEnd)
+            answer.deviceVersion = versionText(byte(83), byte(84));
     } else if (isCpuPen(*cmd)) {
         answer.cpu = byte(16);
         answer.pen = byte(17);

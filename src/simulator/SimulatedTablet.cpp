@@ -47,6 +47,10 @@ void SimulatedTablet::plugIn()
     m_interfaces = m_profile.plugInto(m_hid, QStringLiteral("hidraw"), [this](HidInterfaceId id) {
         std::weak_ptr<SimulatedTablet*> weak = m_self;
         m_hid.setOutputHandler(id, [this, weak](HidInterfaceId, std::uint8_t reportId, const QByteArray& data) {
+            if (m_answersAtOnce) {
+                receive(reportId, data);
+                return;
+            }
             m_mainQueue.async([weak, reportId, data] {
                 if (const std::shared_ptr<SimulatedTablet*> self = weak.lock())
                     (*self)->receive(reportId, data);
@@ -228,8 +232,12 @@ void SimulatedTablet::send(const QByteArray& report)
 {
     if (m_profile.vendorInterface >= m_interfaces.size())
         return;
-    m_hid.injectInputReport(m_interfaces[m_profile.vendorInterface],
-                            m_shortReports ? report.left(*m_shortReports) : report);
+    const HidInterfaceId id = m_interfaces[m_profile.vendorInterface];
+    const QByteArray sent = m_shortReports ? report.left(*m_shortReports) : report;
+    if (m_answersAtOnce)
+        m_hid.injectInputReportNow(id, sent);
+    else
+        m_hid.injectInputReport(id, sent);
 }
 
 std::uint8_t SimulatedTablet::penReportId() const

@@ -21,7 +21,8 @@ class FakeHid;
 // and old style), status (both tilt variants), cpu/pen and reset requests and the Bluetooth LE
 // connect and base-information requests, enters and runs its standard boot loader, plays pen and key
 // reports, and misbehaves on demand.
-// Everything it does happens on the main queue, whatever thread the requests come from.
+// Everything it does happens on the main queue, whatever thread the requests come from, unless it is
+// told to answer at once.
 class SimulatedTablet {
 public:
     SimulatedTablet(lv::platform::FakeHid& hid, lv::platform::TaskQueue& mainQueue, SimulatedTabletProfile profile);
@@ -44,6 +45,10 @@ public:
     void setSilent(bool silent) { m_silent = silent; }
     void setShortReports(std::optional<int> length) { m_shortReports = length; }
     void unplugOnRequest(int count) { m_unplugCountdown = count; }
+    // Timing: each request is answered inside its write, on the writer's thread, and every report it
+    // sends is told to the HID observer at once; an answer so comes before the write returns, the
+    // earliest a real device's answer can come. For single-threaded (virtual-time) tests.
+    void setAnswersAtOnce(bool atOnce) { m_answersAtOnce = atOnce; }
 
     // The boot loader it enters on the enter-boot request: its settings, faults and the image it kept.
     SimulatedBootLoader& bootLoader() { return m_bootLoader; }
@@ -74,6 +79,7 @@ private:
     std::vector<std::pair<std::uint8_t, QByteArray>> m_requests;
     bool m_silent = false;
     std::optional<int> m_shortReports;
+    bool m_answersAtOnce = false;
     int m_unplugCountdown = 0;
     SimulatedBootLoader m_bootLoader;
     std::function<void()> m_controlRequestHandler;

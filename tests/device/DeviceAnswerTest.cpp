@@ -34,7 +34,35 @@ TEST(UsbDeviceAnswer, StatusAnswer)
     EXPECT_EQ(answer->deviceSystem, 1);
     EXPECT_EQ(answer->firmwareVersion, "1.05");
     EXPECT_EQ(answer->deviceVersion, "2.00");
-    EXPECT_FALSE(lv::UsbDeviceAnswer::read(report.first(84)));
+}
+
+TEST(UsbDeviceAnswer, StatusAnswerShortOfTheHardwareVersionLeavesItUnknown)
+{
+    // A device with 64-byte reports: id, packet head, command 00 00 01 02 02 02 (tilt NO), result 0,
+    // system 1, firmware 1.05; the report ends long before bytes 83-84.
+    const QByteArray report = withZerosTo(hexBytes("FC 89 FF FF 00 09 00 06 00 00 01 02 02 02 00 00 01 01 05"), 64);
+    const auto answer = lv::UsbDeviceAnswer::read(report);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->cmd, MUSBReq_GetStatus_CmdCode(false));
+    EXPECT_EQ(answer->deviceSystem, 1);
+    EXPECT_EQ(answer->firmwareVersion, "1.05");
+    EXPECT_TRUE(answer->deviceVersion.isEmpty());
+
+    const struct {
+        qsizetype length;
+        bool read;
+        bool hardware;
+    } cases[] = {{85, true, true}, {84, true, false}, {83, true, false}, {19, true, false}, {18, false, false},
+                 {16, false, false}};
+    QByteArray whole = withZerosTo(report, 85);
+    whole[83] = 2;
+    for (const auto& c : cases) {
+        const auto cut = lv::UsbDeviceAnswer::read(whole.first(c.length));
+        ASSERT_EQ(cut.has_value(), c.read) << c.length << " bytes";
+        if (cut) {
+            EXPECT_EQ(cut->deviceVersion, c.hardware ? "2.00" : "") << c.length << " bytes";
+        }
+    }
 }
 
 TEST(UsbDeviceAnswer, CpuPenAnswer)

@@ -68,6 +68,26 @@ TEST_F(FakeHidTest, ReportsBeforeAnUnplugComeFirstAndNoneAfter)
     EXPECT_FALSE(hid.isPlugged(id));
 }
 
+TEST_F(FakeHidTest, ReportsToldNowComeBeforeTheCallReturnsAndOnlyWhilePluggedAndAnnounced)
+{
+    hid.setMatching({{65520, 514}});
+    hid.start(&log);
+    const HidInterfaceId id = hid.addInterface(tablet(514, "/a"));
+    hid.injectInputReportNow(id, QByteArray::fromHex("02a0"));
+    EXPECT_TRUE(log.events.isEmpty()) << "not yet announced";
+    scheduler.runUntilIdle();
+    log.events.clear();
+
+    hid.injectInputReport(id, QByteArray::fromHex("02a1"));
+    hid.injectInputReportNow(id, QByteArray::fromHex("02a2"));
+    EXPECT_EQ(log.events, QStringList({QStringLiteral("report %1 02a2").arg(id)}));
+    hid.removeInterface(id);
+    hid.injectInputReportNow(id, QByteArray::fromHex("02a3"));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(log.events, QStringList({QStringLiteral("report %1 02a2").arg(id), QStringLiteral("report %1 02a1").arg(id),
+                                       QStringLiteral("removed %1").arg(id)}));
+}
+
 TEST_F(FakeHidTest, RecordsOutputReportsAndHandsThemToTheInterface)
 {
     const HidInterfaceId id = hid.addInterface(tablet(514, "/a"));

@@ -201,6 +201,36 @@ TEST_F(MHIDManagerTest, ProductTypeRoadAsksCpuPenThenStatusThenConnects)
     EXPECT_EQ(manager->curDevice(), device);
 }
 
+TEST_F(MHIDManagerTest, TabletAnsweringInsideTheWriteIsIdentified)
+{
+    // With change handling on, the arrival itself starts the identification; without it, the
+    // matching does.
+    for (const bool changeHandling : {false, true}) {
+        manager->setNeedDevicesChanged(changeHandling);
+        SimulatedTabletProfile p = profile("65520-513", 3);
+        p.cpu = 8;
+        p.pen = 2;
+        auto tablet = std::make_unique<SimulatedTablet>(platform.hid(), platform.scheduler().mainQueue(), p);
+        tablet->setAnswersAtOnce(true);
+        tablet->plugIn();
+        run();
+        const auto device = connected("65520-513");
+        ASSERT_TRUE(device) << "change handling " << changeHandling;
+        ASSERT_EQ(tablet->requests().size(), 3u) << "change handling " << changeHandling;
+        EXPECT_EQ(usbCommand(tablet->requests()[0].second), kCpuPen);
+        EXPECT_EQ(usbCommand(tablet->requests()[1].second), kStatus);
+        EXPECT_EQ(usbCommand(tablet->requests()[2].second), kConnect);
+        EXPECT_EQ(device->cpu, 8);
+        EXPECT_EQ(device->pen, 2);
+        EXPECT_EQ(device->deviceSystem, 1);
+        EXPECT_EQ(device->firmwareVersion, "1.05");
+        EXPECT_TRUE(device->deviceRefs.front()->hadConnect);
+        tablet->unplug();
+        run();
+        ASSERT_FALSE(connected("65520-513"));
+    }
+}
+
 TEST_F(MHIDManagerTest, RoadWithoutProductTypeStartsWithStatus)
 {
     SimulatedTablet& tablet = plug(profile("65520-513", std::nullopt));
@@ -225,6 +255,49 @@ TEST_F(MHIDManagerTest, StatusWithBootLoaderSystemNotifiesAndSendsNothingMore)
     EXPECT_EQ(device->deviceSystem, 0);
     EXPECT_EQ(journal.events, std::vector<std::string>{"bootloader"});
     EXPECT_FALSE(device->deviceRefs.front()->hadConnect);
+}
+
+TEST_F(MHIDManagerTest, SixtyFourByteAnswersIdentifyTheDeviceWithoutItsHardwareVersion)
+{
+    // A tablet whose vendor interface has 64-byte reports.
+    entry("65520-513").deviceRefs.front()->setReportLength(64);
+    SimulatedTabletProfile p = profile("65520-513", 3);
+    p.interfaces.front().reportLength = 64;
+    SimulatedTablet& tablet = plug(p, true);
+    const auto device = connected("65520-513");
+    ASSERT_TRUE(device);
+    const lv::platform::HidInterfaceId id = *tablet.interfaceId(0);
+    ASSERT_EQ(tablet.requests().size(), 1u);
+    EXPECT_EQ(usbCommand(tablet.requests()[0].second), kCpuPen);
+
+    // cpu/pen answer, tilt NO: chip 8, pen 2.
+    platform.hid().injectInputReport(id, zeroFilled("FC 89 FF FF 00 08 00 06 00 00 01 02 02 04 00 00 08 02", 64));
+    run();
+    EXPECT_EQ(device->cpu, 8);
+    EXPECT_EQ(device->pen, 2);
+    ASSERT_EQ(tablet.requests().size(), 2u);
+    EXPECT_EQ(usbCommand(tablet.requests()[1].second), kStatus);
+
+    // Status answer, tilt NO: system 1, firmware 1.05, and nothing after byte 63; sent twice.
+    static std::vector<QString> notices;
+    notices.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains(QLatin1String("too few for the hardware version")))
+            notices.push_back(text);
+    });
+    const QByteArray status = zeroFilled("FC 89 FF FF 00 09 00 06 00 00 01 02 02 02 00 00 01 01 05", 64);
+    platform.hid().injectInputReport(id, status);
+    platform.hid().injectInputReport(id, status);
+    run();
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(device->deviceSystem, 1);
+    EXPECT_EQ(device->firmwareVersion, "1.05");
+    EXPECT_TRUE(device->deviceVersion.isEmpty());
+    ASSERT_EQ(tablet.requests().size(), 4u);
+    EXPECT_EQ(usbCommand(tablet.requests()[2].second), kConnect) << "identified: the connect request follows";
+    EXPECT_EQ(usbCommand(tablet.requests()[3].second), kConnect);
+    EXPECT_EQ(notices.size(), 1u) << "the missing hardware version is logged once per device";
 }
 
 TEST_F(MHIDManagerTest, ResetRequestPostsTheAnswersResultByte)
@@ -254,8 +327,8 @@ TEST_F(MHIDManagerTest, AnswersOfTheOtherTiltVariantOrWithErrorsOrShortAreIgnore
         zeroFilled("FC 89 FF FF 00 09 00 06 00 00 01 01 02 02 00 00 01 01 05", 1048),
         // cpu/pen with result 1
         zeroFilled("FC 89 FF FF 00 09 00 06 00 00 01 02 02 04 00 01 08 02", 1048),
-        // status cut before the hardware version
-        zeroFilled("FC 89 FF FF 00 09 00 06 00 00 01 02 02 02 00 00 01 01 05", 40),
+        // status cut inside the firmware version
+        hexBytes("FC 89 FF FF 00 09 00 06 00 00 01 02 02 02 00 00 01 01"),
     };
     for (const QByteArray& answer : answers)
         platform.hid().injectInputReport(*tablet.interfaceId(0), answer);
@@ -278,6 +351,30 @@ TEST_F(MHIDManagerTest, SilentOnlyConnectDeviceGetsFiveSendsThenSilence)
     }
     for (const auto& report : platform.hid().outputReports())
         EXPECT_EQ(usbCommand(report.data), kConnect);
+}
+
+TEST_F(MHIDManagerTest, ConnectRetriesGoToTheInterfaceThatTakesRequests)
+{
+    MHIDDevice& templ = entry("65520-517");
+    templ.onlyConnect = true;
+    // Its second interface takes no requests; the tablet shows it first.
+    ASSERT_TRUE(templ.deviceRefs[1]->needNoConnect);
+    SimulatedTabletProfile p = profile("65520-517");
+    std::swap(p.interfaces[0], p.interfaces[1]);
+    p.vendorInterface = 1;
+    SimulatedTablet& tablet = plug(p, true);
+    const auto device = connected("65520-517");
+    ASSERT_TRUE(device);
+    ASSERT_EQ(device->deviceRefs.size(), 2u);
+    ASSERT_TRUE(device->deviceRefs[0]->needNoConnect);
+    runTo(30.0);
+    std::vector<lv::platform::HidInterfaceId> writtenTo;
+    for (const auto& report : platform.hid().outputReports()) {
+        writtenTo.push_back(report.id);
+        EXPECT_EQ(usbCommand(report.data), kConnect);
+    }
+    EXPECT_EQ(writtenTo, std::vector<lv::platform::HidInterfaceId>(5, *tablet.interfaceId(1)))
+        << "the first send and four retries, all to the interface that takes requests";
 }
 
 TEST_F(MHIDManagerTest, UnplugDuringRetriesStopsThem)

@@ -14,6 +14,7 @@ namespace {
 const QString kWrongChip = QStringLiteral("CPU类型错误！");
 const QString kWrongPen = QStringLiteral("笔类型错误！");
 const QString kUnsupportedHardware = QStringLiteral("当前硬件版本不支持！");
+const QString kUnknownHardware = QStringLiteral("未读到设备的硬件版本，无法确认固件是否适用！");
 const QString kBadFileName = QStringLiteral("文件错误！");
 
 constexpr int kNameParts = 5;
@@ -64,6 +65,8 @@ std::optional<QString> FirmwareChecks::checkFirmwareInfo(const MCommonFirmwareIn
     if (tests.pen && !penNameOf(penNames, info.pen))
         return kWrongPen;
     if (info.maxVersion != 0) {
+        if (device.deviceVersion.isEmpty())
+            return kUnknownHardware;
         const double hardware = versionNumber(device.deviceVersion);
         if (hardware < info.minVersion || hardware > info.maxVersion)
             return kUnsupportedHardware;
@@ -100,7 +103,8 @@ std::optional<QString> FirmwareChecks::checkFirmwareInfoWithName(const QString& 
     // bound lies inside the range (at single precision a bound of 2.1 is just below the version 2.1).
     double minimum = 0;
     double maximum = 9999;
-    if (range != QLatin1String("None")) {
+    const bool anyHardware = range == QLatin1String("None");
+    if (!anyHardware) {
         const QStringList pieces = range.split(QLatin1Char('^'));
         minimum = versionNumber(pieces[0]);
         maximum = pieces.size() == 2 ? versionNumber(pieces[1]) : minimum;
@@ -114,6 +118,10 @@ std::optional<QString> FirmwareChecks::checkFirmwareInfoWithName(const QString& 
     const std::optional<QString> penName = penNameOf(penNames, device.pen);
     if (!penName || *penName != parts[2])
         return kWrongPen;
+    // A file for any hardware fits a device whose version is unknown; a range can only be checked
+    // against a known one.
+    if (device.deviceVersion.isEmpty())
+        return anyHardware ? std::nullopt : std::optional<QString>(kUnknownHardware);
     const double hardware = versionNumber(device.deviceVersion);
     if (hardware < minimum || hardware > maximum)
         return kUnsupportedHardware;

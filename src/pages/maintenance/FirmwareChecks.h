@@ -14,7 +14,9 @@
 
 // The tests a firmware source runs against the device before anything is flashed, and the reading of
 // the update list. Each test returns the message of the first failure (a strings-table key), none
-// when all pass.
+// when all pass. A device that has not told its hardware version (empty text) fails every hardware
+// range test with its own message instead of being taken for version 0; a file for any hardware
+// (HV[None]) still fits it.
 class FirmwareChecks {
 public:
     struct Tests {

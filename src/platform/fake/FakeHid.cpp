@@ -125,16 +125,28 @@ void FakeHid::injectInputReport(HidInterfaceId id, const QByteArray& report)
         }
     }
     m_mainQueue.async([this, id, report] {
-        HidObserver* observer = nullptr;
-        {
-            const std::lock_guard lock(m_mutex);
-            const auto found = m_interfaces.find(id);
-            if (found != m_interfaces.end() && found->second.announced)
-                observer = m_observer;
-        }
-        if (observer)
+        if (HidObserver* observer = reportObserver(id))
             observer->hidInputReport(id, report);
     });
+}
+
+void FakeHid::injectInputReportNow(HidInterfaceId id, const QByteArray& report)
+{
+    HidObserver* observer = isPlugged(id) ? reportObserver(id) : nullptr;
+    if (!observer) {
+        qDebug("fake HID: report for unplugged or unannounced interface %llu lost", static_cast<unsigned long long>(id));
+        return;
+    }
+    observer->hidInputReport(id, report);
+}
+
+HidObserver* FakeHid::reportObserver(HidInterfaceId id) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_interfaces.find(id);
+    if (found == m_interfaces.end() || !found->second.announced)
+        return nullptr;
+    return m_observer;
 }
 
 bool FakeHid::isPlugged(HidInterfaceId id) const

@@ -45,6 +45,10 @@ public:
     void removeInterface(HidInterfaceId id);
     // A report from the device, told in a later turn while the interface is plugged in and matched.
     void injectInputReport(HidInterfaceId id, const QByteArray& report);
+    // The same report told at once, on the calling thread: a device that answers while its writer is
+    // still inside the write, as a real reader thread may hand the answer to the main loop before the
+    // writer's thread goes on.
+    void injectInputReportNow(HidInterfaceId id, const QByteArray& report);
     bool isPlugged(HidInterfaceId id) const;
 
     // What the device does with the output reports and control requests of one interface.
@@ -67,6 +71,9 @@ private:
 
     bool matches(const HidInterfaceInfo& info) const;
     void announce(HidInterfaceId id);
+    // The observer to tell a report of the interface: none unless it was announced (an interface being
+    // unplugged still tells the reports injected before).
+    HidObserver* reportObserver(HidInterfaceId id) const;
 
     TaskQueue& m_mainQueue;
     mutable std::mutex m_mutex;

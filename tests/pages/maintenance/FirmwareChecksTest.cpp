@@ -14,6 +14,7 @@ using lv::test::ProductDeviceRef;
 const QString kWrongChip = QStringLiteral("CPU类型错误！");
 const QString kWrongPen = QStringLiteral("笔类型错误！");
 const QString kHardware = QStringLiteral("当前硬件版本不支持！");
+const QString kUnknownHardware = QStringLiteral("未读到设备的硬件版本，无法确认固件是否适用！");
 const QString kBadFile = QStringLiteral("文件错误！");
 
 // A KT201 on chip 3 ("CP3") with pen 1, whose model names pen 1 only.
@@ -96,9 +97,11 @@ TEST_F(FirmwareChecksTest, ListEntryTestsInOrder)
         {"Tablet A", "2.01", entry(0, 0, 1.0, 2.0), kHardware},
         {"Tablet A", "1.0", entry(0, 0, 1.0, 2.0), none()},
         {"Tablet A", "0.99", entry(0, 0, 1.0, 2.0), kHardware},
-        {"Tablet A", "", entry(0, 0, 1.0, 2.0), kHardware},
+        {"Tablet A", "", entry(0, 0, 1.0, 2.0), kUnknownHardware},
         {"Tablet A", "V1.5", entry(0, 0, 1.0, 2.0), kHardware},
-        {"Tablet A", "", entry(0, 0, 0, 2.0), none()},
+        {"Tablet A", "", entry(0, 0, 0, 2.0), kUnknownHardware},
+        {"Tablet A", "", entry(0, 0, 0, 0), none()},
+        {"Tablet A (F245)", "", entry(4, 1, 1.0, 2.0), kWrongChip},
         {"Tablet A", " 1.5 build 7", entry(0, 0, 1.0, 2.0), none()},
     };
     for (const Case& c : cases) {
@@ -185,7 +188,10 @@ TEST_F(FirmwareChecksTest, FileNames)
         {"KT201-CP3-P01-HV[1.0^2.0]-V2", "2.0", none()},
         {"KT201-CP3-P01-HV[1.0^2.0]-V2", "2.01", kHardware},
         {"KT201-CP3-P01-HV[1.0^2.0]-V2", "0.99", kHardware},
-        {"KT201-CP3-P01-HV[1.0^2.0]-V2", "", kHardware},
+        {"KT201-CP3-P01-HV[1.0^2.0]-V2", "", kUnknownHardware},
+        {"KT201-CP3-P01-HV[0.0^2.0]-V2", "", kUnknownHardware},
+        {"KT201-CP3-P01-HV[None]-V2", "", none()},
+        {"KT201-CP4-P01-HV[1.0^2.0]-V2", "", kWrongChip},
         {"KT201-CP3-P01-HV[1.0^2.0^3.0]-V2", "1.0", none()},
         {"KT201-CP3-P01-HV[1.0^2.0^3.0]-V2", "1.5", kHardware},
         {"KT201-CP3-P01-HV[1.50]-V2", "1.5", none()},
