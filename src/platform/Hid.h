@@ -13,7 +13,7 @@ namespace HidStatus {
 constexpr std::int32_t Success = 0;
 // The general failure: no bytes, no handle, or a write the device refused.
 constexpr std::int32_t Error = std::int32_t(0xE00002BC);
-// The caller lacks the right to open the device nodes.
+// The caller lacks the right to open a device node or make the request.
 constexpr std::int32_t NotPermitted = std::int32_t(0xE00002E2);
 // The interface is gone or closed.
 constexpr std::int32_t NoDevice = std::int32_t(0xE00002C0);
@@ -79,8 +79,10 @@ public:
 
     // Replaces the devices to match; takes effect for interfaces that arrive after start().
     virtual void setMatching(std::vector<HidMatch> matches) = 0;
-    // Checks that the matched devices can be opened, and with `exclusive` held so that the kernel's
-    // own driver no longer sees them; a status other than Success means nothing will ever arrive.
+    // Readies the backend; with `exclusive` the matched devices are held so that the kernel's own
+    // driver no longer sees them. A status other than Success means nothing will ever arrive. A device
+    // that cannot be opened yet need not fail it: a backend that can tell when access is granted opens
+    // the device then (Permissions::tabletAccess() says it is waiting).
     virtual std::int32_t open(bool exclusive) = 0;
     // Starts telling `observer`; interfaces present already arrive first. Called once, after a
     // successful open().

@@ -1,25 +1,13 @@
 #include "platform/fake/FakeHid.h"
 #include "platform/fake/VirtualScheduler.h"
+#include "support/HidEventLog.h"
 
 #include <gtest/gtest.h>
 
 namespace lv::platform {
 namespace {
 
-// Notices in the order they came, as text.
-class EventLog : public HidObserver {
-public:
-    void hidInterfaceArrived(HidInterfaceId id, const HidInterfaceInfo& info) override
-    {
-        events.push_back(QStringLiteral("arrived %1 %2").arg(id).arg(info.path));
-    }
-    void hidInterfaceRemoved(HidInterfaceId id) override { events.push_back(QStringLiteral("removed %1").arg(id)); }
-    void hidInputReport(HidInterfaceId id, const QByteArray& report) override
-    {
-        events.push_back(QStringLiteral("report %1 %2").arg(id).arg(QString::fromLatin1(report.toHex())));
-    }
-    QStringList events;
-};
+using EventLog = lv::test::HidEventLog;
 
 HidInterfaceInfo tablet(std::int32_t productId, const char* path)
 {

@@ -1,6 +1,4 @@
-#include "platform/fake/VirtualScheduler.h"
 #include "platform/linux/HidEnumeration.h"
-#include "platform/linux/LinuxHid.h"
 
 #include <gtest/gtest.h>
 
@@ -44,30 +42,6 @@ TEST(HidEnumeration, WriteBufferCarriesTheReportIdInByteZero)
     EXPECT_EQ(hidWriteBuffer(6, QByteArray::fromHex("0001000002010301")), QByteArray::fromHex("0601000002010301"));
     EXPECT_EQ(hidWriteBuffer(6, QByteArray()), QByteArray::fromHex("06"));
     EXPECT_TRUE(hidWriteBuffer(0, QByteArray()).isEmpty());
-}
-
-class CountingObserver : public HidObserver {
-public:
-    void hidInterfaceArrived(HidInterfaceId, const HidInterfaceInfo&) override { ++arrivals; }
-    void hidInterfaceRemoved(HidInterfaceId) override {}
-    void hidInputReport(HidInterfaceId, const QByteArray&) override {}
-    int arrivals = 0;
-};
-
-TEST(LinuxHid, StartsCleanlyWithNoTabletPresent)
-{
-    VirtualScheduler scheduler;
-    LinuxHid hid(scheduler.mainQueue());
-    // No device carries these ids.
-    hid.setMatching({{0xFFF0, 0xFFFE}});
-    CountingObserver observer;
-    ASSERT_EQ(hid.open(true), HidStatus::Success);
-    hid.start(&observer);
-    scheduler.runUntilIdle();
-    EXPECT_EQ(observer.arrivals, 0);
-    EXPECT_EQ(hid.setOutputReport(1, 0, QByteArray(8, '\0')), HidStatus::NoDevice);
-    std::uint8_t buffer[4] = {};
-    EXPECT_EQ(hid.usbControlRequest(1, {0x80, 6, 0x03FF, 0x0409}, buffer, 4), HidStatus::NoDevice);
 }
 
 } // namespace

@@ -10,12 +10,18 @@ namespace lv::platform {
 class FakePermissions final : public Permissions {
 public:
     bool canPostEvents() const override { return postEvents; }
+    TabletAccess tabletAccess() const override { return m_tabletAccess; }
     bool openAccessHelp(AccessTopic topic) override;
+
+    void setTabletAccess(TabletAccess access) { m_tabletAccess = std::move(access); }
 
     bool postEvents = true;
     // What openAccessHelp() returns.
     bool helpOpens = true;
     std::vector<AccessTopic> openedTopics;
+
+private:
+    TabletAccess m_tabletAccess;
 };
 
 } // namespace lv::platform

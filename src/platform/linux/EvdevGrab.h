@@ -1,31 +1,42 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
-#include <vector>
-
-struct libevdev;
+#include <map>
 
 namespace lv::platform {
 
-// Holds kernel event nodes for exclusive use (EVIOCGRAB), so the kernel's own tablet driver does not
-// move the pointer while this process drives the tablet; released on destruction.
+class HidrawSystem;
+
+// The kernel event nodes of one open tablet interface, held for exclusive use (EVIOCGRAB) so that the
+// kernel's own driver does not move the pointer as well; released on destruction. A node that cannot be
+// held is warned about once, however often it is tried again, and a later try that holds it says so
+// in one info line. Main thread.
 class EvdevGrab {
 public:
-    // Grabs each node it can; a node it cannot open or grab is logged and left alone.
-    explicit EvdevGrab(const QStringList& eventNodes);
+    // `owner` names the interface in log lines; `system` outlives the grab.
+    EvdevGrab(HidrawSystem& system, QString owner);
     ~EvdevGrab();
     EvdevGrab(const EvdevGrab&) = delete;
     EvdevGrab& operator=(const EvdevGrab&) = delete;
 
-    int grabbedCount() const { return int(m_grabs.size()); }
+    // Holds each of `nodes` not held yet.
+    void holdAll(const QStringList& nodes);
+    // A node that went away: its hold is released and its failures forgotten.
+    void forget(const QString& node);
+
+    QStringList heldNodes() const;
+    // The nodes whose last try failed for lack of the right to open them.
+    QStringList inaccessibleNodes() const;
 
 private:
-    struct Grab {
-        int fd;
-        libevdev* device;
-    };
-    std::vector<Grab> m_grabs;
+    HidrawSystem& m_system;
+    const QString m_owner;
+    // Node to the handle that holds it.
+    std::map<QString, int> m_held;
+    // Node to the errno of its last failed try.
+    std::map<QString, int> m_failed;
 };
 
 } // namespace lv::platform

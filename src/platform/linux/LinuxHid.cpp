@@ -1,112 +1,51 @@
 #include "platform/linux/LinuxHid.h"
 
-#include "platform/PendingReports.h"
 #include "platform/linux/EvdevGrab.h"
 #include "platform/linux/HidEnumeration.h"
-#include "platform/linux/HidReader.h"
-#include "platform/linux/UdevHidNodes.h"
+#include "platform/linux/HidrawNode.h"
+#include "platform/linux/HidrawSystem.h"
 #include "platform/linux/UsbControlTransfer.h"
 
-#include <QSocketNotifier>
-
-#include <hidapi.h>
-#include <libudev.h>
-
 #include <algorithm>
-#include <unistd.h>
 
 namespace lv::platform {
-namespace {
 
-// Which backend read a report, and on which interface; the backend may be gone by the time its
-// report reaches the main queue.
-struct ReportOrigin {
-    std::weak_ptr<LinuxHid*> backend;
-    HidInterfaceId id = 0;
-};
-
-PendingReports<ReportOrigin>& pendingReports()
-{
-    static PendingReports<ReportOrigin> reports;
-    return reports;
-}
-
-} // namespace
-
-// One interface held open: its device, reader and event-node grab. Writes and the close take the
-// same lock, so a send racing the removal sees a closed interface, never a freed device.
+// One interface held open: its node and the hold on its event nodes. Closed on the main thread before
+// it leaves the table's last reference, so a writer thread that still holds it only finds it closed.
 class LinuxHid::OpenInterface {
 public:
-    OpenInterface(HidInterfaceInfo info, hid_device* device) : info(std::move(info)), m_device(device) {}
-    ~OpenInterface() { close(); }
-
-    void startReading(std::function<void(QByteArrayView)> onReport)
+    OpenInterface(HidInterfaceInfo info, int fd, HidrawNode::Hooks hooks)
+        : info(std::move(info)), node(fd, this->info.path, std::move(hooks))
     {
-        m_reader = std::make_unique<HidReader>(m_device, std::move(onReport));
-    }
-    void hold(std::unique_ptr<EvdevGrab> grab) { m_grab = std::move(grab); }
-
-    bool isClosed() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_device == nullptr;
     }
 
-    std::int32_t write(const QByteArray& buffer)
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_device)
-            return HidStatus::NoDevice;
-        const int written = hid_write(m_device, reinterpret_cast<const unsigned char*>(buffer.constData()),
-                                      std::size_t(buffer.size()));
-        if (written < 0) {
-            const wchar_t* error = hid_error(m_device);
-            qWarning("HID: writing to %s failed: %ls", qPrintable(info.path), error ? error : L"unknown error");
-            return HidStatus::Error;
-        }
-        return HidStatus::Success;
-    }
-
-    // Marks it closed, stops and joins the reader, releases the event nodes, then closes the device.
+    // Releases the event nodes, then closes the node once a write in progress has returned.
     void close()
     {
-        hid_device* device = nullptr;
-        {
-            const std::lock_guard lock(m_mutex);
-            device = std::exchange(m_device, nullptr);
-        }
-        if (!device)
-            return;
-        m_reader.reset();
-        m_grab.reset();
-        hid_close(device);
+        grab.reset();
+        node.close();
     }
 
     const HidInterfaceInfo info;
-
-private:
-    mutable std::mutex m_mutex;
-    hid_device* m_device;
-    std::unique_ptr<HidReader> m_reader;
-    std::unique_ptr<EvdevGrab> m_grab;
+    HidrawNode node;
+    // Only when opened for exclusive use. Main thread.
+    std::unique_ptr<EvdevGrab> grab;
 };
 
-LinuxHid::LinuxHid(TaskQueue& mainQueue) : m_mainQueue(mainQueue), m_self(std::make_shared<LinuxHid*>(this)) {}
+LinuxHid::LinuxHid(TaskQueue& mainQueue, std::unique_ptr<HidrawSystem> system)
+    : m_mainQueue(mainQueue), m_system(std::move(system)), m_self(std::make_shared<LinuxHid*>(this))
+{
+}
 
 LinuxHid::~LinuxHid()
 {
-    m_notifier.reset();
+    std::map<HidInterfaceId, std::shared_ptr<OpenInterface>> interfaces;
     {
         const std::lock_guard lock(m_mutex);
-        m_interfaces.clear();
+        interfaces.swap(m_interfaces);
     }
-    m_nodes.reset();
-    if (m_monitor)
-        udev_monitor_unref(m_monitor);
-    if (m_udev)
-        udev_unref(m_udev);
-    if (m_ready)
-        hid_exit();
+    for (const auto& [id, interface] : interfaces)
+        interface->close();
 }
 
 void LinuxHid::setMatching(std::vector<HidMatch> matches)
@@ -117,28 +56,9 @@ void LinuxHid::setMatching(std::vector<HidMatch> matches)
 std::int32_t LinuxHid::open(bool exclusive)
 {
     m_exclusive = exclusive;
-    if (!m_ready) {
-        if (hid_init() != 0) {
-            qWarning("HID: hidapi could not start");
-            return HidStatus::NotReady;
-        }
-        m_udev = udev_new();
-        if (!m_udev) {
-            qWarning("HID: udev is not available");
-            hid_exit();
-            return HidStatus::NotReady;
-        }
-        m_nodes = std::make_unique<UdevHidNodes>(m_udev);
-        m_ready = true;
-    }
-    const std::vector<HidInterfaceInfo> present = matchedInterfaces();
-    qDebug("HID: %zu listed interfaces present", present.size());
-    for (const HidInterfaceInfo& info : present) {
-        if (::access(info.path.toLocal8Bit().constData(), R_OK | W_OK) != 0) {
-            qWarning("HID: no read and write access to %s", qPrintable(info.path));
-            return HidStatus::NotPermitted;
-        }
-    }
+    if (!m_ready && !m_system->prepare())
+        return HidStatus::NotReady;
+    m_ready = true;
     return HidStatus::Success;
 }
 
@@ -149,19 +69,12 @@ void LinuxHid::start(HidObserver* observer)
         return;
     }
     m_observer = observer;
-    m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
-    if (m_monitor && udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) == 0
-        && udev_monitor_enable_receiving(m_monitor) == 0) {
-        m_notifier = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(m_monitor), QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readMonitor(); });
-    } else {
-        qWarning("HID: no udev monitor; tablets plugged in from now on are not seen");
-    }
-    const std::vector<HidInterfaceInfo> present = matchedInterfaces();
-    if (present.empty())
-        qDebug("HID: no listed tablet present");
+    if (!m_system->watch([this](const HidNodeEvent& event) { nodeEvent(event); }))
+        qWarning("HID: tablets plugged in, or granted access, from now on are not seen");
+    const std::vector<HidInterfaceInfo> present = m_system->listedInterfaces(m_matching);
+    qDebug("HID: %zu listed interfaces present", present.size());
     for (const HidInterfaceInfo& info : present)
-        attach(info.path);
+        attach(info);
 }
 
 std::int32_t LinuxHid::setOutputReport(HidInterfaceId id, std::uint8_t reportId, const QByteArray& data)
@@ -169,16 +82,16 @@ std::int32_t LinuxHid::setOutputReport(HidInterfaceId id, std::uint8_t reportId,
     const std::shared_ptr<OpenInterface> interface = find(id);
     if (!interface)
         return HidStatus::NoDevice;
-    return interface->write(hidWriteBuffer(reportId, data));
+    return interface->node.write(hidWriteBuffer(reportId, data));
 }
 
 std::int32_t LinuxHid::usbControlRequest(HidInterfaceId id, const UsbControlRequest& request, std::uint8_t* buffer,
                                          std::uint16_t length)
 {
     const std::shared_ptr<OpenInterface> interface = find(id);
-    if (!interface || interface->isClosed())
+    if (!interface)
         return HidStatus::NoDevice;
-    const std::optional<QString> usbNode = m_nodes->usbDeviceNodeOf(interface->info.path);
+    const std::optional<QString> usbNode = m_system->usbDeviceNodeOf(interface->info.path);
     if (!usbNode) {
         qWarning("HID: %s has no USB device above it", qPrintable(interface->info.path));
         return HidStatus::NoDevice;
@@ -186,114 +99,153 @@ std::int32_t LinuxHid::usbControlRequest(HidInterfaceId id, const UsbControlRequ
     return usbControlTransfer(*usbNode, request, buffer, length);
 }
 
-std::vector<HidInterfaceInfo> LinuxHid::matchedInterfaces() const
+TabletAccess LinuxHid::tabletAccess() const
 {
-    std::vector<HidEnumerationRow> rows;
-    hid_device_info* list = hid_enumerate(0, 0);
-    for (const hid_device_info* row = list; row; row = row->next) {
-        const bool listed = std::any_of(m_matching.begin(), m_matching.end(), [&](const HidMatch& match) {
-            return match.vendorId == row->vendor_id && match.productId == row->product_id;
-        });
-        if (!listed || !row->path)
-            continue;
-        rows.push_back({.path = QString::fromLocal8Bit(row->path),
-                        .vendorId = row->vendor_id,
-                        .productId = row->product_id,
-                        .product = row->product_string ? QString::fromWCharArray(row->product_string) : QString(),
-                        .usagePage = row->usage_page,
-                        .usage = row->usage,
-                        .busType = int(row->bus_type)});
-    }
-    hid_free_enumeration(list);
-    return groupHidEnumeration(rows);
+    const std::lock_guard lock(m_mutex);
+    return m_access;
 }
 
-void LinuxHid::attach(const QString& hidrawNode)
+void LinuxHid::nodeEvent(const HidNodeEvent& event)
 {
+    const bool present = event.action == HidNodeEvent::Action::Present;
+    if (event.kind == HidNodeEvent::Kind::Hidraw) {
+        if (present)
+            offer(event.node);
+        else
+            detach(event.node);
+        return;
+    }
+    std::vector<std::shared_ptr<OpenInterface>> open;
     {
         const std::lock_guard lock(m_mutex);
-        for (const auto& [id, interface] : m_interfaces) {
-            if (interface->info.path == hidrawNode)
-                return;
-        }
+        for (const auto& [id, interface] : m_interfaces)
+            open.push_back(interface);
     }
-    const std::vector<HidInterfaceInfo> matched = matchedInterfaces();
-    const auto found = std::find_if(matched.begin(), matched.end(),
+    // Which interface an event node belongs to is looked up again for each: the node may not be listed
+    // under its device yet, or may have appeared after its hidraw node.
+    for (const std::shared_ptr<OpenInterface>& interface : open) {
+        if (present)
+            holdEventNodes(*interface);
+        else if (interface->grab)
+            interface->grab->forget(event.node);
+    }
+    updateAccess();
+}
+
+void LinuxHid::offer(const QString& hidrawNode)
+{
+    if (const std::shared_ptr<OpenInterface> open = find(idOfNode(hidrawNode))) {
+        // Access to its event nodes often comes with the same change.
+        holdEventNodes(*open);
+        updateAccess();
+        return;
+    }
+    const std::vector<HidInterfaceInfo> listed = m_system->listedInterfaces(m_matching);
+    const auto found = std::find_if(listed.begin(), listed.end(),
                                     [&](const HidInterfaceInfo& info) { return info.path == hidrawNode; });
-    if (found == matched.end()) {
+    if (found == listed.end()) {
         qDebug("HID: %s is no listed tablet", qPrintable(hidrawNode));
         return;
     }
-    hid_device* device = hid_open_path(hidrawNode.toLocal8Bit().constData());
-    if (!device) {
-        const wchar_t* error = hid_error(nullptr);
-        qWarning("HID: cannot open %s: %ls", qPrintable(hidrawNode), error ? error : L"unknown error");
+    attach(*found);
+}
+
+void LinuxHid::attach(const HidInterfaceInfo& info)
+{
+    const int fd = m_system->openNode(info.path);
+    if (fd < 0) {
+        const int error = -fd;
+        const auto [unopened, first] = m_unopened.try_emplace(info.path, error);
+        if (first || unopened->second != error) {
+            qWarning("HID: cannot open %s: %s; it is tried again when udev says its access changed",
+                     qPrintable(info.path), qPrintable(qt_error_string(error)));
+        }
+        unopened->second = error;
+        updateAccess();
         return;
     }
+    if (m_unopened.erase(info.path) != 0)
+        qInfo("HID: %s can be opened now", qPrintable(info.path));
     const HidInterfaceId id = m_nextId++;
-    auto interface = std::make_shared<OpenInterface>(*found, device);
-    if (m_exclusive)
-        interface->hold(std::make_unique<EvdevGrab>(m_nodes->eventNodesOf(hidrawNode)));
     std::weak_ptr<LinuxHid*> weak = m_self;
-    TaskQueue* mainQueue = &m_mainQueue;
-    interface->startReading([weak, mainQueue, id](QByteArrayView report) {
-        const std::uint64_t sequence = pendingReports().add({weak, id}, report);
-        mainQueue->async([sequence] {
-            PendingReports<ReportOrigin>::Report pending;
-            if (!pendingReports().take(sequence, pending))
-                return;
-            if (const std::shared_ptr<LinuxHid*> self = pending.origin.backend.lock())
-                (*self)->deliver(pending.origin.id, pending.data);
-        });
-    });
+    HidrawNode::Hooks hooks{
+        .report = [this, id](const QByteArray& report) { m_observer->hidInputReport(id, report); },
+        // The removal is told in a later turn: the node's own read is still on the stack. When udev's
+        // removal gets there first, this finds nothing left to do.
+        .readingEnded =
+            [this, weak, id] {
+                m_mainQueue.async([weak, id] {
+                    if (const std::shared_ptr<LinuxHid*> self = weak.lock())
+                        (*self)->detachInterface(id);
+                });
+            },
+    };
+    auto interface = std::make_shared<OpenInterface>(info, fd, std::move(hooks));
+    if (m_exclusive) {
+        interface->grab = std::make_unique<EvdevGrab>(*m_system, info.path);
+        holdEventNodes(*interface);
+    }
     {
         const std::lock_guard lock(m_mutex);
         m_interfaces[id] = interface;
     }
-    qDebug("HID: %s open as interface %llu", qPrintable(hidrawNode), static_cast<unsigned long long>(id));
+    updateAccess();
+    qDebug("HID: %s open as interface %llu", qPrintable(info.path), static_cast<unsigned long long>(id));
     m_observer->hidInterfaceArrived(id, interface->info);
 }
 
 void LinuxHid::detach(const QString& hidrawNode)
 {
+    if (const HidInterfaceId id = idOfNode(hidrawNode)) {
+        detachInterface(id);
+        return;
+    }
+    if (m_unopened.erase(hidrawNode) != 0)
+        updateAccess();
+}
+
+void LinuxHid::detachInterface(HidInterfaceId id)
+{
     std::shared_ptr<OpenInterface> interface;
-    HidInterfaceId id = 0;
     {
         const std::lock_guard lock(m_mutex);
-        const auto found = std::find_if(m_interfaces.begin(), m_interfaces.end(),
-                                        [&](const auto& entry) { return entry.second->info.path == hidrawNode; });
+        const auto found = m_interfaces.find(id);
         if (found == m_interfaces.end())
             return;
-        id = found->first;
         interface = found->second;
         m_interfaces.erase(found);
     }
     interface->close();
+    updateAccess();
     m_observer->hidInterfaceRemoved(id);
 }
 
-void LinuxHid::readMonitor()
+void LinuxHid::holdEventNodes(OpenInterface& interface)
 {
-    udev_device* device = udev_monitor_receive_device(m_monitor);
-    if (!device)
-        return;
-    const char* action = udev_device_get_action(device);
-    const char* node = udev_device_get_devnode(device);
-    if (action && node) {
-        const QString path = QString::fromLocal8Bit(node);
-        if (qstrcmp(action, "add") == 0)
-            attach(path);
-        else if (qstrcmp(action, "remove") == 0)
-            detach(path);
-    }
-    udev_device_unref(device);
+    if (interface.grab)
+        interface.grab->holdAll(m_system->eventNodesOf(interface.info.path));
 }
 
-void LinuxHid::deliver(HidInterfaceId id, const QByteArray& report)
+void LinuxHid::updateAccess()
 {
-    const std::shared_ptr<OpenInterface> interface = find(id);
-    if (interface && !interface->isClosed())
-        m_observer->hidInputReport(id, report);
+    TabletAccess access;
+    bool present = !m_unopened.empty();
+    for (const auto& [node, error] : m_unopened) {
+        if (isAccessError(error))
+            access.inaccessibleNodes.push_back(node);
+    }
+    const std::lock_guard lock(m_mutex);
+    for (const auto& [id, interface] : m_interfaces) {
+        present = true;
+        if (interface->grab) {
+            for (const QString& node : interface->grab->inaccessibleNodes())
+                access.inaccessibleNodes.push_back(node);
+        }
+    }
+    access.access = !access.inaccessibleNodes.empty() ? DeviceAccess::PresentButNotAccessible
+        : present                                      ? DeviceAccess::Accessible
+                                                       : DeviceAccess::NoTablet;
+    m_access = std::move(access);
 }
 
 std::shared_ptr<LinuxHid::OpenInterface> LinuxHid::find(HidInterfaceId id) const
@@ -301,6 +253,14 @@ std::shared_ptr<LinuxHid::OpenInterface> LinuxHid::find(HidInterfaceId id) const
     const std::lock_guard lock(m_mutex);
     const auto found = m_interfaces.find(id);
     return found == m_interfaces.end() ? nullptr : found->second;
+}
+
+HidInterfaceId LinuxHid::idOfNode(const QString& hidrawNode) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = std::find_if(m_interfaces.begin(), m_interfaces.end(),
+                                    [&](const auto& entry) { return entry.second->info.path == hidrawNode; });
+    return found == m_interfaces.end() ? 0 : found->first;
 }
 
 } // namespace lv::platform

@@ -8,14 +8,23 @@
 
 namespace lv::platform {
 
-LinuxPermissions::LinuxPermissions(Workspace& workspace, QUrl helpPage, QString uinputPath)
-    : m_workspace(workspace), m_helpPage(std::move(helpPage)), m_uinputPath(std::move(uinputPath))
+LinuxPermissions::LinuxPermissions(Workspace& workspace, QUrl helpPage, std::function<TabletAccess()> tabletAccess,
+                                   QString uinputPath)
+    : m_workspace(workspace)
+    , m_helpPage(std::move(helpPage))
+    , m_tabletAccess(std::move(tabletAccess))
+    , m_uinputPath(std::move(uinputPath))
 {
 }
 
 bool LinuxPermissions::canPostEvents() const
 {
     return ::access(QFile::encodeName(m_uinputPath).constData(), W_OK) == 0;
+}
+
+TabletAccess LinuxPermissions::tabletAccess() const
+{
+    return m_tabletAccess ? m_tabletAccess() : TabletAccess{};
 }
 
 QUrl LinuxPermissions::helpUrl(const QUrl& helpPage, AccessTopic topic)

@@ -5,17 +5,23 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace lv::platform {
 
 class Workspace;
 
-// Event posting goes through the uinput node; the help page is the installed device-access page,
-// opened with the desktop's default application.
+// Event posting goes through the uinput node; the tablets' access is what the HID backend found when
+// it last tried their nodes; the help page is the installed device-access page, opened with the
+// desktop's default application.
 class LinuxPermissions final : public Permissions {
 public:
-    LinuxPermissions(Workspace& workspace, QUrl helpPage, QString uinputPath = QStringLiteral("/dev/uinput"));
+    // `tabletAccess` asks the HID backend (any thread).
+    LinuxPermissions(Workspace& workspace, QUrl helpPage, std::function<TabletAccess()> tabletAccess,
+                     QString uinputPath = QStringLiteral("/dev/uinput"));
 
     bool canPostEvents() const override;
+    TabletAccess tabletAccess() const override;
     bool openAccessHelp(AccessTopic topic) override;
 
     // The page with the section anchor of the topic.
@@ -24,6 +30,7 @@ public:
 private:
     Workspace& m_workspace;
     QUrl m_helpPage;
+    std::function<TabletAccess()> m_tabletAccess;
     QString m_uinputPath;
 };
 

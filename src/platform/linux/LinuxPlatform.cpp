@@ -64,7 +64,9 @@ LinuxPlatform::LinuxPlatform(const QString& dataFolder, Mode mode)
                  })
     , m_workspace(makeWindowList(mode), ProcessTable(), QStringLiteral(LORVAN_APP_ID ".desktop"))
     , m_appChooser(makeAppChooser(mode, m_scheduler.mainQueue()))
-    , m_permissions(m_workspace, QUrl::fromLocalFile(dataFolder + QStringLiteral("/help/device-access.html")))
+    , m_hid(m_scheduler.mainQueue(), std::make_unique<UdevHidrawSystem>())
+    , m_permissions(m_workspace, QUrl::fromLocalFile(dataFolder + QStringLiteral("/help/device-access.html")),
+                    [this] { return m_hid.tabletAccess(); })
 {
     if (mode == Mode::Desktop) {
         m_desktopSink = std::make_unique<DesktopEventSink>(*m_systemDisplays, m_clock);

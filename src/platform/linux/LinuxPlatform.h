@@ -17,6 +17,7 @@
 #include "platform/linux/QtHttpClient.h"
 #include "platform/linux/QtScheduler.h"
 #include "platform/linux/SteadyClock.h"
+#include "platform/linux/UdevHidrawSystem.h"
 #include "platform/linux/UinputEventSink.h"
 #include "platform/linux/XdgSettingsPaths.h"
 
@@ -63,7 +64,7 @@ private:
     FollowedDisplays m_displays;
     GioWorkspace m_workspace;
     std::unique_ptr<AppChooser> m_appChooser;
-    LinuxHid m_hid{m_scheduler.mainQueue()};
+    LinuxHid m_hid;
     LinuxPermissions m_permissions;
     LoggedPostingPermissions m_loggedPostingPermissions{m_permissions};
     // The desktop session's virtual input devices, made once access is granted; in the simulation

@@ -11,6 +11,7 @@ public:
     explicit LoggedPostingPermissions(Permissions& permissions) : m_permissions(permissions) {}
 
     bool canPostEvents() const override { return true; }
+    TabletAccess tabletAccess() const override { return m_permissions.tabletAccess(); }
     bool openAccessHelp(AccessTopic topic) override { return m_permissions.openAccessHelp(topic); }
 
 private:
