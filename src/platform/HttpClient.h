@@ -10,7 +10,9 @@
 namespace lv::platform {
 
 // HTTPS requests for the firmware updater. Plain HTTP is refused except to loopback addresses;
-// certificate errors are never ignored. Completions run on the main queue, once per request.
+// certificate errors are never ignored. Nothing waits for ever: a request that stalls or outlives its
+// deadline (short for get(), long enough for an image for download()) fails, and no body is read past
+// its cap. Completions run on the main queue, once per request.
 class HttpClient {
 public:
     struct GetResult {
@@ -27,7 +29,8 @@ public:
     // GET with no parameters or headers; a body longer than maxBytes is an error.
     virtual void get(const QUrl& url, std::int64_t maxBytes, GetCompletion completion) = 0;
     // GET into `destination`: the body is written beside it and renamed onto it only when it is
-    // complete, at most maxBytes long and answered 2xx; on any error nothing is left behind.
+    // complete, at most maxBytes long, answered 2xx and on the disk; on any error (a full disk
+    // included, named with the file) nothing is left behind.
     virtual void download(const QUrl& url, const QString& destination, std::int64_t maxBytes,
                           DownloadCompletion completion) = 0;
 };

@@ -121,6 +121,8 @@ private:
     // The status line's text alone; its colour and the controls stay as they are. Main queue, in call
     // order with the other status changes.
     void showStatusText(const QString& text);
+    // The image file's bytes as read: refused, checked when `check` is set, then flashed.
+    void takeFirmwareData(QByteArray data, bool check);
 
     // Flashing sequences (MCommonFirmwareUpgradeWCFlash.cpp).
     // The device manager's current device and its first interface, read afresh; none when either is

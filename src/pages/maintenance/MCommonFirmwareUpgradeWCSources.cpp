@@ -34,6 +34,8 @@ const QString kOK = QStringLiteral("确定");
 const QString kCancel = QStringLiteral("取消");
 const QString kNoDevice = QStringLiteral("设备连接失败,请重新插拔设备");
 const QString kUnsafeDownloadName = QStringLiteral("固件下载地址的文件名无效");
+const QString kDownloadOutsideServer = QStringLiteral("固件下载地址不在更新服务器目录内");
+const QString kDownloadFailed = QStringLiteral("下载失败");
 const QString kUnreadableFile = QStringLiteral("无法读取固件文件");
 const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
 
@@ -78,6 +80,41 @@ std::optional<QString> plainFileName(const QUrl& url)
         || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
         return std::nullopt;
     return name;
+}
+
+// True when `url` lies inside `folder` (same scheme, host, port and user, below its path) and holds no
+// dot segment, not even a percent-encoded one a server might still climb out with.
+bool liesInside(const QUrl& folder, const QUrl& url)
+{
+    if (!folder.isParentOf(url))
+        return false;
+    const QStringList segments = url.path(QUrl::FullyDecoded).split(QLatin1Char('/'));
+    return !segments.contains(QStringLiteral("..")) && !segments.contains(QStringLiteral("."));
+}
+
+// The file read whole, at most one byte over the largest flashable size; none when it cannot be read.
+std::optional<QByteArray> readImageFile(const QString& path)
+{
+    QFile file(path);
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.read(kImageMaxBytes + 1);
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        qWarning("firmware: could not read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return std::nullopt;
+    }
+    return data;
+}
+
+// Why a copy read from the Documents folder would not be flashed as it stands with this check flag;
+// none when it would be.
+std::optional<QString> unusableCopy(const std::optional<QByteArray>& data, bool check)
+{
+    if (!data)
+        return kUnreadableFile;
+    if (std::optional<QString> refusal = FirmwareImage::refusal(*data))
+        return refusal;
+    return check ? FirmwareImage::failedCheck(*data) : std::nullopt;
 }
 
 std::map<QString, QString> penNamesOf(const MHIDDevice& device)
@@ -164,9 +201,17 @@ void MCommonFirmwareUpgradeWC::onlineUpgrade()
         updateShowStatusLab(*error, true);
         return;
     }
+    // A relative address in the list is taken inside the server's folder, and no address leaves it.
+    const QUrl server = firmwareServer();
+    const QUrl address = server.resolved(QUrl(entry->downloadURL));
+    if (!liesInside(server, address)) {
+        qWarning("firmware: the list entry's address %s is outside the update server's folder %s; not downloaded",
+                 qPrintable(address.toDisplayString()), qPrintable(server.toDisplayString()));
+        updateShowStatusLab(kDownloadOutsideServer, true);
+        return;
+    }
     updateShowStatusLab(QStringLiteral("正在下载固件"), false);
-    // A relative address in the list is taken inside the server's folder.
-    downloadFirmwareWithURL(firmwareServer().resolved(QUrl(entry->downloadURL)), !entry->dontCheck);
+    downloadFirmwareWithURL(address, !entry->dontCheck);
 }
 
 void MCommonFirmwareUpgradeWC::inputUpgrade()
@@ -260,8 +305,23 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
     const QString folder = Services::settingsPaths().documentsFolder();
     const QString destination = QDir(folder).filePath(*name);
     if (QFileInfo::exists(destination)) {
-        readFirmwareData(destination, check);
-        return;
+        // A copy is used again only as it would be flashed; an empty, cut or corrupt one is fetched anew.
+        std::optional<QByteArray> copy = readImageFile(destination);
+        const std::optional<QString> unusable = unusableCopy(copy, check);
+        if (!unusable) {
+            takeFirmwareData(std::move(*copy), check);
+            return;
+        }
+        qWarning("firmware: the copy %s is not used (%s); fetching it again", qPrintable(destination),
+                 qPrintable(*unusable));
+        QFile stale(destination);
+        if (!stale.remove()) {
+            updateShowStatusLab(localizedString(kDownloadFailed)
+                                    + QStringLiteral("Could not remove the unusable copy %1: %2")
+                                          .arg(destination, stale.errorString()),
+                                true);
+            return;
+        }
     }
     // A fresh account may have no Documents folder yet.
     if (!QDir().mkpath(folder))
@@ -272,8 +332,8 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
                                   if (!self)
                                       return;
                                   if (!error.isEmpty()) {
-                                      self->updateShowStatusLab(
-                                          self->localizedString(QStringLiteral("下载失败")) + error, true);
+                                      self->updateShowStatusLab(self->localizedString(kDownloadFailed) + error,
+                                                                true);
                                       return;
                                   }
                                   self->readFirmwareData(destination, check);
@@ -282,20 +342,19 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
 
 void MCommonFirmwareUpgradeWC::readFirmwareData(const QString& path, bool check)
 {
-    QFile file(path);
-    // One byte over the largest flashable file is enough to refuse it.
-    QByteArray data;
-    if (file.open(QIODevice::ReadOnly))
-        data = file.read(kImageMaxBytes + 1);
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        qWarning("firmware: could not read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+    std::optional<QByteArray> data = readImageFile(path);
+    if (!data) {
         updateShowStatusLab(kUnreadableFile, true);
         return;
     }
-    firmwareData = data;
+    takeFirmwareData(std::move(*data), check);
+}
+
+void MCommonFirmwareUpgradeWC::takeFirmwareData(QByteArray data, bool check)
+{
+    firmwareData = std::move(data);
     if (const std::optional<QString> refusal = FirmwareImage::refusal(firmwareData)) {
-        qWarning("firmware: %s (%lld bytes) cannot be flashed", qPrintable(path),
-                 static_cast<long long>(firmwareData.size()));
+        qWarning("firmware: a file of %lld bytes cannot be flashed", static_cast<long long>(firmwareData.size()));
         firmwareData.clear();
         ulLastPackageLen = 0;
         maxPackag = 0;

@@ -1,9 +1,8 @@
 #include "platform/fake/FakeHttpClient.h"
 
+#include "platform/FileAside.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
-
-#include <QSaveFile>
 
 #include <utility>
 
@@ -27,7 +26,7 @@ QString FakeHttpClient::outcome(const QUrl& url, std::int64_t maxBytes) const
         return failure->second;
     const auto answer = m_answers.find(url);
     if (answer == m_answers.end())
-        return QStringLiteral("The request to %1 failed: Connection refused").arg(url.host());
+        return QStringLiteral("Cannot reach %1: Connection refused").arg(url.host());
     if (answer->second.status < 200 || answer->second.status > 299)
         return QStringLiteral("The server %1 answered HTTP %2.").arg(url.host()).arg(answer->second.status);
     if (answer->second.body.size() > maxBytes)
@@ -57,15 +56,21 @@ void FakeHttpClient::download(const QUrl& url, const QString& destination, std::
     const QString error = outcome(url, maxBytes);
     const QByteArray body = error.isEmpty() ? m_answers.at(url).body : QByteArray();
     // The file appears when the transfer ends, as a real one's does.
-    Services::scheduler().mainQueue().async([completion = std::move(completion), error, body, destination] {
-        QString result = error;
-        if (result.isEmpty()) {
-            QSaveFile file(destination);
-            if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
-                result = QStringLiteral("Could not save the download as %1: %2").arg(destination, file.errorString());
+    Services::scheduler().mainQueue().async([completion = std::move(completion), error, body, destination,
+                                             disk = m_disk] {
+        std::optional<QString> result;
+        if (!error.isEmpty()) {
+            result = error;
+        } else {
+            FileAside file(destination, disk);
+            result = file.open();
+            if (!result)
+                result = file.write(body);
+            if (!result)
+                result = file.commit();
         }
         if (completion)
-            completion(result);
+            completion(result.value_or(QString()));
     });
 }
 

@@ -1,24 +1,38 @@
 #pragma once
 
+#include "platform/FileAside.h"
 #include "platform/HttpClient.h"
 
 #include <QNetworkAccessManager>
 
+#include <chrono>
 #include <memory>
 
 namespace lv::platform {
 
+struct QtHttpClientLimits {
+    // A request that receives nothing for this long fails.
+    std::chrono::milliseconds stall{30000};
+    // Whatever trickles in, a request has to be done by then: a list is small, an image takes
+    // minutes on a slow line.
+    std::chrono::milliseconds getDeadline{60000};
+    std::chrono::milliseconds downloadDeadline{600000};
+    int maxRedirects = 5;
+    // What Qt may hold of a body before it is read; the socket waits while this is full.
+    qint64 readBufferBytes = 64 * 1024;
+};
+
 // The HTTP client over Qt Network. Only addresses HttpAddressRule allows are fetched, redirects
-// included; certificate errors end the request. The body cap is checked against the announced length
-// and again while the body arrives, and a download is written to a temporary file beside its
-// destination that replaces it only once the whole body is in. Made and used on the main thread.
+// included, and redirects are followed here, one checked hop at a time. Certificate errors end the
+// request. Every body counts against the cap, whatever its status: error and redirect bodies are not
+// read at all, and the transfer stops as soon as the cap is passed. Bodies are read in small pieces;
+// a download streams them to a FileAside that replaces its destination only once the whole body is
+// in. Made and used on the main thread.
 class QtHttpClient final : public HttpClient {
 public:
-    // A request that receives nothing for this long fails.
-    static constexpr int kTransferTimeoutMs = 30000;
-    static constexpr int kMaxRedirects = 5;
+    using Limits = QtHttpClientLimits;
 
-    QtHttpClient();
+    explicit QtHttpClient(Limits limits = {}, std::shared_ptr<FileAside::Disk> disk = FileAside::realDisk());
     ~QtHttpClient() override;
     QtHttpClient(const QtHttpClient&) = delete;
     QtHttpClient& operator=(const QtHttpClient&) = delete;
@@ -31,7 +45,11 @@ private:
     class Transfer;
 
     void start(const std::shared_ptr<Transfer>& transfer);
+    // One hop of the transfer: the first address or a redirect's target.
+    void send(const std::shared_ptr<Transfer>& transfer, const QUrl& url);
 
+    const Limits m_limits;
+    const std::shared_ptr<FileAside::Disk> m_disk;
     QNetworkAccessManager m_manager;
 };
 

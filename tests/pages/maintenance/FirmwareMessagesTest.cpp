@@ -39,6 +39,7 @@ const char* const kFirmwareMessages[] = {
     "更新失败，请重新插拔设备！再此尝试",
     "设备连接失败,请重新插拔设备",
     "请求flash大小错误！",
+    "固件下载地址不在更新服务器目录内",
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "pages/maintenance/SharedDevicePlatform.h"
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeHttpClient.h"
+#include "platform/fake/FaultyDisk.h"
 #include "platform/QtPrinters.h"
 #include "platform/fake/FakePlatform.h"
 #include "simulator/SimulatedFirmwareImage.h"
@@ -17,6 +18,7 @@
 
 using lv::platform::FakeDialogs;
 using lv::platform::FakeHttpClient;
+using lv::platform::FaultyDisk;
 using lv::platform::Services;
 
 namespace {
@@ -37,6 +39,7 @@ const QString kXor55 = QStringLiteral("固件XOR55错误");
 const QString kUnsafeName = QStringLiteral("固件下载地址的文件名无效");
 const QString kUnreadable = QStringLiteral("无法读取固件文件");
 const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
+const QString kOutsideServer = QStringLiteral("固件下载地址不在更新服务器目录内");
 
 QByteArray payload(qsizetype length)
 {
@@ -119,6 +122,25 @@ protected:
         run();
         ASSERT_EQ(controller->curSelect, 0);
         http.clearRequests();
+    }
+
+    // A fresh controller runs the online source on the list entry with `fields`; the server holds the
+    // good image at kImageUrl.
+    void upgradeFromEntry(const QByteArray& fields)
+    {
+        controller = MCommonFirmwareUpgradeWC::make();
+        serveList(fields);
+        http.setAnswer(kImageUrl, {200, kImage});
+        controller->onlineUpgrade();
+        run();
+    }
+
+    // The good image was fetched from kImageUrl, once, and flashed.
+    void expectFetchedAndFlashStarted()
+    {
+        ASSERT_EQ(http.requests().size(), 1u);
+        EXPECT_EQ(http.requests()[0].url, kImageUrl);
+        expectFlashStarted(kImage);
     }
 
     // Flashing has begun: the file was taken and the enter-boot request is out.
@@ -307,6 +329,85 @@ TEST_F(SourcesTest, ErrorStatusLeavesNoFileAndShowsDownloadFailedWithTheDescript
     EXPECT_TRUE(status().key.contains(QStringLiteral("update.lorvan.com"))) << qPrintable(status().key);
     EXPECT_TRUE(status().isError);
     EXPECT_TRUE(status().controlsEnabled);
+}
+
+TEST_F(SourcesTest, DownloadThatCannotBeSavedSaysWhyAndTheNextAttemptFetchesAgain)
+{
+    const QString destination = QDir(documents()).filePath("KT201-CP3-P01-HV[None]-7.bin");
+    serveList(goodEntry());
+    http.setAnswer(kImageUrl, {200, kImage});
+    http.setDisk(std::make_shared<FaultyDisk>(FaultyDisk::Step::Sync));
+    controller->onlineUpgrade();
+    run();
+    EXPECT_TRUE(status().key.startsWith(QStringLiteral("下载失败"))) << qPrintable(status().key);
+    EXPECT_TRUE(status().key.contains(destination)) << qPrintable(status().key);
+    EXPECT_TRUE(status().key.contains(QStringLiteral("No space left on device"))) << qPrintable(status().key);
+    EXPECT_TRUE(status().isError);
+    EXPECT_TRUE(status().controlsEnabled);
+    EXPECT_TRUE(documentFiles().isEmpty()) << qPrintable(documentFiles().join(", "));
+
+    http.setDisk(lv::platform::FileAside::realDisk());
+    controller->onlineUpgrade();
+    run();
+    EXPECT_EQ(http.requests().size(), 2u);
+    expectFlashStarted(kImage);
+}
+
+TEST_F(SourcesTest, CopyInDocumentsThatWouldNotBeFlashedIsFetchedAgain)
+{
+    const QString destination = QDir(documents()).filePath("KT201-CP3-P01-HV[None]-7.bin");
+    const struct {
+        const char* label;
+        QByteArray copy;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"header only", kImage.left(26)},
+        {"corrupt", corrupted()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeFile(destination, c.copy);
+        upgradeFromEntry(goodEntry());
+        expectFetchedAndFlashStarted();
+    }
+}
+
+TEST_F(SourcesTest, CopyThatFailsOnlyTheSkippedChecksIsUsedWithoutARequest)
+{
+    writeFile(QDir(documents()).filePath("KT201-CP3-P01-HV[None]-7.bin"), corrupted());
+    serveList(goodEntry() + R"(,"dontCheck":true)");
+    controller->onlineUpgrade();
+    run();
+    EXPECT_TRUE(http.requests().empty());
+    expectFlashStarted(corrupted());
+}
+
+TEST_F(SourcesTest, ListAddressesOutsideTheServerFolderAreRefused)
+{
+    const char* const addresses[] = {
+        "../x.bin",
+        "/other/x.bin",
+        "files/%2E%2E/%2E%2E/x.bin",
+        "files/..%2F..%2Fx.bin",
+        "https://elsewhere.example.com/tablet/x.bin",
+        "http://update.lorvan.com/tablet/x.bin",
+        "https://update.lorvan.com:8443/tablet/x.bin",
+        "https://someone@update.lorvan.com/tablet/x.bin",
+        "https://update.lorvan.com/tabletx/x.bin",
+    };
+    for (const char* address : addresses) {
+        SCOPED_TRACE(address);
+        upgradeFromEntry(R"("cpu":3,"pen":1,"downloadURL":")" + QByteArray(address) + "\"");
+        EXPECT_EQ(status().key, kOutsideServer);
+        EXPECT_TRUE(status().isError);
+        EXPECT_TRUE(status().controlsEnabled);
+        EXPECT_TRUE(http.requests().empty());
+    }
+    EXPECT_TRUE(documentFiles().isEmpty());
+
+    // A relative address inside the folder is fetched from there.
+    upgradeFromEntry(R"("cpu":3,"pen":1,"downloadURL":"files/../files/KT201-CP3-P01-HV[None]-7.bin")");
+    expectFetchedAndFlashStarted();
 }
 
 TEST_F(SourcesTest, DownloadNamesThatAreNotPlainFileNamesAreRefused)

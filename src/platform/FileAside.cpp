@@ -1,0 +1,142 @@
+#include "platform/FileAside.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace lv::platform {
+
+namespace {
+
+QString lastSystemError()
+{
+    return qt_error_string(errno);
+}
+
+// "<destination>.part-<8 hex digits>": beside the destination, so the rename stays on one file system.
+QString asideName(const QString& destination)
+{
+    return QStringLiteral("%1.part-%2").arg(destination).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                 QLatin1Char('0'));
+}
+
+} // namespace
+
+std::optional<QString> FileAside::Disk::create(QFile& file)
+{
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return std::nullopt;
+    return file.errorString();
+}
+
+std::optional<QString> FileAside::Disk::write(QFile& file, QByteArrayView bytes, qint64& written)
+{
+    written = file.write(bytes.data(), bytes.size());
+    if (written < 0)
+        return file.errorString();
+    return std::nullopt;
+}
+
+std::optional<QString> FileAside::Disk::flush(QFile& file)
+{
+    if (file.flush())
+        return std::nullopt;
+    return file.errorString();
+}
+
+std::optional<QString> FileAside::Disk::sync(QFile& file)
+{
+    if (::fsync(file.handle()) == 0)
+        return std::nullopt;
+    return lastSystemError();
+}
+
+std::optional<QString> FileAside::Disk::rename(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return std::nullopt;
+    return lastSystemError();
+}
+
+std::shared_ptr<FileAside::Disk> FileAside::realDisk()
+{
+    static const auto disk = std::make_shared<Disk>();
+    return disk;
+}
+
+FileAside::FileAside(QString destination, std::shared_ptr<Disk> disk)
+    : m_destination(std::move(destination)), m_disk(std::move(disk))
+{
+}
+
+FileAside::~FileAside()
+{
+    if (!m_committed)
+        discard();
+}
+
+std::optional<QString> FileAside::open()
+{
+    // A name left by a crashed run is not overwritten; another one is drawn.
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        m_file.setFileName(asideName(m_destination));
+        if (!QFile::exists(m_file.fileName()))
+            break;
+    }
+    if (const std::optional<QString> cause = m_disk->create(m_file))
+        return fail(QStringLiteral("creating %1").arg(m_file.fileName()), *cause);
+    m_created = true;
+    return std::nullopt;
+}
+
+std::optional<QString> FileAside::write(QByteArrayView bytes)
+{
+    if (m_failure)
+        return m_failure;
+    qint64 written = 0;
+    if (const std::optional<QString> cause = m_disk->write(m_file, bytes, written))
+        return fail(QStringLiteral("writing"), *cause);
+    if (written != bytes.size())
+        return fail(QStringLiteral("writing"), QStringLiteral("only %1 of %2 bytes were taken; the disk may be full")
+                                                   .arg(written)
+                                                   .arg(bytes.size()));
+    return std::nullopt;
+}
+
+std::optional<QString> FileAside::commit()
+{
+    if (m_failure)
+        return m_failure;
+    if (const std::optional<QString> cause = m_disk->flush(m_file))
+        return fail(QStringLiteral("flushing"), *cause);
+    if (const std::optional<QString> cause = m_disk->sync(m_file))
+        return fail(QStringLiteral("syncing to the disk"), *cause);
+    m_file.close();
+    if (const std::optional<QString> cause = m_disk->rename(m_file.fileName(), m_destination))
+        return fail(QStringLiteral("renaming %1 onto it").arg(m_file.fileName()), *cause);
+    m_committed = true;
+    return std::nullopt;
+}
+
+void FileAside::discard()
+{
+    m_file.close();
+    // A name this writer did not create is someone else's file.
+    if (!m_created || m_committed)
+        return;
+    m_created = false;
+    if (!m_file.remove())
+        qWarning("file: could not remove %s: %s", qPrintable(m_file.fileName()), qPrintable(m_file.errorString()));
+}
+
+QString FileAside::fail(const QString& step, const QString& cause)
+{
+    m_failure = QStringLiteral("Could not save %1 (%2): %3").arg(m_destination, step, cause);
+    discard();
+    return *m_failure;
+}
+
+} // namespace lv::platform

@@ -1,0 +1,46 @@
+#include "platform/fake/FaultyDisk.h"
+
+namespace lv::platform {
+
+FaultyDisk::FaultyDisk(Step failing, QString cause) : m_failing(failing), m_cause(std::move(cause)) {}
+
+std::optional<QString> FaultyDisk::create(QFile& file)
+{
+    if (m_failing == Step::Create)
+        return m_cause;
+    return Disk::create(file);
+}
+
+std::optional<QString> FaultyDisk::write(QFile& file, QByteArrayView bytes, qint64& written)
+{
+    if (m_failing == Step::Write) {
+        written = -1;
+        return m_cause;
+    }
+    if (m_failing == Step::ShortWrite)
+        return Disk::write(file, bytes.first(bytes.size() / 2), written);
+    return Disk::write(file, bytes, written);
+}
+
+std::optional<QString> FaultyDisk::flush(QFile& file)
+{
+    if (m_failing == Step::Flush)
+        return m_cause;
+    return Disk::flush(file);
+}
+
+std::optional<QString> FaultyDisk::sync(QFile& file)
+{
+    if (m_failing == Step::Sync)
+        return m_cause;
+    return Disk::sync(file);
+}
+
+std::optional<QString> FaultyDisk::rename(const QString& from, const QString& to)
+{
+    if (m_failing == Step::Rename)
+        return m_cause;
+    return Disk::rename(from, to);
+}
+
+} // namespace lv::platform
