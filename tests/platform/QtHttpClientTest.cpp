@@ -1,5 +1,6 @@
 #include "platform/linux/HttpAddressRule.h"
 #include "platform/linux/QtHttpClient.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ private:
 template <class Done>
 bool waitFor(Done done)
 {
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(lv::test::kHangGuard);
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     return done();
