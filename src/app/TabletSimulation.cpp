@@ -13,9 +13,6 @@ namespace {
 // The product type the simulated tablet names in its product string, so it takes the full
 // identification road.
 constexpr int kSimulatedProductType = 3;
-// The identification and connect answers come back within a few turns of the main queue, and the
-// device link makes the tablet current 0.3 s after it started: by then the tablet is known.
-constexpr lv::platform::Duration kScriptDelay = lv::platform::seconds(1.0);
 
 } // namespace
 
@@ -51,13 +48,32 @@ TabletSimulation::TabletSimulation(SimulatedTabletProfile profile)
 
 TabletSimulation::~TabletSimulation()
 {
-    m_scriptStart.cancel();
+    m_stopTimer.cancel();
     Services::install(m_previous);
 }
 
 void TabletSimulation::start()
 {
+    // The acknowledgement reaches the device link before the script's first report does, so the
+    // stroke never meets a tablet still being identified, however long the identification takes.
+    m_tablet.setConnectedHandler([this] { playScript(); });
     m_tablet.plugIn();
     qInfo("simulation: %s plugged in", qPrintable(m_tablet.profile().product));
-    m_scriptStart = Services::scheduler().mainQueue().asyncAfter(kScriptDelay, [this] { m_script.start(); });
+}
+
+void TabletSimulation::stopAfter(lv::platform::Duration time, std::function<void()> done)
+{
+    m_playTime = time;
+    m_done = std::move(done);
+}
+
+void TabletSimulation::playScript()
+{
+    qInfo("simulation: %s connected; the script plays", qPrintable(m_tablet.profile().product));
+    m_script.start();
+    if (!m_playTime || m_stopTimer.isValid())
+        return;
+    m_stopTimer = Services::scheduler().mainQueue().asyncAfter(*m_playTime, [this] {
+        m_script.finishRound(std::move(m_done));
+    });
 }

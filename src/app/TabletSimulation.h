@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 // The simulation switch: a simulated tablet of one listed model on a fake HID backend that replaces
 // the real one for this object's lifetime, so the whole device road runs without hardware.
@@ -19,15 +21,22 @@ public:
     TabletSimulation(const TabletSimulation&) = delete;
     TabletSimulation& operator=(const TabletSimulation&) = delete;
 
-    // Plugs the tablet in and, once it has been identified, plays the simulation script in a loop.
+    // Plugs the tablet in and, once it has been identified (it acknowledged the connect request that
+    // ends the identification), plays the simulation script in a loop, from its start again after a
+    // reconnection.
     void start();
+    // Once the script has played for `time`, lets its round end, stops it and calls `done`. Before start().
+    void stopAfter(lv::platform::Duration time, std::function<void()> done);
 
 private:
     explicit TabletSimulation(SimulatedTabletProfile profile);
+    void playScript();
 
     lv::platform::FakeHid m_hid;
     SimulatedTablet m_tablet;
     SimulationScript m_script;
     lv::platform::Services::Set m_previous;
-    lv::platform::TimerHandle m_scriptStart;
+    std::optional<lv::platform::Duration> m_playTime;
+    std::function<void()> m_done;
+    lv::platform::TimerHandle m_stopTimer;
 };

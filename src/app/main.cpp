@@ -90,7 +90,8 @@ int main(int argc, char** argv)
                                                            "without a display it runs headless and logs its events."),
                                             QStringLiteral("MODEL"));
     const QCommandLineOption simulateForOption(QStringLiteral("simulate-for"),
-                                               QStringLiteral("With --simulate: quit after SECONDS seconds."),
+                                               QStringLiteral("With --simulate: once the tablet is connected, "
+                                                              "play for SECONDS seconds, end the round and quit."),
                                                QStringLiteral("SECONDS"));
     arguments.addOption(simulateOption);
     arguments.addOption(simulateForOption);
@@ -130,11 +131,11 @@ int main(int argc, char** argv)
     FirstReportLog firstReportLog;
     DriverCore core(MHIDManager::shareInstance(), MPrefManager::shareInstance());
     core.start();
-    if (simulation)
+    if (simulation) {
+        if (simulateFor)
+            simulation->stopAfter(lv::platform::seconds(*simulateFor), [] { QCoreApplication::quit(); });
         simulation->start();
-    if (simulateFor)
-        lv::platform::Services::scheduler().mainQueue().asyncAfter(lv::platform::seconds(*simulateFor),
-                                                                   [] { QCoreApplication::quit(); });
+    }
 
     std::unique_ptr<QMainWindow> window;
     if (withDisplay) {

@@ -127,7 +127,7 @@ void SimulatedTablet::answerUsb(const QByteArray& request)
 {
     if (m_profile.connectCMD && request.size() >= 4 && std::uint8_t(request[0]) != 0xFD
         && little32(request) == *m_profile.connectCMD) {
-        send(SimulatedReports::oldConnectAcknowledgement(m_profile.connectRecCMD));
+        acknowledgeConnect(SimulatedReports::oldConnectAcknowledgement(m_profile.connectRecCMD));
         return;
     }
     if (request.size() < kUsbHeaderLength + 2 || std::uint8_t(request[0]) != 0xFD) {
@@ -151,7 +151,7 @@ void SimulatedTablet::answerUsb(const QByteArray& request)
     const std::uint16_t c = big16(request, 12);
     const bool identify = a == 0x0000 && (b == 0x0101 || b == 0x0102);
     if (a == 0x0000 && b == 0x0101 && c == 0x0105) {
-        send(SimulatedReports::usbAnswer(request, kResultSuccess, {}, answerLength));
+        acknowledgeConnect(SimulatedReports::usbAnswer(request, kResultSuccess, {}, answerLength));
     } else if (a == 0x0000 && b == SimulatedBootLoader::kCommandGroup) {
         answerBootLoader(request, c, payload, answerLength);
     } else if (a == 0x0000 && b == 0x0101 && c == 0x010B) {
@@ -211,7 +211,7 @@ void SimulatedTablet::answerBle(const QByteArray& request)
         return;
     }
     if (command == 0x01) {
-        send(SimulatedReports::bleAnswer(command, kResultSuccess, {}));
+        acknowledgeConnect(SimulatedReports::bleAnswer(command, kResultSuccess, {}));
     } else if (command == 0x03) {
         // Bytes 8-12 and 33-34 of the answer.
         QByteArray data(27, '\0');
@@ -226,6 +226,13 @@ void SimulatedTablet::answerBle(const QByteArray& request)
     } else {
         qDebug("simulated tablet: Bluetooth LE command %u not answered", command);
     }
+}
+
+void SimulatedTablet::acknowledgeConnect(const QByteArray& acknowledgement)
+{
+    send(acknowledgement);
+    if (m_connectedHandler)
+        m_connectedHandler();
 }
 
 void SimulatedTablet::send(const QByteArray& report)

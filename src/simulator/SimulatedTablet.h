@@ -54,6 +54,9 @@ public:
     SimulatedBootLoader& bootLoader() { return m_bootLoader; }
     // Told on the main queue when the USB control request reaches the vendor interface.
     void setControlRequestHandler(std::function<void()> handler) { m_controlRequestHandler = std::move(handler); }
+    // Told on the main queue each time it acknowledges a connect request (USB new or old style,
+    // Bluetooth LE), once the acknowledgement is sent: a report sent from here reaches the host after it.
+    void setConnectedHandler(std::function<void()> handler) { m_connectedHandler = std::move(handler); }
 
     // Requests received since plug-in, in arrival order: (report id, bytes).
     const std::vector<std::pair<std::uint8_t, QByteArray>>& requests() const { return m_requests; }
@@ -68,6 +71,7 @@ private:
     void receive(std::uint8_t reportId, const QByteArray& data);
     void answerUsb(const QByteArray& request);
     void answerBle(const QByteArray& request);
+    void acknowledgeConnect(const QByteArray& acknowledgement);
     void answerBootLoader(const QByteArray& request, std::uint16_t command, int payloadLength, int answerLength);
     void send(const QByteArray& report);
     std::uint8_t penReportId() const;
@@ -83,6 +87,7 @@ private:
     int m_unplugCountdown = 0;
     SimulatedBootLoader m_bootLoader;
     std::function<void()> m_controlRequestHandler;
+    std::function<void()> m_connectedHandler;
     // Tasks posted to the main queue do nothing once the tablet is gone.
     std::shared_ptr<SimulatedTablet*> m_self;
 };

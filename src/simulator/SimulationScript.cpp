@@ -2,6 +2,8 @@
 
 #include "simulator/SimulatedTablet.h"
 
+#include <utility>
+
 namespace {
 
 using Step = SimulationScript::Step;
@@ -53,10 +55,29 @@ SimulationScript::~SimulationScript() { stop(); }
 void SimulationScript::start()
 {
     stop();
+    m_playing = true;
     play(0);
 }
 
-void SimulationScript::stop() { m_next.cancel(); }
+void SimulationScript::stop()
+{
+    m_next.cancel();
+    m_playing = false;
+}
+
+void SimulationScript::finishRound(std::function<void()> done)
+{
+    m_roundFinished = std::move(done);
+    if (!m_playing || m_nextIndex == 0)
+        endRound();
+}
+
+void SimulationScript::endRound()
+{
+    stop();
+    if (const std::function<void()> done = std::exchange(m_roundFinished, nullptr))
+        done();
+}
 
 void SimulationScript::play(std::size_t index)
 {
@@ -65,6 +86,10 @@ void SimulationScript::play(std::size_t index)
         m_tablet.sendPenSample(step.sample);
     else
         m_tablet.sendKey(SimulatedReports::KeyForm::Word, step.keys);
-    const std::size_t next = (index + 1) % m_steps.size();
-    m_next = m_queue.asyncAfter(step.then, [this, next] { play(next); });
+    m_nextIndex = (index + 1) % m_steps.size();
+    if (m_nextIndex == 0 && m_roundFinished) {
+        endRound();
+        return;
+    }
+    m_next = m_queue.asyncAfter(step.then, [this, next = m_nextIndex] { play(next); });
 }

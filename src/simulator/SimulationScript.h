@@ -4,6 +4,7 @@
 #include "simulator/SimulatedReports.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class SimulatedTablet;
@@ -37,15 +38,23 @@ public:
     // Plays the first step now and the round over and over until stop().
     void start();
     void stop();
+    // Lets the round in progress play to its end (the express key's release), then stops and calls
+    // `done`; between rounds, or when not playing, stops and calls it at once.
+    void finishRound(std::function<void()> done);
 
 private:
     // One round. Raw positions and pressures stay inside the smallest surface and pressure range of
     // the listed tablets, so every model draws the same stroke.
     static std::vector<Step> round();
     void play(std::size_t index);
+    void endRound();
 
     SimulatedTablet& m_tablet;
     lv::platform::TaskQueue& m_queue;
     std::vector<Step> m_steps;
     lv::platform::TimerHandle m_next;
+    bool m_playing = false;
+    // The step the pending task plays; 0 between rounds.
+    std::size_t m_nextIndex = 0;
+    std::function<void()> m_roundFinished;
 };

@@ -1,4 +1,5 @@
 #include "platform/linux/DBusDistributedNotifier.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ public:
         QTimer timeout;
         timeout.setSingleShot(true);
         QObject::connect(&timeout, &QTimer::timeout, &m_loop, &QEventLoop::quit);
-        timeout.start(10000);
+        timeout.start(lv::test::kHangGuard);
         while (arrivals.size() < count && timeout.isActive())
             m_loop.exec();
         return arrivals.size() >= count;

@@ -1,6 +1,7 @@
 #include "platform/fake/FaultyDisk.h"
 #include "platform/linux/HttpAddressRule.h"
 #include "platform/linux/QtHttpClient.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ private:
 template <class Done>
 bool waitFor(Done done)
 {
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(lv::test::kHangGuard);
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     return done();

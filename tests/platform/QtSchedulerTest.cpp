@@ -1,4 +1,5 @@
 #include "platform/linux/QtScheduler.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Far beyond any honest wait; reaching it means a task was lost.
-constexpr auto generousWait = 30s;
+constexpr auto generousWait = lv::test::kHangGuard;
 
 // Spins the main event loop until the last task posted to the main queue has run.
 bool drainMainQueue(QtScheduler& scheduler)
@@ -75,26 +75,39 @@ TEST(QtScheduler, MainQueueRunsTasksFromAnyThreadOnTheMainThreadInOrder)
     EXPECT_TRUE(scheduler.isMainThread());
 }
 
+// A task is due at the clock's time when it was posted plus its delay, so the tests below expect an order
+// only where the posting order makes it certain: delays that rise with the posting order, or a delay no
+// test waits out. However long the machine keeps a thread from running, these orders hold.
 TEST(QtScheduler, MainQueueRunsDelayedTasksInDueOrderAndSkipsCancelledOnes)
 {
     QtScheduler scheduler;
     std::vector<int> order;
     QEventLoop loop;
+    std::chrono::steady_clock::duration firstDelayWaited{};
 
-    scheduler.mainQueue().asyncAfter(60ms, [&] {
+    // Posted first and due last: due order, not posting order, lets every other task go ahead of it.
+    scheduler.mainQueue().asyncAfter(1h, [&] { order.push_back(-2); });
+    TimerHandle cancelled = scheduler.mainQueue().asyncAfter(10ms, [&] { order.push_back(-1); });
+    scheduler.mainQueue().async([&] { order.push_back(0); });
+    const auto firstPosted = std::chrono::steady_clock::now();
+    scheduler.mainQueue().asyncAfter(20ms, [&] {
+        firstDelayWaited = std::chrono::steady_clock::now() - firstPosted;
+        order.push_back(1);
+    });
+    // Due no sooner than the one before: equal due times keep the posting order.
+    std::thread([&] { scheduler.mainQueue().asyncAfter(20ms, [&] { order.push_back(2); }); }).join();
+    scheduler.mainQueue().asyncAfter(40ms, [&] {
         order.push_back(3);
         loop.quit();
     });
-    TimerHandle cancelled = scheduler.mainQueue().asyncAfter(20ms, [&] { order.push_back(-1); });
-    std::thread([&] { scheduler.mainQueue().asyncAfter(40ms, [&] { order.push_back(2); }); }).join();
-    scheduler.mainQueue().asyncAfter(20ms, [&] { order.push_back(1); });
-    scheduler.mainQueue().async([&] { order.push_back(0); });
+    // Nothing runs before the event loop does, so the cancellation comes first whatever the load.
     cancelled.cancel();
 
     QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(generousWait), &loop, &QEventLoop::quit);
     loop.exec();
 
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_GE(firstDelayWaited, 20ms);
 }
 
 TEST(QtScheduler, MainQueueRunsWhatATaskPostsAfterItAndStillLetsTheEventLoopIn)
@@ -138,11 +151,11 @@ TEST(QtScheduler, MainQueueTaskWaitingInANestedEventLoopSeesLaterTasksRun)
     // Outlives both tasks, so a later task that runs too late finds it still there.
     QEventLoop nested;
     scheduler.mainQueue().async([&] {
+        scheduler.mainQueue().async([&] { ran.push_back("at once"); });
         scheduler.mainQueue().asyncAfter(20ms, [&] {
             ran.push_back("delayed");
             nested.quit();
         });
-        scheduler.mainQueue().async([&] { ran.push_back("at once"); });
         QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(generousWait), &nested,
                            &QEventLoop::quit);
         nested.exec();
@@ -211,20 +224,33 @@ TEST(QtScheduler, SerialQueueHonoursDelaysAndCancellation)
     QtScheduler scheduler;
     auto& queue = scheduler.serialQueue("com.try");
     std::vector<int> order;
+    std::promise<void> open;
+    std::future<void> opened = open.get_future();
     std::promise<void> done;
     std::future<void> finished = done.get_future();
+    std::chrono::steady_clock::duration firstDelayWaited{};
 
-    queue.asyncAfter(80ms, [&] {
+    // Holds the worker until every task is posted and the cancellation made, however slowly this
+    // thread gets there.
+    queue.async([&] { waitFor(opened); });
+    queue.asyncAfter(1h, [&] { order.push_back(-2); });
+    TimerHandle cancelled = queue.asyncAfter(10ms, [&] { order.push_back(-1); });
+    queue.async([&] { order.push_back(1); });
+    const auto firstPosted = std::chrono::steady_clock::now();
+    queue.asyncAfter(20ms, [&] {
+        firstDelayWaited = std::chrono::steady_clock::now() - firstPosted;
+        order.push_back(2);
+    });
+    queue.asyncAfter(40ms, [&] {
         order.push_back(3);
         done.set_value();
     });
-    queue.asyncAfter(40ms, [&] { order.push_back(2); });
-    TimerHandle cancelled = queue.asyncAfter(20ms, [&] { order.push_back(-1); });
-    queue.async([&] { order.push_back(1); });
     cancelled.cancel();
+    open.set_value();
 
     ASSERT_TRUE(waitFor(finished));
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_GE(firstDelayWaited, 20ms);
 }
 
 TEST(QtScheduler, GlobalQueueRunsTasksAlongsideEachOtherOffTheMainThread)

@@ -1,12 +1,13 @@
-# Runs the simulation mode with no display and no way to post events, and checks that it runs headless
-# for the time asked, exits with status 0 and logs the simulated pen's stroke on standard output.
+# Runs the simulation mode with no display and no way to post events, and checks that it runs headless,
+# ends at the end of a round once the time asked has passed, exits with status 0 and logs the simulated
+# pen's stroke and the express key on standard output. The end waits for the round, never for a margin.
 #   cmake -DAPP=<path to lorvan-tablet> -DWORK=<scratch folder> -P check_headless_simulation.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
           XDG_CONFIG_HOME=${WORK}/config XDG_DATA_HOME=${WORK}/data
-          ${APP} --simulate KT202 --simulate-for 3
+          ${APP} --simulate KT202 --simulate-for 1
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
@@ -20,6 +21,9 @@ foreach(event proximity-in left-down left-dragged left-up proximity-out)
     message(FATAL_ERROR "expected a '${event}' line on stdout, got:\n${out}\nstderr:\n${err}")
   endif()
 endforeach()
+if(NOT out MATCHES "\n[0-9]+\\.[0-9][0-9][0-9] key-up code=[0-9]+\n$")
+  message(FATAL_ERROR "expected the log to end with the express key's release, the round's end, got:\n${out}")
+endif()
 if(NOT err MATCHES "events are written to standard output, not posted")
   message(FATAL_ERROR "expected the warning that events are logged, got on stderr:\n${err}")
 endif()

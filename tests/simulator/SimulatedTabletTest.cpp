@@ -169,6 +169,54 @@ TEST_F(SimulatedTabletTest, AnswersTheBluetoothRequests)
               std::vector<QByteArray>{answer("05 03 00 00 00 02", SimulatedReports::kBleAnswerLength)});
 }
 
+TEST_F(SimulatedTabletTest, ToldOfEachConnectionOnceItsAcknowledgementIsOnItsWay)
+{
+    SimulatedTabletProfile oldStyle = usbProfile();
+    oldStyle.connectCMD = 0x0004B002;
+    oldStyle.connectRecCMD = 0x0004B002;
+    MUSBReq_SetSessionID(1);
+    const std::shared_ptr<MHIDInterfaceReq> usbConnect = Handler::getCommonConnectReqData_USBWithReportLength(1048);
+    const std::shared_ptr<MHIDInterfaceReq> bleConnect = Handler::getCommonConnectReqData_BLE2();
+    MUSBReq_SetSessionID(2);
+    const std::shared_ptr<MHIDInterfaceReq> status = Handler::getCommonStatusReqData_USBWithReportLength(1048, false);
+    const struct {
+        const char* name;
+        SimulatedTabletProfile profile;
+        std::uint8_t reportId;
+        QByteArray connect;
+        QByteArray acknowledgement;
+        QByteArray keyReport;
+    } cases[] = {
+        {"USB", usbProfile(), std::uint8_t(usbConnect->rid), usbConnect->req_data.leftJustified(1048, '\0', true),
+         answer("FC 89 FF FF 00 01 00 08 00 00 01 01 01 05 00 00", 1048), hexBytes("02 F0 01 00 00 00 00 00 00 00")},
+        {"USB, old style", oldStyle, 0, hexBytes("02 B0 04 00 00 00 00 00"), hexBytes("02 02 B0 04 00 00 00 00 00 00"),
+         hexBytes("02 F0 01 00 00 00 00 00 00 00")},
+        {"Bluetooth LE", bleProfile(), std::uint8_t(bleConnect->rid),
+         bleConnect->req_data.leftJustified(bleConnect->reportLength, '\0', true),
+         answer("05 01 00 00 00 00", SimulatedReports::kBleAnswerLength), hexBytes("04 F0 01 00 00 00 00 00 00 00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tablet.reset();
+        platform.scheduler().runUntilIdle();
+        attach(c.profile);
+        int connections = 0;
+        // What the tablet sends when told must reach the host after the acknowledgement.
+        tablet->setConnectedHandler([&] {
+            ++connections;
+            tablet->sendKey(SimulatedReports::KeyForm::Word, 0x0001);
+        });
+        if (c.profile.transport == HidTransport::Usb) {
+            EXPECT_EQ(request(status).size(), 1u);
+        }
+        EXPECT_EQ(connections, 0) << "an answer that is no acknowledgement";
+        EXPECT_EQ(request(c.reportId, c.connect), (std::vector<QByteArray>{c.acknowledgement, c.keyReport}));
+        EXPECT_EQ(connections, 1);
+        EXPECT_EQ(request(c.reportId, c.connect).size(), 2u);
+        EXPECT_EQ(connections, 2) << "every acknowledgement is told";
+    }
+}
+
 TEST_F(SimulatedTabletTest, SendsPenAndKeyReports)
 {
     attach(usbProfile());

@@ -14,11 +14,30 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 using lv::platform::Services;
 using lv::platform::seconds;
+
+// One round's log from its start at 0 s. Samples 40 ms apart; the first express key (Undo: Control+Z)
+// half a second after the pen left, held for 0.15 s.
+const std::string kRound = "0.000 proximity-in x=800.0 y=600.0\n"
+                           "0.000 move x=800.0 y=600.0\n"
+                           "0.040 move x=900.0 y=650.0 tilt=0.000,0.000 click=1\n"
+                           "0.080 left-down x=1000.0 y=700.0 pressure=0.125 tilt=0.111,0.000 click=1\n"
+                           "0.120 left-dragged x=1200.0 y=750.0 pressure=0.250 tilt=0.167,-0.056 click=1\n"
+                           "0.160 left-dragged x=1400.0 y=800.0 pressure=0.375 tilt=0.222,-0.111 click=1\n"
+                           "0.200 left-dragged x=1600.0 y=850.0 pressure=0.500 tilt=0.222,-0.111 click=1\n"
+                           "0.240 left-dragged x=1800.0 y=900.0 pressure=0.375 tilt=0.167,-0.056 click=1\n"
+                           "0.280 left-dragged x=2000.0 y=950.0 pressure=0.250 tilt=0.111,0.000 click=1\n"
+                           "0.320 left-dragged x=2200.0 y=1000.0 pressure=0.125 tilt=0.056,0.056 click=1\n"
+                           "0.360 left-up x=2200.0 y=1000.0 tilt=0.056,0.056 click=1\n"
+                           "0.400 move x=2200.0 y=1000.0\n"
+                           "0.400 proximity-out x=2200.0 y=1000.0\n"
+                           "0.900 key-down code=6 flags=0x40000\n"
+                           "1.050 key-up code=6\n";
 
 // The simulation mode's road, whose events go to the event log. The KT202's whole
 // 50800 x 31750 surface drives one display of 5080 x 3175, so an event-space point is a tenth of the
@@ -74,27 +93,10 @@ TEST_F(SimulationScriptTest, OneRoundIsAStrokeAndAnExpressKeyThenTheRoundStartsA
     script.start();
     platform.scheduler().advance(seconds(3.0));
 
-    // Samples 40 ms apart; the first express key (Undo: Control+Z) half a second after the pen left,
-    // held for 0.15 s.
-    const std::string round = "0.000 proximity-in x=800.0 y=600.0\n"
-                              "0.000 move x=800.0 y=600.0\n"
-                              "0.040 move x=900.0 y=650.0 tilt=0.000,0.000 click=1\n"
-                              "0.080 left-down x=1000.0 y=700.0 pressure=0.125 tilt=0.111,0.000 click=1\n"
-                              "0.120 left-dragged x=1200.0 y=750.0 pressure=0.250 tilt=0.167,-0.056 click=1\n"
-                              "0.160 left-dragged x=1400.0 y=800.0 pressure=0.375 tilt=0.222,-0.111 click=1\n"
-                              "0.200 left-dragged x=1600.0 y=850.0 pressure=0.500 tilt=0.222,-0.111 click=1\n"
-                              "0.240 left-dragged x=1800.0 y=900.0 pressure=0.375 tilt=0.167,-0.056 click=1\n"
-                              "0.280 left-dragged x=2000.0 y=950.0 pressure=0.250 tilt=0.111,0.000 click=1\n"
-                              "0.320 left-dragged x=2200.0 y=1000.0 pressure=0.125 tilt=0.056,0.056 click=1\n"
-                              "0.360 left-up x=2200.0 y=1000.0 tilt=0.056,0.056 click=1\n"
-                              "0.400 move x=2200.0 y=1000.0\n"
-                              "0.400 proximity-out x=2200.0 y=1000.0\n"
-                              "0.900 key-down code=6 flags=0x40000\n"
-                              "1.050 key-up code=6\n";
-    EXPECT_EQ(logged(), round);
+    EXPECT_EQ(logged(), kRound);
 
     platform.scheduler().advance(seconds(0.05));
-    const std::string again = round
+    const std::string again = kRound
         + "3.050 proximity-in x=800.0 y=600.0\n"
           "3.050 move x=800.0 y=600.0\n";
     EXPECT_EQ(logged(), again) << "after a 2 s pause the pen comes back";
@@ -102,6 +104,36 @@ TEST_F(SimulationScriptTest, OneRoundIsAStrokeAndAnExpressKeyThenTheRoundStartsA
     script.stop();
     platform.scheduler().advance(seconds(10));
     EXPECT_EQ(logged(), again) << "nothing after stop";
+}
+
+TEST_F(SimulationScriptTest, FinishingLetsTheRoundInProgressEndThenStops)
+{
+    lv::platform::VirtualScheduler& scheduler = platform.scheduler();
+    SimulationScript script(*tablet, scheduler.mainQueue());
+    std::vector<lv::platform::Duration> finished;
+    const auto finish = [&] { script.finishRound([&] { finished.push_back(scheduler.now()); }); };
+
+    finish();
+    EXPECT_EQ(finished, std::vector<lv::platform::Duration>{seconds(0)}) << "not playing: at once";
+    EXPECT_EQ(logged(), "");
+
+    script.start();
+    scheduler.advance(seconds(0.2));
+    finish();
+    scheduler.advance(seconds(10));
+    ASSERT_EQ(finished.size(), 2u);
+    EXPECT_EQ(finished.back(), seconds(1.05)) << "mid-stroke: at the express key's release";
+    EXPECT_EQ(logged(), kRound) << "the round ends whole and no other starts";
+
+    // Started again at 10.2 s, its round ends at 11.25 s and the next one would start at 13.25 s.
+    script.start();
+    scheduler.advance(seconds(2.0));
+    const std::string beforeFinish = logged();
+    finish();
+    ASSERT_EQ(finished.size(), 3u);
+    EXPECT_EQ(finished.back(), seconds(12.2)) << "between rounds: at once";
+    scheduler.advance(seconds(10));
+    EXPECT_EQ(logged(), beforeFinish) << "the next round never starts";
 }
 
 } // namespace
