@@ -1,9 +1,11 @@
 #include "platform/FileAside.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace lv::platform {
@@ -60,6 +62,17 @@ std::optional<QString> FileAside::Disk::rename(const QString& from, const QStrin
     return lastSystemError();
 }
 
+std::optional<QString> FileAside::Disk::syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return lastSystemError();
+    const bool synced = ::fsync(fd) == 0;
+    const std::optional<QString> cause = synced ? std::nullopt : std::optional(lastSystemError());
+    ::close(fd);
+    return cause;
+}
+
 std::shared_ptr<FileAside::Disk> FileAside::realDisk()
 {
     static const auto disk = std::make_shared<Disk>();
@@ -67,8 +80,12 @@ std::shared_ptr<FileAside::Disk> FileAside::realDisk()
 }
 
 FileAside::FileAside(QString destination, std::shared_ptr<Disk> disk)
-    : m_destination(std::move(destination)), m_disk(std::move(disk))
+    : m_destination(std::move(destination)), m_target(m_destination), m_disk(std::move(disk))
 {
+    // A settings file kept in a folder of the user's own and linked here stays linked.
+    const QFileInfo info(m_destination);
+    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
+        m_target = info.canonicalFilePath();
 }
 
 FileAside::~FileAside()
@@ -79,10 +96,13 @@ FileAside::~FileAside()
 
 std::optional<QString> FileAside::open()
 {
+    const QFileInfo existing(m_target);
+    if ((existing.exists() || existing.isSymLink()) && !existing.isFile())
+        return fail(QStringLiteral("replacing it"), QStringLiteral("it is not a regular file"));
     // A name left by a crashed run is not overwritten; another one is drawn.
     constexpr int kAttempts = 8;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        m_file.setFileName(asideName(m_destination));
+        m_file.setFileName(asideName(m_target));
         if (!QFile::exists(m_file.fileName()))
             break;
     }
@@ -115,9 +135,13 @@ std::optional<QString> FileAside::commit()
     if (const std::optional<QString> cause = m_disk->sync(m_file))
         return fail(QStringLiteral("syncing to the disk"), *cause);
     m_file.close();
-    if (const std::optional<QString> cause = m_disk->rename(m_file.fileName(), m_destination))
+    if (const std::optional<QString> cause = m_disk->rename(m_file.fileName(), m_target))
         return fail(QStringLiteral("renaming %1 onto it").arg(m_file.fileName()), *cause);
     m_committed = true;
+    if (const std::optional<QString> cause = m_disk->syncFolder(QFileInfo(m_target).absolutePath())) {
+        m_failure = QStringLiteral("Saved %1, but its folder could not be synced to the disk: %2").arg(m_destination, *cause);
+        return m_failure;
+    }
     return std::nullopt;
 }
 

@@ -10,8 +10,10 @@
 namespace lv::platform {
 
 // A file written beside its destination and moved onto it only once every byte is on the disk. Every
-// step is checked (open, each write, flush, fsync, rename); the first failure removes the file aside,
-// leaves the destination as it was and says which file and why. Later calls repeat that failure.
+// step is checked (open, each write, flush, fsync, rename, then the fsync of the folder that makes the
+// rename last); the first failure before the rename removes the file aside, leaves the destination as
+// it was and says which file and why. Later calls repeat that failure. A destination that is a link
+// stays a link (the file it names is replaced); one that is not a regular file is never replaced.
 class FileAside {
 public:
     // The calls that touch the disk, each answering why it failed or nothing. Tests put in one that
@@ -27,6 +29,8 @@ public:
         virtual std::optional<QString> sync(QFile& file);
         // Replaces `to` in one step.
         virtual std::optional<QString> rename(const QString& from, const QString& to);
+        // Puts the folder's entries (a rename into it) on the disk.
+        virtual std::optional<QString> syncFolder(const QString& folder);
     };
 
     static std::shared_ptr<Disk> realDisk();
@@ -50,6 +54,8 @@ private:
     QString fail(const QString& step, const QString& cause);
 
     QString m_destination;
+    // The file replaced: the destination, or the file a link there names.
+    QString m_target;
     std::shared_ptr<Disk> m_disk;
     QFile m_file;
     std::optional<QString> m_failure;

@@ -141,7 +141,9 @@ private:
         });
         const QString boards = QStringLiteral("rotateDegrees_board_dict");
         editDictionary(area, boards, [&](lv::Dictionary& rotations) {
-            for (auto& [rotation, board] : rotations) {
+            // Clang cannot capture a structured binding.
+            for (const auto& item : rotations) {
+                const QString& rotation = item.first;
                 editDictionary(rotations, rotation, [&](lv::Dictionary& entry) {
                     checkArea(entry, section + QLatin1Char('.') + boards + QLatin1Char('.') + rotation,
                               defaultSection[boards][rotation]);
@@ -152,7 +154,8 @@ private:
         const QString screens = QStringLiteral("singleScreen_dict");
         const lv::Value& singleScreen = defaultSection[screens][QLatin1String(MTabletGZQYPref::kSingleScreenTemplateKey)];
         editDictionary(area, screens, [&](lv::Dictionary& displays) {
-            for (auto& [display, screen] : displays) {
+            for (const auto& item : displays) {
+                const QString& display = item.first;
                 editDictionary(displays, display, [&](lv::Dictionary& entry) {
                     checkArea(entry, section + QLatin1Char('.') + screens + QLatin1Char('.') + display, singleScreen);
                 });

@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using lv::platform::FaultyDisk;
 using lv::platform::FileAside;
@@ -104,6 +107,51 @@ TEST_F(FileAsideTest, FailedCommitKeepsTheOldDestination)
     EXPECT_TRUE(file.commit().has_value());
     EXPECT_EQ(contents(), "old copy");
     EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileAsideTest, AFolderThatCannotBeSyncedIsReportedAfterTheReplacement)
+{
+    writeDestination("old copy");
+    FileAside file(destination(), std::make_shared<FaultyDisk>(FaultyDisk::Step::SyncFolder));
+    ASSERT_FALSE(file.open());
+    ASSERT_FALSE(file.write("new copy"));
+    const std::optional<QString> error = file.commit();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->contains("folder could not be synced")) << qPrintable(*error);
+    EXPECT_EQ(contents(), "new copy");
+    EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+}
+
+TEST_F(FileAsideTest, WhatIsNotARegularFileIsNeverReplaced)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(destination()).constData(), 0600), 0);
+    FileAside file(destination());
+    const std::optional<QString> error = file.open();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->contains("not a regular file")) << qPrintable(*error);
+    EXPECT_FALSE(QFileInfo(destination()).isFile());
+    EXPECT_TRUE(QFileInfo::exists(destination()));
+}
+
+TEST_F(FileAsideTest, ALinkedDestinationStaysALink)
+{
+    const QString own = folder.filePath(QStringLiteral("kept-elsewhere.bin"));
+    {
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old copy");
+    }
+    ASSERT_TRUE(QFile::link(own, destination()));
+    FileAside file(destination());
+    ASSERT_FALSE(file.open());
+    ASSERT_FALSE(file.write("new copy"));
+    ASSERT_FALSE(file.commit());
+    EXPECT_TRUE(QFileInfo(destination()).isSymLink());
+    EXPECT_EQ(contents(), "new copy");
 }
 
 } // namespace

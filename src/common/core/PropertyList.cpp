@@ -6,7 +6,7 @@
 #include "common/core/PlistXmlGuard.h"
 #include "common/core/PlistXmlWriter.h"
 
-#include "common/core/AtomicFile.h"
+#include "platform/FileAside.h"
 
 #include <QFile>
 
@@ -114,7 +114,15 @@ QByteArray PropertyList::toXml(const Value& value)
 
 Result<void> PropertyList::writeFile(const QString& path, const Value& value)
 {
-    return AtomicFile::write(path, toXml(value));
+    lv::platform::FileAside file(path);
+    std::optional<QString> failure = file.open();
+    if (!failure)
+        failure = file.write(toXml(value));
+    if (!failure)
+        failure = file.commit();
+    if (failure)
+        return Error{*failure};
+    return {};
 }
 
 } // namespace lv

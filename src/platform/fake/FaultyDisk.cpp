@@ -43,4 +43,11 @@ std::optional<QString> FaultyDisk::rename(const QString& from, const QString& to
     return Disk::rename(from, to);
 }
 
+std::optional<QString> FaultyDisk::syncFolder(const QString& folder)
+{
+    if (m_failing == Step::SyncFolder)
+        return m_cause;
+    return Disk::syncFolder(folder);
+}
+
 } // namespace lv::platform
