@@ -8,8 +8,8 @@
 #include "device/MHIDManager.h"
 #include "platform/EventSink.h"
 #include "platform/fake/FakePlatform.h"
-#include "platform/linux/QtScheduler.h"
-#include "platform/linux/UinputEventSink.h"
+#include "linux/QtScheduler.h"
+#include "linux/UinputEventSink.h"
 #include "prefs/MPrefManager.h"
 #include "simulator/SimulatedTablet.h"
 

@@ -10,7 +10,7 @@
 #include "RoadParts.h"
 
 #include "platform/Services.h"
-#include "platform/linux/HidrawNode.h"
+#include "linux/HidrawNode.h"
 
 #include <benchmark/benchmark.h>
 

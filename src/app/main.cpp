@@ -5,8 +5,8 @@
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
-#include "platform/linux/DisplayProbe.h"
-#include "platform/linux/LinuxPlatform.h"
+#include "linux/DisplayProbe.h"
+#include "linux/LinuxPlatform.h"
 #include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefManager.h"
 

@@ -1,5 +1,5 @@
-#include "platform/linux/ApplicationMatcher.h"
-#include "platform/linux/GioDesktopEntries.h"
+#include "linux/ApplicationMatcher.h"
+#include "linux/GioDesktopEntries.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,0 +1,104 @@
+#include "linux/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace lv::platform {
+namespace {
+
+// The dialog's window-modal parent: the window the user is working in, if any.
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+void makeModal(QDialog* dialog, QWidget* parent)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
+} // namespace
+
+void QtDialogs::showAlert(const Alert& alert, AlertCompletion completion)
+{
+    QWidget* parent = dialogParent();
+    auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(), alert.message,
+                                QMessageBox::NoButton, parent);
+    makeModal(box, parent);
+    std::vector<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < alert.buttons.size(); ++i) {
+        QPushButton* button =
+            box->addButton(alert.buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        buttons.push_back(button);
+        if (i == 0)
+            box->setDefaultButton(button);
+    }
+    QLineEdit* field = nullptr;
+    if (alert.withTextField) {
+        field = new QLineEdit(box);
+        field->setObjectName(QStringLiteral("alertTextField"));
+        field->setMinimumWidth(kTextFieldWidth);
+        // Under the message, beside nothing: the message box's grid has the icon in column 0.
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        if (grid)
+            grid->addWidget(field, 1, 1);
+        else
+            qWarning("dialogs: the message box has no grid layout; the text field is not shown");
+    }
+    QObject::connect(box, &QDialog::finished, box,
+                     [box, field, buttons, completion = std::move(completion)](int) {
+                         int index = -1;
+                         for (std::size_t i = 0; i < buttons.size(); ++i) {
+                             if (buttons[i] == box->clickedButton())
+                                 index = int(i);
+                         }
+                         const QString text = field ? field->text() : QString();
+                         if (completion)
+                             completion(index, text);
+                     });
+    box->open();
+    if (field)
+        field->setFocus();
+}
+
+void QtDialogs::showOpenPanel(const QStringList& extensions, OpenPanelCompletion completion)
+{
+    QWidget* parent = dialogParent();
+    auto* dialog = new QFileDialog(parent);
+    makeModal(dialog, parent);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    dialog->setNameFilter(patterns.join(QLatin1Char(' ')));
+    // Qt's own dialog: a portal dialog is neither modal to our window nor closable from here.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, extensions, completion = std::move(completion)](int result) {
+                         std::optional<QString> path;
+                         if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+                             const QString chosen = dialog->selectedFiles().constFirst();
+                             // A typed name can get past the name filter.
+                             if (extensions.contains(QFileInfo(chosen).suffix(), Qt::CaseInsensitive))
+                                 path = chosen;
+                             else
+                                 qWarning("dialogs: %s is not a %s file; nothing was chosen", qPrintable(chosen),
+                                          qPrintable(extensions.join(QLatin1Char('/'))));
+                         }
+                         if (completion)
+                             completion(path);
+                     });
+    dialog->open();
+}
+
+} // namespace lv::platform

@@ -1,0 +1,173 @@
+#include "linux/UinputEventSink.h"
+
+#include "linux/UinputDevices.h"
+
+#include <QCursor>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QStyleHints>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace lv::platform {
+namespace {
+
+// Room for the longest run of frames one event makes, so posting never allocates.
+constexpr std::size_t kFrameCapacity = 64;
+
+// Qt's own default, for processes without a GUI application (the benchmark).
+constexpr Duration kDefaultDoubleClickInterval = std::chrono::milliseconds(400);
+
+
+// The display event space is measured from: the primary one, else the first.
+QRectF mainDisplayOf(const std::vector<DisplayInfo>& displays)
+{
+    const auto main = std::find_if(displays.begin(), displays.end(), [](const DisplayInfo& d) { return d.primary; });
+    if (main != displays.end())
+        return main->frame;
+    return displays.empty() ? QRectF() : displays.front().frame;
+}
+
+const char* deviceWord(UinputDevice device)
+{
+    switch (device) {
+    case UinputDevice::Pen:
+        return "pen";
+    case UinputDevice::Mouse:
+        return "mouse";
+    case UinputDevice::Keyboard:
+        return "keyboard";
+    }
+    return "device";
+}
+
+std::size_t indexOf(UinputDevice device) { return static_cast<std::size_t>(device); }
+
+} // namespace
+
+std::unique_ptr<UinputEventSink> UinputEventSink::create(Displays& displays, const Clock& clock, QString& error)
+{
+    const std::vector<DisplayInfo> list = displays.displays();
+    const QRectF root = rootGeometryOf(list);
+    Result<std::unique_ptr<UinputDevices>> devices = UinputDevices::create(root);
+    if (!devices) {
+        error = devices.error();
+        return nullptr;
+    }
+    const std::array<int, 3> fds = {(*devices)->fd(UinputDevice::Pen), (*devices)->fd(UinputDevice::Mouse),
+                                    (*devices)->fd(UinputDevice::Keyboard)};
+    return std::unique_ptr<UinputEventSink>(
+        new UinputEventSink(std::move(devices).value(), &displays, fds, root, mainDisplayOf(list), clock));
+}
+
+UinputEventSink::UinputEventSink(int penFd, int mouseFd, int keyboardFd, QRectF rootGeometry, const Clock& clock)
+    : UinputEventSink(nullptr, nullptr, {penFd, mouseFd, keyboardFd}, rootGeometry, rootGeometry, clock)
+{
+}
+
+UinputEventSink::UinputEventSink(std::unique_ptr<UinputDevices> devices, Displays* displays, std::array<int, 3> fds,
+                                 QRectF rootGeometry, QRectF mainDisplayInRoot, const Clock& clock)
+    : m_devices(std::move(devices)),
+      m_displays(displays),
+      m_fds(fds),
+      m_encoder(clock, desktopDoubleClickInterval(), rootGeometry, mainDisplayInRoot)
+{
+    m_writes.reserve(kFrameCapacity);
+    m_batch.reserve(kFrameCapacity);
+}
+
+UinputEventSink::~UinputEventSink() = default;
+
+bool UinputEventSink::post(const SyntheticEvent& event)
+{
+    m_writes.clear();
+    const bool expressed = m_encoder.encode(event, m_writes);
+    bool written = true;
+    // Device by device in the order their frames come, so held modifiers reach the desktop before
+    // the pointer event they modify.
+    std::array<bool, 3> done = {};
+    for (const UinputWrite& write : m_writes) {
+        if (done[indexOf(write.device)])
+            continue;
+        done[indexOf(write.device)] = true;
+        written = writeFrames(write.device) && written;
+    }
+    return expressed && written;
+}
+
+bool UinputEventSink::writeFrames(UinputDevice device)
+{
+    m_batch.clear();
+    for (const UinputWrite& write : m_writes) {
+        if (write.device != device)
+            continue;
+        input_event event{};
+        event.type = write.type;
+        event.code = write.code;
+        event.value = write.value;
+        m_batch.push_back(event);
+    }
+    const auto* data = reinterpret_cast<const char*>(m_batch.data());
+    std::size_t left = m_batch.size() * sizeof(input_event);
+    while (left > 0) {
+        const ssize_t n = ::write(m_fds[indexOf(device)], data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // Once per run of failures: the engine logs every refused event itself.
+            if (!m_writeFailing)
+                qWarning() << "virtual" << deviceWord(device) << ": write failed:" << std::strerror(errno);
+            m_writeFailing = true;
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    m_writeFailing = false;
+    return true;
+}
+
+// On X11 with Qt's device-independent pixels at scale 1 the cursor position is in root-window pixels.
+QPointF UinputEventSink::pointerLocationInRoot() const { return desktopPointerLocation(); }
+
+Duration UinputEventSink::doubleClickInterval() const { return desktopDoubleClickInterval(); }
+
+// On X11 with Qt's device-independent pixels at scale 1 the cursor position is in root-window pixels.
+QPointF UinputEventSink::desktopPointerLocation() { return QCursor::pos(); }
+
+Duration UinputEventSink::desktopDoubleClickInterval()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return kDefaultDoubleClickInterval;
+    return std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+
+void UinputEventSink::rootGeometryChanged(QRectF rootGeometry)
+{
+    const QRectF main = m_displays ? mainDisplayOf(m_displays->displays()) : rootGeometry;
+    if (m_devices && rootGeometry != m_encoder.rootGeometry()) {
+        const Result<void> recreated = m_devices->recreatePen(rootGeometry);
+        if (!recreated) {
+            qWarning() << "virtual pen: kept over the old root extent:" << recreated.error();
+            m_encoder.setGeometry(m_encoder.rootGeometry(), main);
+            return;
+        }
+        m_fds[indexOf(UinputDevice::Pen)] = m_devices->fd(UinputDevice::Pen);
+    }
+    m_encoder.setGeometry(rootGeometry, main);
+}
+
+QRectF UinputEventSink::rootGeometryOf(const std::vector<DisplayInfo>& displays)
+{
+    QRectF root;
+    for (const DisplayInfo& display : displays)
+        root |= display.frame;
+    return root;
+}
+
+} // namespace lv::platform

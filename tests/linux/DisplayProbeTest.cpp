@@ -1,0 +1,137 @@
+#include "linux/DisplayProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using lv::platform::DisplayProbe;
+using Outcome = DisplayProbe::Outcome;
+
+namespace {
+
+struct ProbeCase {
+    std::string name;
+    DisplayProbe::Environment environment;
+    QString answeringDisplay; // the one X server that answers, if any
+    QString existingSocket;   // the one Wayland socket that exists, if any
+    Outcome expected;
+};
+
+// Keeps the generated test names readable.
+void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.name; }
+
+class DisplayProbeDecision : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(DisplayProbeDecision, Decides)
+{
+    const ProbeCase& c = GetParam();
+    std::vector<QString> probedDisplays;
+    const DisplayProbe::Checks checks{
+        .x11ServerAnswers =
+            [&](const QString& display) {
+                probedDisplays.push_back(display);
+                return !c.answeringDisplay.isEmpty() && display == c.answeringDisplay;
+            },
+        .socketExists = [&](const QString& path) { return !c.existingSocket.isEmpty() && path == c.existingSocket; },
+    };
+
+    EXPECT_EQ(DisplayProbe::probe(c.environment, checks), c.expected);
+    // An unset DISPLAY is never handed to xcb, which would read the variable itself.
+    if (c.environment.display.isEmpty()) {
+        EXPECT_TRUE(probedDisplays.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayProbeDecision,
+    ::testing::Values(
+        ProbeCase{"ExplicitPlatformWithoutDisplay", {.platform = "offscreen"}, {}, {}, Outcome::PlatformChosen},
+        ProbeCase{"ExplicitXcbWithDeadDisplayIsLeftToQt", {.platform = "xcb", .display = ":9"}, {}, {},
+                  Outcome::PlatformChosen},
+        ProbeCase{"NothingSet", {}, {}, {}, Outcome::None},
+        ProbeCase{"X11Answers", {.display = ":0"}, ":0", {}, Outcome::X11},
+        ProbeCase{"X11Silent", {.display = ":0"}, {}, {}, Outcome::None},
+        ProbeCase{"WaylandUnderRuntimeDir",
+                  {.waylandDisplay = "wayland-0", .runtimeDir = "/run/user/1000"},
+                  {},
+                  "/run/user/1000/wayland-0",
+                  Outcome::Wayland},
+        ProbeCase{"WaylandRelativeWithoutRuntimeDir", {.waylandDisplay = "wayland-0"}, {}, "wayland-0", Outcome::None},
+        ProbeCase{"WaylandAbsoluteWithoutRuntimeDir", {.waylandDisplay = "/tmp/wl-7"}, {}, "/tmp/wl-7",
+                  Outcome::Wayland},
+        ProbeCase{"WaylandSocketMissing",
+                  {.waylandDisplay = "wayland-1", .runtimeDir = "/run/user/1000"},
+                  {},
+                  "/run/user/1000/wayland-0",
+                  Outcome::None},
+        ProbeCase{"DeadX11ButLiveWayland",
+                  {.display = ":1", .waylandDisplay = "wayland-0", .runtimeDir = "/run/user/1000"},
+                  {},
+                  "/run/user/1000/wayland-0",
+                  Outcome::Wayland},
+        ProbeCase{"BothLivePrefersX11",
+                  {.display = ":1", .waylandDisplay = "wayland-0", .runtimeDir = "/run/user/1000"},
+                  ":1",
+                  "/run/user/1000/wayland-0",
+                  Outcome::X11}),
+    [](const ::testing::TestParamInfo<ProbeCase>& info) { return info.param.name; });
+
+TEST(DisplayProbe, PlatformArgumentOverridesTheEnvironment)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const char* const withArgument[] = {"lorvan-tablet", "-platform", "offscreen"};
+    EXPECT_EQ(DisplayProbe::processEnvironment(3, withArgument).platform, "offscreen");
+    const char* const doubleDash[] = {"lorvan-tablet", "--platform", "minimal", "--verbose"};
+    EXPECT_EQ(DisplayProbe::processEnvironment(4, doubleDash).platform, "minimal");
+    // A trailing "-platform" without a name is not an argument Qt would take.
+    const char* const dangling[] = {"lorvan-tablet", "-platform"};
+    EXPECT_EQ(DisplayProbe::processEnvironment(2, dangling).platform, "xcb");
+    qunsetenv("QT_QPA_PLATFORM");
+    EXPECT_EQ(DisplayProbe::processEnvironment(2, dangling).platform, "");
+}
+
+TEST(DisplayProbe, SocketCheckTakesOnlySockets)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString socketPath = dir.path() + "/wayland-0";
+    const QString filePath = dir.path() + "/plain";
+
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = socketPath.toLocal8Bit();
+    ASSERT_LT(std::size_t(encoded.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, encoded.constData(), std::size_t(encoded.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    QFile plain(filePath);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    const DisplayProbe::Checks checks = DisplayProbe::systemChecks();
+    EXPECT_TRUE(checks.socketExists(socketPath));
+    EXPECT_FALSE(checks.socketExists(filePath));
+    EXPECT_FALSE(checks.socketExists(dir.path() + "/missing"));
+    EXPECT_EQ(DisplayProbe::probe({.waylandDisplay = "wayland-0", .runtimeDir = dir.path()}, checks),
+              Outcome::Wayland);
+    ::close(fd);
+}
+
+TEST(DisplayProbe, X11CheckRefusesADisplayWithoutServer)
+{
+    EXPECT_FALSE(DisplayProbe::systemChecks().x11ServerAnswers(":4711"));
+    EXPECT_FALSE(DisplayProbe::systemChecks().x11ServerAnswers("not a display"));
+}
+
+} // namespace

@@ -1,0 +1,396 @@
+#include "platform/fake/FaultyDisk.h"
+#include "linux/HttpAddressRule.h"
+#include "linux/QtHttpClient.h"
+#include "support/HangGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <map>
+#include <optional>
+
+using lv::platform::FaultyDisk;
+using lv::platform::HttpAddressRule;
+using lv::platform::HttpClient;
+using lv::platform::QtHttpClient;
+
+namespace {
+
+// A loopback HTTP/1.1 server answering each path with a fixed raw response, then closing.
+class LoopbackServer {
+public:
+    LoopbackServer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    void answer(const QString& path, const QByteArray& raw) { m_responses[path] = raw; }
+    // Sends `head`, then `piece` again and again, `everyMs` apart, and never finishes; with no piece
+    // the connection is only held open.
+    void answerEndlessly(const QString& path, const QByteArray& head, const QByteArray& piece = {}, int everyMs = 5)
+    {
+        m_endless[path] = {head, piece, everyMs};
+    }
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+    const QStringList& requestedPaths() const { return m_requested; }
+
+    static QByteArray response(const QByteArray& statusLine, const QByteArray& body,
+                               std::optional<qsizetype> contentLength, const QByteArray& extraHeaders = {})
+    {
+        QByteArray raw = "HTTP/1.1 " + statusLine + "\r\nConnection: close\r\n" + extraHeaders;
+        if (contentLength)
+            raw += "Content-Length: " + QByteArray::number(*contentLength) + "\r\n";
+        return raw + "\r\n" + body;
+    }
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        auto* request = new QByteArray;
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, request] {
+            delete request;
+            socket->deleteLater();
+        });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            request->append(socket->readAll());
+            if (!request->contains("\r\n\r\n"))
+                return;
+            const QList<QByteArray> words = request->left(request->indexOf("\r\n")).split(' ');
+            const QString path = words.size() > 1 ? QString::fromLatin1(words[1]) : QString();
+            m_requested << path;
+            if (const auto endless = m_endless.find(path); endless != m_endless.end()) {
+                serveEndlessly(socket, endless->second);
+                return;
+            }
+            const auto found = m_responses.find(path);
+            socket->write(found != m_responses.end() ? found->second
+                                                     : response("404 Not Found", {}, 0));
+            socket->disconnectFromHost();
+        });
+    }
+
+    struct Endless {
+        QByteArray head;
+        QByteArray piece;
+        int everyMs = 5;
+    };
+
+    static void serveEndlessly(QTcpSocket* socket, const Endless& endless)
+    {
+        socket->write(endless.head);
+        if (endless.piece.isEmpty())
+            return;
+        auto* timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, piece = endless.piece] { socket->write(piece); });
+        timer->start(endless.everyMs);
+    }
+
+    QTcpServer m_server;
+    std::map<QString, QByteArray> m_responses;
+    std::map<QString, Endless> m_endless;
+    QStringList m_requested;
+};
+
+template <class Done>
+bool waitFor(Done done)
+{
+    const QDeadlineTimer deadline(lv::test::kHangGuard);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+QByteArray bytes(qsizetype count)
+{
+    QByteArray data(count, '\0');
+    for (qsizetype i = 0; i < count; ++i)
+        data[i] = char(i * 7 + 3);
+    return data;
+}
+
+class QtHttpClientTest : public ::testing::Test {
+protected:
+    QtHttpClientTest()
+    {
+        server.answer("/update.txt", LoopbackServer::response("200 OK", kList, kList.size()));
+        server.answer("/image.bin", LoopbackServer::response("200 OK", image, image.size()));
+        server.answer("/missing.bin", LoopbackServer::response("404 Not Found", "no such file", 12));
+        server.answer("/truncated.bin", LoopbackServer::response("200 OK", image.left(10), 100));
+        server.answer("/large.bin", LoopbackServer::response("200 OK", image, image.size()));
+        // No announced length: only counting while reading finds it too long.
+        server.answer("/streamed.bin", LoopbackServer::response("200 OK", image, std::nullopt));
+        server.answer("/away.bin", LoopbackServer::response("302 Found", {}, 0,
+                                                            "Location: http://example.com/image.bin\r\n"));
+        server.answer("/back.bin", LoopbackServer::response("302 Found", {}, 0, "Location: /image.bin\r\n"));
+    }
+
+    HttpClient::GetResult get(const QUrl& url, std::int64_t maxBytes, HttpClient* through = nullptr)
+    {
+        std::optional<HttpClient::GetResult> result;
+        (through ? *through : client).get(url, maxBytes,
+                                          [&result](const HttpClient::GetResult& answer) { result = answer; });
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
+        return result.value_or(HttpClient::GetResult{QStringLiteral("no completion"), {}});
+    }
+
+    QString download(const QString& path, std::int64_t maxBytes, HttpClient* through = nullptr)
+    {
+        std::optional<QString> result;
+        (through ? *through : client).download(server.url(path), destination(), maxBytes,
+                                               [&result](const QString& error) { result = error; });
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
+        return result.value_or(QStringLiteral("no completion"));
+    }
+
+    QString destination() const { return folder.filePath(QStringLiteral("firmware.bin")); }
+    QStringList folderEntries() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    static inline const QByteArray kList = R"({"KT201":[{"title":"1.02"}]})";
+    const QByteArray image = bytes(3000);
+    LoopbackServer server;
+    QTemporaryDir folder;
+    QtHttpClient client;
+};
+
+TEST_F(QtHttpClientTest, GetReturnsTheBodyAndRefusesOneOverTheCap)
+{
+    const HttpClient::GetResult list = get(server.url("/update.txt"), 1 << 20);
+    EXPECT_EQ(list.error, QString());
+    EXPECT_EQ(list.body, kList);
+
+    const HttpClient::GetResult tooLong = get(server.url("/update.txt"), kList.size() - 1);
+    EXPECT_TRUE(tooLong.error.contains("larger than")) << qPrintable(tooLong.error);
+    EXPECT_TRUE(tooLong.body.isEmpty());
+}
+
+TEST_F(QtHttpClientTest, DownloadLeavesExactlyTheWholeFile)
+{
+    EXPECT_EQ(download("/image.bin", image.size()), QString());
+    EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+    QFile file(destination());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), image);
+}
+
+TEST_F(QtHttpClientTest, FailedDownloadsSayWhatFailedAndLeaveNoFile)
+{
+    struct Case {
+        const char* path;
+        std::int64_t maxBytes;
+        const char* expectedWords;
+    };
+    const Case cases[] = {
+        {"/missing.bin", 1 << 20, "404"},
+        {"/truncated.bin", 1 << 20, "127.0.0.1"},
+        {"/large.bin", 2999, "larger than 2999 bytes"},
+        {"/streamed.bin", 2999, "larger than 2999 bytes"},
+        {"/away.bin", 1 << 20, "example.com"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString error = download(c.path, c.maxBytes);
+        EXPECT_TRUE(error.contains(c.expectedWords)) << qPrintable(error);
+        EXPECT_TRUE(folderEntries().isEmpty()) << qPrintable(folderEntries().join(", "));
+    }
+    // The refused redirect was never followed.
+    EXPECT_FALSE(server.requestedPaths().contains("/image.bin"));
+}
+
+TEST_F(QtHttpClientTest, RedirectOnTheLoopbackIsFollowed)
+{
+    EXPECT_EQ(download("/back.bin", image.size()), QString());
+    EXPECT_EQ(server.requestedPaths(), (QStringList{"/back.bin", "/image.bin"}));
+    EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+}
+
+TEST_F(QtHttpClientTest, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest)
+{
+    const HttpClient::GetResult result = get(QUrl("http://example.com/update.txt"), 1 << 20);
+    EXPECT_TRUE(result.error.contains("example.com")) << qPrintable(result.error);
+    EXPECT_TRUE(result.error.contains("HTTPS")) << qPrintable(result.error);
+
+    std::optional<QString> error;
+    client.download(QUrl("http://example.com/image.bin"), destination(), 1 << 20,
+                    [&error](const QString& text) { error = text; });
+    // Never inside the call.
+    EXPECT_FALSE(error.has_value());
+    ASSERT_TRUE(waitFor([&] { return error.has_value(); }));
+    EXPECT_FALSE(error->isEmpty());
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+// A port on this machine that nothing listens on.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+TEST_F(QtHttpClientTest, DownloadThatCannotBeSavedSaysWhyLeavesNoFileAndIsFetchedAgain)
+{
+    const FaultyDisk::Step steps[] = {FaultyDisk::Step::Create, FaultyDisk::Step::Write, FaultyDisk::Step::ShortWrite,
+                                      FaultyDisk::Step::Flush,  FaultyDisk::Step::Sync,  FaultyDisk::Step::Rename};
+    for (const FaultyDisk::Step step : steps) {
+        SCOPED_TRACE(int(step));
+        QtHttpClient onFaultyDisk({}, std::make_shared<FaultyDisk>(step));
+        const QString error = download("/image.bin", image.size(), &onFaultyDisk);
+        EXPECT_TRUE(error.contains(destination())) << qPrintable(error);
+        const char* cause = step == FaultyDisk::Step::ShortWrite ? "disk may be full" : "No space left on device";
+        EXPECT_TRUE(error.contains(cause)) << qPrintable(error);
+        EXPECT_TRUE(folderEntries().isEmpty()) << qPrintable(folderEntries().join(", "));
+    }
+    EXPECT_EQ(download("/image.bin", image.size()), QString());
+    // A file aside that cannot be made stops the download before its request.
+    EXPECT_EQ(server.requestedPaths().count("/image.bin"), 6);
+    EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+}
+
+TEST_F(QtHttpClientTest, ErrorAndRedirectBodiesAreNeverReadToTheirEnd)
+{
+    // Bodies that never end: waiting for their end would wait for ever.
+    const QByteArray piece(4096, 'x');
+    server.answerEndlessly("/endless-404.bin", "HTTP/1.1 404 Not Found\r\nContent-Length: 2147483648\r\n\r\n", piece);
+    server.answerEndlessly("/endless-500.bin", "HTTP/1.1 500 Internal Server Error\r\n\r\n", piece);
+    server.answerEndlessly("/endless-302.bin", "HTTP/1.1 302 Found\r\nLocation: /image.bin\r\n\r\n", piece);
+    server.answerEndlessly("/endless-200.bin", "HTTP/1.1 200 OK\r\n\r\n", piece);
+
+    EXPECT_TRUE(download("/endless-404.bin", 1 << 20).contains("answered HTTP 404"));
+    EXPECT_TRUE(get(server.url("/endless-500.bin"), 1 << 20).error.contains("answered HTTP 500"));
+    EXPECT_TRUE(download("/endless-200.bin", 10000).contains("larger than 10000 bytes"));
+    EXPECT_TRUE(folderEntries().isEmpty());
+
+    EXPECT_EQ(download("/endless-302.bin", image.size()), QString());
+    EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+}
+
+TEST_F(QtHttpClientTest, ServerThatFallsSilentFailsAfterTheStallTime)
+{
+    server.answerEndlessly("/silent.bin", LoopbackServer::response("200 OK", image.left(100), image.size()));
+    QtHttpClient impatient({.stall = std::chrono::milliseconds(200)});
+    const QString error = download("/silent.bin", image.size(), &impatient);
+    EXPECT_TRUE(error.contains("sent nothing for 0.2 s")) << qPrintable(error);
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(QtHttpClientTest, ServerThatTricklesFailsAtTheDeadline)
+{
+    // One byte at a time keeps the stall time from running out.
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
+    server.answerEndlessly("/trickle.bin", head, "x", 20);
+    server.answerEndlessly("/update.txt", head, "x", 20);
+    const std::chrono::milliseconds deadline(300);
+    QtHttpClient hurried({.getDeadline = deadline, .downloadDeadline = deadline});
+
+    const QString error = download("/trickle.bin", 1 << 20, &hurried);
+    EXPECT_TRUE(error.contains("did not finish sending within 0.3 s")) << qPrintable(error);
+    EXPECT_TRUE(folderEntries().isEmpty());
+    const HttpClient::GetResult list = get(server.url("/update.txt"), 1 << 20, &hurried);
+    EXPECT_TRUE(list.error.contains("did not finish sending within 0.3 s")) << qPrintable(list.error);
+    EXPECT_TRUE(list.body.isEmpty());
+}
+
+TEST_F(QtHttpClientTest, RedirectsAreFollowedFiveHopsDeepAndNoFurther)
+{
+    for (int hop = 1; hop <= 5; ++hop)
+        server.answer(QStringLiteral("/hop%1").arg(hop),
+                      LoopbackServer::response("302 Found", {}, 0,
+                                               hop < 5 ? "Location: /hop" + QByteArray::number(hop + 1) + "\r\n"
+                                                       : "Location: /image.bin\r\n"));
+    server.answer("/hop0", LoopbackServer::response("301 Moved Permanently", {}, 0, "Location: /hop1\r\n"));
+
+    EXPECT_EQ(download("/hop1", image.size()), QString());
+    EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+    QFile::remove(destination());
+
+    const QString error = download("/hop0", image.size());
+    EXPECT_TRUE(error.contains("Too many redirects")) << qPrintable(error);
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(QtHttpClientTest, CompressedBodiesArriveWholeAndCountUnpacked)
+{
+    // Far more once unpacked than the client holds unread at a time.
+    const QByteArray text = QByteArray("{\"KT201\":[]}").repeated(40000);
+    const QByteArray deflated = qCompress(text).mid(4);
+    server.answer("/update.txt", LoopbackServer::response("200 OK", deflated, deflated.size(),
+                                                          "Content-Encoding: deflate\r\n"));
+    const HttpClient::GetResult whole = get(server.url("/update.txt"), text.size());
+    EXPECT_EQ(whole.error, QString());
+    EXPECT_EQ(whole.body, text);
+
+    const HttpClient::GetResult capped = get(server.url("/update.txt"), text.size() - 1);
+    EXPECT_TRUE(capped.error.contains("larger than")) << qPrintable(capped.error);
+}
+
+TEST_F(QtHttpClientTest, FailuresSayWhatHappened)
+{
+    server.answer("/loop", LoopbackServer::response("302 Found", {}, 0, "Location: /loop\r\n"));
+    server.answer("/to-ftp", LoopbackServer::response("307 Temporary Redirect", {}, 0,
+                                                      "Location: ftp://127.0.0.1/image.bin\r\n"));
+    server.answer("/nowhere", LoopbackServer::response("302 Found", {}, 0));
+    server.answer("/bad-gzip", LoopbackServer::response("200 OK", "this is not gzip at all", 23,
+                                                        "Content-Encoding: gzip\r\n"));
+    const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/update.txt").arg(closedPort()));
+    const struct {
+        QUrl url;
+        QString words;
+    } cases[] = {
+        {server.url("/loop"), QStringLiteral("Too many redirects")},
+        {server.url("/away.bin"), QStringLiteral("Refused redirect to http://example.com/image.bin")},
+        {server.url("/to-ftp"), QStringLiteral("Refused redirect to ftp://127.0.0.1/image.bin")},
+        {server.url("/nowhere"), QStringLiteral("answered HTTP 302 (Found) with no usable Location")},
+        {server.url("/bad-gzip"), QStringLiteral("could not be decompressed (gzip)")},
+        {unreachable, QStringLiteral("Cannot reach %1").arg(unreachable.authority())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.url.toString()));
+        const HttpClient::GetResult result = get(c.url, 1 << 20);
+        EXPECT_TRUE(result.error.contains(c.words)) << qPrintable(result.error);
+        EXPECT_TRUE(result.body.isEmpty());
+    }
+    EXPECT_FALSE(server.requestedPaths().contains("/image.bin"));
+}
+
+TEST(HttpAddressRuleTest, AllowsHttpsAnywhereAndPlainHttpOnlyOnThisMachine)
+{
+    const struct {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://update.lorvan.com/tablet/update.txt", true},
+        {"https://10.1.2.3/x.bin", true},
+        {"http://127.0.0.1:8080/update.txt", true},
+        {"http://127.9.8.7/update.txt", true},
+        {"http://[::1]:8080/update.txt", true},
+        {"http://LOCALHOST/update.txt", true},
+        {"http://update.lorvan.com/tablet/update.txt", false},
+        {"http://10.0.0.1/update.txt", false},
+        {"http://127.0.0.1.example.com/update.txt", false},
+        {"http://[::2]/update.txt", false},
+        {"ftp://127.0.0.1/update.txt", false},
+        {"file:///etc/passwd", false},
+        {"https:///no-host", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!HttpAddressRule::refusal(QUrl(c.url)).has_value(), c.allowed) << c.url;
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "platform/fake/TemporarySettingsPaths.h"
+#include "linux/XdgSettingsPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
+
+using lv::platform::TemporarySettingsPaths;
+using lv::platform::XdgSettingsPaths;
+
+namespace {
+
+// Sets (or, without a value, unsets) an environment variable for one test and puts it back afterwards.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::optional<QString>& value) : m_name(name)
+    {
+        if (qEnvironmentVariableIsSet(name))
+            m_previous = qgetenv(name);
+        if (value)
+            qputenv(name, value->toLocal8Bit());
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_previous)
+            qputenv(m_name, *m_previous);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<QByteArray> m_previous;
+};
+
+TEST(XdgSettingsPaths, FollowsXdgConfigHomeAndUserDirs)
+{
+    QTemporaryDir configHome;
+    ASSERT_TRUE(configHome.isValid());
+    ScopedEnvironment xdg("XDG_CONFIG_HOME", configHome.path());
+    QFile userDirs(configHome.path() + "/user-dirs.dirs");
+    ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
+    userDirs.write("XDG_DOCUMENTS_DIR=\"" + configHome.path().toUtf8() + "/Papers\"\n");
+    userDirs.close();
+
+    XdgSettingsPaths paths;
+    EXPECT_EQ(paths.configFolder(), configHome.path() + "/lorvan-tablet");
+    EXPECT_EQ(paths.prefFolder(), configHome.path() + "/lorvan-tablet/lorvan_pref");
+    EXPECT_EQ(paths.userDefaultsFile(), configHome.path() + "/lorvan-tablet/userDefaults.ini");
+    EXPECT_EQ(paths.documentsFolder(), configHome.path() + "/Papers");
+    EXPECT_FALSE(QDir(paths.configFolder()).exists());
+}
+
+TEST(XdgSettingsPaths, FallsBackToDotConfigInHome)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScopedEnvironment homeVariable("HOME", home.path());
+    ScopedEnvironment xdg("XDG_CONFIG_HOME", std::nullopt);
+
+    EXPECT_EQ(XdgSettingsPaths().configFolder(), home.path() + "/.config/lorvan-tablet");
+}
+
+TEST(TemporarySettingsPaths, KeepsTheRealLayoutInAFolderItRemoves)
+{
+    QString root;
+    {
+        TemporarySettingsPaths paths;
+        root = paths.configHome();
+        EXPECT_TRUE(paths.configFolder().startsWith(root + "/"));
+        EXPECT_EQ(paths.configFolder(), root + "/lorvan-tablet");
+        EXPECT_EQ(paths.prefFolder(), root + "/lorvan-tablet/lorvan_pref");
+        EXPECT_EQ(paths.userDefaultsFile(), root + "/lorvan-tablet/userDefaults.ini");
+        EXPECT_FALSE(QDir(paths.configFolder()).exists());
+        EXPECT_NE(paths.documentsFolder(), TemporarySettingsPaths().documentsFolder());
+
+        ASSERT_TRUE(QDir().mkpath(paths.prefFolder()));
+        ASSERT_TRUE(QDir().mkpath(paths.documentsFolder()));
+    }
+    EXPECT_FALSE(QDir(root).exists());
+}
+
+} // namespace
