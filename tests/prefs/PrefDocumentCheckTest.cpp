@@ -1,6 +1,6 @@
 #include "prefs/PrefDocumentCheck.h"
 
-#include "support/WarningLog.h"
+#include "support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +57,9 @@ Value at(const Dictionary& d, std::initializer_list<QString> path)
 TEST(PrefDocumentCheck, ASoundDocumentIsKeptAsItIs)
 {
     const Dictionary read = userDocument("tablet_gzqy_pref", "mBoardDegrees", 270);
-    WarningLog log;
+    lv::test::RecordedMessages log(QtWarningMsg);
     EXPECT_TRUE(Value(PrefDocumentCheck::repaired(read, shipped(), "/s/.KT202")) == Value(read));
-    EXPECT_TRUE(log.warnings().isEmpty()) << log.warnings().join("\n").toStdString();
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
 }
 
 TEST(PrefDocumentCheck, AnUnusableAreaTakesTheModelsDefaultAreaWithOneLineNamingFileAndField)
@@ -80,15 +80,15 @@ TEST(PrefDocumentCheck, AnUnusableAreaTakesTheModelsDefaultAreaWithOneLineNaming
     };
     for (const auto& c : cases) {
         const Dictionary read = userDocument("tablet_gzqy_pref", "rotateDegrees_board_dict", Dictionary{{"0", c.board}});
-        WarningLog log;
+        lv::test::RecordedMessages log(QtWarningMsg);
         const Dictionary fixed = PrefDocumentCheck::repaired(read, shipped(), "/s/.KT202");
         const Value board = at(fixed, {"tablet_gzqy_pref", "rotateDegrees_board_dict", "0"});
         EXPECT_EQ(board["offset_x_scale"].toReal(), 0.25) << c.what;
         EXPECT_EQ(board["offset_width_scale"].toReal(), 0.5) << c.what;
         EXPECT_EQ(board["mType"].toInteger(), 1) << c.what << ": the rest of the entry stays";
-        ASSERT_EQ(log.warnings().size(), 1) << c.what;
-        EXPECT_TRUE(log.warnings().front().contains("/s/.KT202")) << c.what;
-        EXPECT_TRUE(log.warnings().front().contains(QLatin1String(c.field))) << log.warnings().front().toStdString();
+        ASSERT_EQ(log.lines().size(), 1) << c.what;
+        EXPECT_TRUE(log.lines().front().contains("/s/.KT202")) << c.what;
+        EXPECT_TRUE(log.lines().front().contains(QLatin1String(c.field))) << log.lines().front().toStdString();
         EXPECT_EQ(at(fixed, {"tablet_gzqy_pref", "futureKey"}).toString(), "kept") << c.what;
         EXPECT_EQ(at(fixed, {"somethingNewer"}).toInteger(), 42) << c.what;
     }
