@@ -1,5 +1,6 @@
 #include "app/DriverCore.h"
 
+#include "app/AppLog.h"
 #include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
 #include "platform/Services.h"
@@ -28,7 +29,7 @@ DriverCore::~DriverCore()
 bool DriverCore::start()
 {
     if (!m_devices.startWorking()) {
-        qWarning("device link: the tablets cannot be opened; see the device-access help");
+        qCWarning(lvApp, "the tablets cannot be opened; see the device-access help");
         return false;
     }
     m_devicesChangedStart = lv::platform::Services::scheduler().mainQueue().asyncAfter(
@@ -49,6 +50,6 @@ void DriverCore::followCurrentDevice()
     if (device == m_store.curDevice())
         return;
     if (device)
-        qInfo("settings store: %s is the current tablet", qPrintable(device->modelName));
+        qCInfo(lvApp, "%s is the current tablet", qPrintable(device->modelName));
     m_store.loadPrefWithDevice(device);
 }

@@ -1,5 +1,6 @@
 #include "app/TabletSimulation.h"
 
+#include "app/AppLog.h"
 #include "common/core/Bundle.h"
 #include "common/core/ObjectMapper.h"
 #include "device/MHIDDevice.h"
@@ -20,7 +21,7 @@ std::unique_ptr<TabletSimulation> TabletSimulation::attach(const QString& modelN
 {
     const std::optional<lv::Value> list = lv::Bundle::main().plist(QStringLiteral("MHIDSupportDevices"));
     if (!list) {
-        qWarning("simulation: the device list did not load; no tablet to simulate");
+        qCWarning(lvApp, "the device list did not load; no tablet to simulate");
         return nullptr;
     }
     QStringList models;
@@ -31,8 +32,8 @@ std::unique_ptr<TabletSimulation> TabletSimulation::attach(const QString& modelN
         }
         models << device->modelName;
     }
-    qWarning("simulation: no model %s in the device list; models: %s", qPrintable(modelName),
-             qPrintable(models.join(QStringLiteral(", "))));
+    qCWarning(lvApp, "no model %s in the device list to simulate; models: %s", qPrintable(modelName),
+              qPrintable(models.join(QStringLiteral(", "))));
     return nullptr;
 }
 
@@ -58,7 +59,7 @@ void TabletSimulation::start()
     // stroke never meets a tablet still being identified, however long the identification takes.
     m_tablet.setConnectedHandler([this] { playScript(); });
     m_tablet.plugIn();
-    qInfo("simulation: %s plugged in", qPrintable(m_tablet.profile().product));
+    qCInfo(lvApp, "simulated %s plugged in", qPrintable(m_tablet.profile().product));
 }
 
 void TabletSimulation::stopAfter(lv::platform::Duration time, std::function<void()> done)
@@ -69,7 +70,7 @@ void TabletSimulation::stopAfter(lv::platform::Duration time, std::function<void
 
 void TabletSimulation::playScript()
 {
-    qInfo("simulation: %s connected; the script plays", qPrintable(m_tablet.profile().product));
+    qCInfo(lvApp, "simulated %s connected; the script plays", qPrintable(m_tablet.profile().product));
     m_script.start();
     if (!m_playTime || m_stopTimer.isValid())
         return;

@@ -1,3 +1,4 @@
+#include "app/AppLog.h"
 #include "app/DriverCore.h"
 #include "app/TabletSimulation.h"
 #include "common/core/Bundle.h"
@@ -55,8 +56,8 @@ public:
             if (!model || m_told)
                 return;
             m_told = true;
-            qInfo("device link: first report of %s posted: x %u, y %u, pressure %u", qPrintable(model->vpID),
-                  model->mPoint_x, model->mPoint_y, model->mPress);
+            qCInfo(lvApp, "first report of %s posted: x %u, y %u, pressure %u", qPrintable(model->vpID),
+                   model->mPoint_x, model->mPoint_y, model->mPress);
         });
     }
     ~FirstReportLog() override { LVNC::removeObserver(this); }

@@ -1,5 +1,6 @@
 #include "device/BleDeviceAnswer.h"
 
+#include "device/DeviceLog.h"
 #include "device/MHIDInterfaceDefine.h"
 
 #include <QtDebug>
@@ -15,7 +16,8 @@ constexpr qsizetype kBaseInfoLength = 35;
 std::optional<BleDeviceAnswer> BleDeviceAnswer::read(QByteArrayView report)
 {
     if (report.size() < kCommonLength) {
-        qWarning("BLE device answer: %lld bytes hold no command and result; dropped", qlonglong(report.size()));
+        qCWarning(lvDevice, "Bluetooth LE answer of %lld bytes holds no command and result; dropped",
+                  qlonglong(report.size()));
         return std::nullopt;
     }
     auto byte = [&](qsizetype at) { return std::uint8_t(report[at]); };
@@ -25,8 +27,8 @@ std::optional<BleDeviceAnswer> BleDeviceAnswer::read(QByteArrayView report)
     if (answer.command != kBaseInfoCommand)
         return answer;
     if (report.size() < kBaseInfoLength) {
-        qWarning("BLE device answer: base information needs %lld bytes, got %lld; dropped", qlonglong(kBaseInfoLength),
-                 qlonglong(report.size()));
+        qCWarning(lvDevice, "Bluetooth LE base information needs %lld bytes, got %lld; dropped",
+                  qlonglong(kBaseInfoLength), qlonglong(report.size()));
         return std::nullopt;
     }
     answer.power = byte(8);

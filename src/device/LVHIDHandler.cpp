@@ -1,5 +1,6 @@
 #include "device/LVHIDHandler.h"
 
+#include "device/DeviceLog.h"
 #include "device/LVHIDHandlerDelegate.h"
 #include "device/LVHIDSystemDevice.h"
 #include "device/MHIDInterfaceDefine.h"
@@ -52,7 +53,7 @@ void LVHIDHandler::setupMatchDevices(const lv::Array* matchDevices)
     if (!matchDevices || matchDevices->empty())
         return;
     if (!m_manager) {
-        qWarning("HID handler: matching list installed before the HID manager was created; ignored");
+        qCWarning(lvDevice, "matching list installed before the HID manager was created; ignored");
         return;
     }
     std::vector<lv::platform::HidMatch> matches;
@@ -64,21 +65,21 @@ void LVHIDHandler::setupMatchDevices(const lv::Array* matchDevices)
 std::int32_t LVHIDHandler::hidManagerOpenWithOptions(std::uint32_t options)
 {
     if (!m_manager) {
-        qWarning("HID handler: open before the HID manager was created");
+        qCWarning(lvDevice, "open called before the HID manager was created");
         return HidStatus::Error;
     }
     const std::int32_t status = m_manager->open((options & kOptionsSeizeDevice) != 0);
     if (status == HidStatus::Success)
         m_callbacksRegistered = true;
     else
-        qWarning("HID handler: open failed with status 0x%08x", std::uint32_t(status));
+        qCWarning(lvDevice, "HID manager open failed with status 0x%08x", std::uint32_t(status));
     return status;
 }
 
 void LVHIDHandler::hidManagerStarWorking()
 {
     if (!m_manager || !m_callbacksRegistered) {
-        qWarning("HID handler: scheduled without a successful open; nothing will be matched");
+        qCWarning(lvDevice, "HID manager scheduled without a successful open; nothing will be matched");
         return;
     }
     m_manager->start(this);
@@ -89,11 +90,11 @@ void LVHIDHandler::registerInputReportCallbackWithHidDeviceRef(LVHIDDeviceHandle
                                                                LVHIDInputReportCallback callback, void* context)
 {
     if (!device || !callback) {
-        qWarning("HID handler: input-report callback without a device or a callback; not registered");
+        qCWarning(lvDevice, "input-report callback without a device or a callback; not registered");
         return;
     }
     if (!device->isOpen()) {
-        qWarning("HID handler: input-report callback for a closed device; not registered");
+        qCWarning(lvDevice, "input-report callback for a closed device; not registered");
         return;
     }
     const std::lock_guard lock(m_mutex);
@@ -111,10 +112,10 @@ std::int32_t LVHIDHandler::sendOutputReport(const QByteArray* data, std::int64_t
 {
     if (!data || !device)
         return HidStatus::Error;
-    qDebug().noquote() << "sendReqData:" << *MHIDData::stringWithData(data, false, {});
+    qCDebug(lvDevice).noquote() << "sendReqData:" << *MHIDData::stringWithData(data, false, {});
     if (rid < 0 || rid > 0xFF || reportLength < 0 || reportLength > std::numeric_limits<int>::max()) {
-        qWarning("HID handler: report id %lld or length %lld out of range; not sent", static_cast<long long>(rid),
-                 static_cast<long long>(reportLength));
+        qCWarning(lvDevice, "report id %lld or length %lld out of range; not sent", static_cast<long long>(rid),
+                  static_cast<long long>(reportLength));
         return HidStatus::Error;
     }
     if (!device->isOpen())
@@ -131,7 +132,7 @@ void LVHIDHandler::hidInterfaceArrived(HidInterfaceId id, const lv::platform::Hi
         const std::lock_guard lock(m_mutex);
         std::unique_ptr<LVHIDSystemDevice>& slot = m_devices[id];
         if (slot) {
-            qWarning("HID handler: interface %llu arrived twice; ignored", static_cast<unsigned long long>(id));
+            qCWarning(lvDevice, "interface %llu arrived twice; ignored", static_cast<unsigned long long>(id));
             return;
         }
         slot = std::make_unique<LVHIDSystemDevice>(*m_manager, id, info);
@@ -144,7 +145,7 @@ void LVHIDHandler::hidInterfaceRemoved(HidInterfaceId id)
 {
     LVHIDDeviceHandle device = deviceWithId(id);
     if (!device || !device->isOpen()) {
-        qWarning("HID handler: removal of unknown interface %llu", static_cast<unsigned long long>(id));
+        qCWarning(lvDevice, "removal of unknown interface %llu", static_cast<unsigned long long>(id));
         return;
     }
     Handler_DeviceRemovalCallback(this, HidStatus::Success, m_manager, device);
@@ -165,8 +166,8 @@ void LVHIDHandler::hidInputReport(HidInterfaceId id, const QByteArray& report)
     }
     std::int64_t length = report.size();
     if (length > registration.reportLength) {
-        qWarning("HID handler: input report of %lld bytes cut to the buffer's %lld", static_cast<long long>(length),
-                 static_cast<long long>(registration.reportLength));
+        qCWarning(lvDevice, "input report of %lld bytes cut to the buffer's %lld", static_cast<long long>(length),
+                  static_cast<long long>(registration.reportLength));
         length = registration.reportLength;
     }
     if (length == 0 || !registration.report)
@@ -181,7 +182,8 @@ void LVHIDHandler::deviceMatching(std::int32_t result, LVHIDDeviceHandle device)
     const QString vpID = LVHIDDeviceRef::getVPIDWithHIDDeviceRef(device);
     const std::int32_t pup = LVHIDDeviceRef::getPUPWithHIDDeviceRef(device);
     const lv::Array usagePairs = LVHIDDeviceRef::getUsagePairsWithHIDDeviceRef(device);
-    qDebug().noquote() << QStringLiteral("vpid:%1, pup:%2, usagePairs:%3").arg(vpID).arg(pup).arg(usagePairsText(usagePairs));
+    qCDebug(lvDevice).noquote()
+        << QStringLiteral("vpid:%1, pup:%2, usagePairs:%3").arg(vpID).arg(pup).arg(usagePairsText(usagePairs));
     LVHIDHandlerDelegate* delegate = mDelegate;
     if (!delegate)
         return;

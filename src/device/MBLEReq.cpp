@@ -1,5 +1,7 @@
 #include "device/MBLEReq.h"
 
+#include "device/DeviceLog.h"
+
 #include <QtDebug>
 
 #include <cstring>
@@ -53,7 +55,8 @@ void MBLEReq_SetConnectHW(std::span<std::uint8_t, 8> out, const std::array<std::
 std::optional<QByteArray> MBLEReq_GetPacket(std::uint8_t command, QByteArrayView payload)
 {
     if (payload.size() > UINT16_MAX) {
-        qWarning("BLE request: a payload of %lld bytes does not fit the length field", qlonglong(payload.size()));
+        qCWarning(lvDevice, "a Bluetooth LE request payload of %lld bytes does not fit the length field",
+                  qlonglong(payload.size()));
         return std::nullopt;
     }
     QByteArray packet(qsizetype(kHeaderSize) + payload.size() + 1, '\0');

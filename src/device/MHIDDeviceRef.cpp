@@ -1,5 +1,6 @@
 #include "device/MHIDDeviceRef.h"
 
+#include "device/DeviceLog.h"
 #include "device/DeviceMessageLog.h"
 #include "device/LVHIDHandler.h"
 #include "device/LVHIDSystemDevice.h"
@@ -57,8 +58,8 @@ std::span<std::uint8_t> MHIDDeviceRef::getReport()
     const auto wanted = std::size_t(std::clamp(reportLength, 0, kMaxReportBufferLength));
     if (!m_report || m_report->size() != wanted) {
         if (reportLength > kMaxReportBufferLength)
-            qWarning("interface: report length %d is above %d; the buffer is cut to it", reportLength,
-                     kMaxReportBufferLength);
+            qCWarning(lvDevice, "interface report length %d is above %d; the buffer is cut to it", reportLength,
+                      kMaxReportBufferLength);
         m_report.emplace(wanted, 0);
     }
     return *m_report;
@@ -75,7 +76,7 @@ void MHIDDeviceRef::registerInputReportCallbackWithHandler(LVHIDHandler* handler
     aDevice = device;
     qCDebug(lvDeviceMessages) << "注册设备回调";
     if (!handler) {
-        qWarning("interface: no HID handler to register the input-report callback with");
+        qCWarning(lvDevice, "no HID handler to register the input-report callback with");
         return;
     }
     const std::span<std::uint8_t> report = getReport();
@@ -94,7 +95,7 @@ void MHIDDeviceRef::inputReportCallbackWithData(QByteArrayView data, std::uint32
         return;
     std::shared_ptr<MHIDDeviceRef> self = weak_from_this().lock();
     if (!self) {
-        qWarning("interface: a report arrived for an interface that no device holds; dropped");
+        qCWarning(lvDevice, "a report arrived for an interface that no device holds; dropped");
         return;
     }
     const std::uint64_t sequence = pendingReports().add({delegate, std::move(self), reportID, type}, data);
@@ -114,7 +115,7 @@ const LVUSBDeviceInterface* MHIDDeviceRef::deviceInterface()
         return &*m_deviceInterface;
     const LVHIDDeviceHandle device = getHIDDeviceRef();
     if (!device || device->info().transport != lv::platform::HidTransport::Usb) {
-        qWarning("Failed to get io_service_t from IOHIDDeviceRef");
+        qCWarning(lvDevice, "Failed to get io_service_t from IOHIDDeviceRef");
         return nullptr;
     }
     m_deviceInterface.emplace(device);
@@ -128,11 +129,11 @@ void Handler_InputReportCallback(void* context, std::int32_t result, void* sende
     if (!context)
         return;
     if (result != 0) {
-        qWarning("interface: input report %u with status 0x%08x dropped", reportID, std::uint32_t(result));
+        qCWarning(lvDevice, "input report %u with status 0x%08x dropped", reportID, std::uint32_t(result));
         return;
     }
     if (!report || reportLength < 0) {
-        qWarning("interface: input report callback without bytes; dropped");
+        qCWarning(lvDevice, "input report callback without bytes; dropped");
         return;
     }
     const QByteArrayView data(reinterpret_cast<const char*>(report), qsizetype(reportLength));

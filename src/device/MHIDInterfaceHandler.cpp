@@ -1,5 +1,6 @@
 #include "device/MHIDInterfaceHandler.h"
 
+#include "device/DeviceLog.h"
 #include "device/MHIDDevice.h"
 #include "device/MHIDDeviceRef.h"
 #include "device/MHIDInterfaceDefine.h"
@@ -16,7 +17,7 @@ bool MHIDInterfaceHandler::hasBoth(const MHIDDevice* device, const MHIDDeviceRef
 {
     if (device && deviceRef)
         return true;
-    qWarning("USB request: no %s request without a device and an interface", request);
+    qCWarning(lvDevice, "no %s request without a device and an interface", request);
     return false;
 }
 
@@ -62,7 +63,7 @@ MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonConnectReqDataWithDevic
         if (!device->isOldConnect)
             return getCommonConnectReqData_USBWithReportLength(deviceRef->reportLength);
         if (!device->connectCMD) {
-            qWarning("USB request: %s connects the old way but has no connectCMD", qUtf8Printable(device->vpID));
+            qCWarning(lvDevice, "%s connects the old way but has no connectCMD", qUtf8Printable(device->vpID));
             return nullptr;
         }
         return eightByteConnect(deviceRef->reportLength, std::uint32_t(*device->connectCMD));
@@ -116,7 +117,7 @@ MHIDInterfaceHandler::Req MHIDInterfaceHandler::getResetSystemReqDataWithDevice(
 std::optional<MUSBCmdCode> MHIDInterfaceHandler::getCommonCmdCodeByParsingData(QByteArrayView data)
 {
     if (data.size() < kAnswerCommandEnd) {
-        qWarning("device answer: %lld bytes hold no command; dropped", qlonglong(data.size()));
+        qCWarning(lvDevice, "device answer of %lld bytes holds no command; dropped", qlonglong(data.size()));
         return std::nullopt;
     }
     auto word = [&](std::size_t at) { return std::uint16_t(MHIDData::getNumFromData(data, MHIDRange{at, 2})); };

@@ -1,3 +1,4 @@
+#include "device/DeviceLog.h"
 #include "device/MHIDDeviceRef.h"
 #include "device/MHIDInterfaceHandler.h"
 
@@ -17,8 +18,8 @@ bool MHIDInterfaceHandler::packetFits(std::size_t packetSize, std::int64_t repor
 {
     if (std::int64_t(packetSize) <= reportLength)
         return true;
-    qWarning("USB request: the %s packet of %zu bytes does not fit the report length %lld; not sent", request,
-             packetSize, qlonglong(reportLength));
+    qCWarning(lvDevice, "the %s USB packet of %zu bytes does not fit the report length %lld; not sent", request,
+              packetSize, qlonglong(reportLength));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/core/Bundle.h"
 #include "common/core/ObjectMapper.h"
+#include "device/DeviceLog.h"
 #include "device/DeviceMessageLog.h"
 #include "device/LVMatchDevice.h"
 #include "device/MHIDEventBridge.h"
@@ -46,7 +47,7 @@ void MHIDManager::loadSupportDevices()
 {
     const std::optional<lv::Value> list = lv::Bundle::main().plist(QStringLiteral("MHIDSupportDevices"));
     if (!list || !list->isArray()) {
-        qWarning("device manager: the device list MHIDSupportDevices is missing or not a list; no tablet will match");
+        qCWarning(lvDevice, "the device list MHIDSupportDevices is missing or not a list; no tablet will match");
         return;
     }
     mSupportDevices = lv::objectArrayWithValue<MHIDDevice>(*list);
@@ -68,7 +69,7 @@ bool MHIDManager::startWorking()
 {
     const std::int32_t status = m_hidHandler->hidManagerOpen();
     if (status != lv::platform::HidStatus::Success) {
-        qWarning("device manager: the HID manager could not be opened (0x%08x)", std::uint32_t(status));
+        qCWarning(lvDevice, "the HID manager could not be opened (0x%08x)", std::uint32_t(status));
         return false;
     }
     m_hidHandler->hidManagerStarWorking();
@@ -322,14 +323,14 @@ void MHIDManager::hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, st
             return;
         const DevicePtr templ = supportDeviceWithVPID(vpID);
         if (!templ) {
-            qWarning("device manager: no device-list entry for %s", qPrintable(vpID));
+            qCWarning(lvDevice, "no device-list entry for %s", qPrintable(vpID));
             return;
         }
         const auto found = std::find_if(templ->deviceRefs.begin(), templ->deviceRefs.end(),
                                         [&](const DeviceRefPtr& ref) { return interfaceMatches(*ref, pup, usagePairs); });
         if (found == templ->deviceRefs.end()) {
-            qInfo("device manager: %s interface with usage page 0x%04x matches no interface of the list; ignored",
-                  qPrintable(vpID), std::uint32_t(pup));
+            qCInfo(lvDevice, "%s interface with usage page 0x%04x matches no interface of the list; ignored",
+                   qPrintable(vpID), std::uint32_t(pup));
             return;
         }
         const auto connected = connect_vpid_device_dict.find(vpID);
@@ -338,7 +339,7 @@ void MHIDManager::hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, st
         } else {
             aDevice = lv::deepCopy(*templ);
             if (!aDevice) {
-                qWarning("device manager: could not copy the device-list entry %s", qPrintable(vpID));
+                qCWarning(lvDevice, "could not copy the device-list entry %s", qPrintable(vpID));
                 return;
             }
             aDevice->deviceRefs.clear();
@@ -347,7 +348,7 @@ void MHIDManager::hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, st
         }
         deviceRef = lv::deepCopy(**found);
         if (!deviceRef) {
-            qWarning("device manager: could not copy the interface entry of %s", qPrintable(vpID));
+            qCWarning(lvDevice, "could not copy the interface entry of %s", qPrintable(vpID));
             return;
         }
         deviceRef->setupHIDDeviceRef(device);
@@ -434,7 +435,7 @@ bool MHIDManager::sendRestSystemInfoReq()
         std::lock_guard lock(m_lock);
         device = curDeviceLocked();
         if (!device || device->deviceRefs.empty()) {
-            qWarning("device manager: no current device to reset");
+            qCWarning(lvDevice, "no current device to reset");
             return true;
         }
         ref = device->deviceRefs.front();

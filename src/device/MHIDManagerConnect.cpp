@@ -1,6 +1,7 @@
 #include "device/MHIDManager.h"
 
 #include "device/BleDeviceAnswer.h"
+#include "device/DeviceLog.h"
 #include "device/DeviceMessageLog.h"
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDInterfaceDefine.h"
@@ -55,15 +56,15 @@ std::int32_t MHIDManager::tryCount() const
 std::int32_t MHIDManager::sendReq(const ReqPtr& req, const DevicePtr& device, const DeviceRefPtr& deviceRef)
 {
     if (!req) {
-        qWarning("device manager: no request to send");
+        qCWarning(lvDevice, "no request to send");
         return lv::platform::HidStatus::Error;
     }
     LVHIDDeviceHandle handle = nullptr;
     {
         std::lock_guard lock(m_lock);
         if (!isConnectedLocked(device, deviceRef)) {
-            qWarning("device manager: %s is no longer connected; request not sent",
-                     device ? qPrintable(device->vpID) : "a device");
+            qCWarning(lvDevice, "%s is no longer connected; request not sent",
+                      device ? qPrintable(device->vpID) : "a device");
             return lv::platform::HidStatus::NoDevice;
         }
         handle = deviceRef->getHIDDeviceRef();
@@ -72,7 +73,7 @@ std::int32_t MHIDManager::sendReq(const ReqPtr& req, const DevicePtr& device, co
     qCDebug(lvDeviceMessages).noquote()
         << QString::asprintf("%d 发送消息：", status) + *MHIDData::stringWithData(&req->req_data, false, {});
     if (status != lv::platform::HidStatus::Success)
-        qWarning("device manager: sending to %s failed (0x%08x)", qPrintable(device->vpID), std::uint32_t(status));
+        qCWarning(lvDevice, "sending to %s failed (0x%08x)", qPrintable(device->vpID), std::uint32_t(status));
     return status;
 }
 
@@ -156,27 +157,27 @@ void MHIDManager::retryStep(lv::platform::TimerHandle loop)
         std::lock_guard lock(m_lock);
         device = curDeviceLocked();
         if (!device || !isConnectedLocked(device, nullptr)) {
-            qInfo("device manager: the device to connect is gone; retries stop");
+            qCInfo(lvDevice, "the device to connect is gone; retries stop");
             return;
         }
         // The interface identification chose: an interface that takes no requests would never
         // acknowledge one.
         ref = connectableRef(*device);
         if (!ref) {
-            qInfo("device manager: %s has no interface that takes requests; retries stop", qPrintable(device->vpID));
+            qCInfo(lvDevice, "%s has no interface that takes requests; retries stop", qPrintable(device->vpID));
             return;
         }
         if (ref->hadConnect)
             return;
         if (m_tryCount >= kMaxRetries) {
-            qWarning("device manager: %s did not acknowledge the connect request", qPrintable(device->vpID));
+            qCWarning(lvDevice, "%s did not acknowledge the connect request", qPrintable(device->vpID));
             return;
         }
         ++m_tryCount;
     }
     const ReqPtr req = MHIDInterfaceHandler::getCommonConnectReqDataWithDevice(device.get(), ref.get());
     if (!req) {
-        qWarning("device manager: no connect request for %s; retries stop", qPrintable(device->vpID));
+        qCWarning(lvDevice, "no connect request for %s; retries stop", qPrintable(device->vpID));
         return;
     }
     sendReq(req, device, ref);
@@ -278,7 +279,7 @@ void MHIDManager::handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& de
             std::lock_guard lock(m_lock);
             deviceRef->hadConnect = true;
         }
-        qInfo("device manager: %s connected", qPrintable(aDevice->vpID));
+        qCInfo(lvDevice, "%s connected", qPrintable(aDevice->vpID));
     } else if (MUSBReq_CmdCodeIsEqualTo(answer->cmd, MUSBReq_GetStatus_CmdCode(tilt))) {
         const bool hardwareKnown = !answer->deviceVersion.isEmpty();
         bool tellUnknownHardware = false;
@@ -290,13 +291,13 @@ void MHIDManager::handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& de
             tellUnknownHardware = !hardwareKnown && claimUnknownHardwareNoticeLocked(aDevice);
         }
         if (tellUnknownHardware) {
-            qInfo("device manager: %s answers its status in %lld bytes, too few for the hardware version (bytes "
-                  "83-84); it stays unknown",
-                  qPrintable(aDevice->vpID), qlonglong(data.size()));
+            qCInfo(lvDevice, "%s answers its status in %lld bytes, too few for the hardware version (bytes "
+                             "83-84); it stays unknown",
+                   qPrintable(aDevice->vpID), qlonglong(data.size()));
         }
-        qInfo("device manager: %s runs system %d, firmware %s, hardware %s", qPrintable(aDevice->vpID),
-              answer->deviceSystem, qPrintable(answer->firmwareVersion),
-              hardwareKnown ? qPrintable(answer->deviceVersion) : "unknown");
+        qCInfo(lvDevice, "%s runs system %d, firmware %s, hardware %s", qPrintable(aDevice->vpID),
+               answer->deviceSystem, qPrintable(answer->firmwareVersion),
+               hardwareKnown ? qPrintable(answer->deviceVersion) : "unknown");
         if (answer->deviceSystem == 1) {
             sendReq(MHIDInterfaceHandler::getCommonConnectReqDataWithDevice(aDevice.get(), deviceRef.get()), aDevice,
                     deviceRef);
@@ -310,7 +311,7 @@ void MHIDManager::handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& de
             aDevice->cpu = answer->cpu;
             aDevice->pen = answer->pen;
         }
-        qInfo("device manager: %s has chip %d, pen %d", qPrintable(aDevice->vpID), answer->cpu, answer->pen);
+        qCInfo(lvDevice, "%s has chip %d, pen %d", qPrintable(aDevice->vpID), answer->cpu, answer->pen);
         sendReq(MHIDInterfaceHandler::getStatusReqDataWithDevice(aDevice.get(), deviceRef.get()), aDevice, deviceRef);
     }
 }
@@ -325,7 +326,7 @@ void MHIDManager::handleBleAnswer(const QByteArray& data, const DeviceRefPtr& de
             std::lock_guard lock(m_lock);
             deviceRef->hadConnect = true;
         }
-        qInfo("device manager: %s connected", qPrintable(aDevice->vpID));
+        qCInfo(lvDevice, "%s connected", qPrintable(aDevice->vpID));
         sendReq(MHIDInterfaceHandler::getCommonBaseInfoReqData_BLE(), aDevice, deviceRef);
     } else if (answer->command == lv::BleDeviceAnswer::kBaseInfoCommand) {
         {
@@ -336,8 +337,8 @@ void MHIDManager::handleBleAnswer(const QByteArray& data, const DeviceRefPtr& de
             aDevice->cpu = answer->cpu;
             aDevice->pen = answer->pen;
         }
-        qInfo("device manager: %s battery %d, firmware %s, hardware %s, chip %d, pen %d", qPrintable(aDevice->vpID),
-              answer->power, qPrintable(answer->firmwareVersion), qPrintable(answer->deviceVersion), answer->cpu,
-              answer->pen);
+        qCInfo(lvDevice, "%s battery %d, firmware %s, hardware %s, chip %d, pen %d", qPrintable(aDevice->vpID),
+               answer->power, qPrintable(answer->firmwareVersion), qPrintable(answer->deviceVersion), answer->cpu,
+               answer->pen);
     }
 }

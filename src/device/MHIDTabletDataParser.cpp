@@ -1,5 +1,6 @@
 #include "device/MHIDTabletDataParser.h"
 
+#include "device/DeviceLog.h"
 #include "device/MHIDDevice.h"
 #include "device/MHIDInterfaceDefine.h"
 
@@ -45,13 +46,13 @@ bool MHIDTabletDataParser::parseTabletDataModel(QByteArrayView data, const MHIDD
                                                 MHIDTabletDataModel& model)
 {
     if (data.isEmpty()) {
-        qWarning("tablet report: empty report dropped");
+        qCWarning(lvDevice, "empty tablet report dropped");
         return false;
     }
     const auto code = std::uint8_t(data[0]);
     if (data.size() < neededLength(code)) {
-        qWarning("tablet report: code 0x%02x needs %lld bytes, got %lld; dropped", code,
-                 qlonglong(neededLength(code)), qlonglong(data.size()));
+        qCWarning(lvDevice, "tablet report code 0x%02x needs %lld bytes, got %lld; dropped", code,
+                  qlonglong(neededLength(code)), qlonglong(data.size()));
         return false;
     }
     model = MHIDTabletDataModel();

@@ -1,5 +1,6 @@
 #include "device/MUSBReq.h"
 
+#include "device/DeviceLog.h"
 #include "device/MCRC.h"
 
 #include <QRandomGenerator>
@@ -189,7 +190,7 @@ std::optional<QByteArray> MUSBReq_Par_GetCommon(MUSBCmdCode cmd, QByteArrayView 
 {
     const auto n = std::size_t(payload.size());
     if (n > std::size_t(UINT16_MAX - kCommandSize)) {
-        qWarning("USB request: a payload of %zu bytes does not fit the length field", n);
+        qCWarning(lvDevice, "a USB request payload of %zu bytes does not fit the length field", n);
         return std::nullopt;
     }
     QByteArray packet(qsizetype(kMUSBReqPacketSize + n), '\0');

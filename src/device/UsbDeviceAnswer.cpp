@@ -1,5 +1,6 @@
 #include "device/UsbDeviceAnswer.h"
 
+#include "device/DeviceLog.h"
 #include "device/MHIDInterfaceDefine.h"
 #include "device/MHIDInterfaceHandler.h"
 
@@ -30,8 +31,8 @@ std::optional<UsbDeviceAnswer> UsbDeviceAnswer::read(QByteArrayView report)
         return std::nullopt;
     const qsizetype needed = isStatus(*cmd) ? kStatusAnswerLength : isCpuPen(*cmd) ? kCpuPenAnswerLength : kCommonLength;
     if (report.size() < needed) {
-        qWarning("device answer: %04x %04x %04x needs %lld bytes, got %lld; dropped", cmd->a, cmd->b, cmd->c,
-                 qlonglong(needed), qlonglong(report.size()));
+        qCWarning(lvDevice, "device answer %04x %04x %04x needs %lld bytes, got %lld; dropped", cmd->a, cmd->b, cmd->c,
+                  qlonglong(needed), qlonglong(report.size()));
         return std::nullopt;
     }
     auto byte = [&](qsizetype at) { return std::uint8_t(report[at]); };

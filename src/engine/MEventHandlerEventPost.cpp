@@ -3,6 +3,7 @@
 #include "common/core/LVScreen.h"
 #include "common/core/LVScreenObserver.h"
 #include "device/MHIDEventBridge.h"
+#include "engine/EngineLog.h"
 #include "engine/MEventHandler.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
@@ -55,7 +56,7 @@ SyntheticEvent mouseEvent(std::uint32_t type, QPointF position, std::int32_t but
 void MEventHandler::post(const SyntheticEvent& event)
 {
     if (!Services::eventSink().post(event)) {
-        qWarning() << "event posting: event of type" << event.type << "refused, permission asked again";
+        qCWarning(lvEngine) << "event of type" << event.type << "refused, permission asked again";
         m_trusted.reset();
     }
 }
@@ -237,7 +238,7 @@ void MEventHandler::openAPPWithPath(const QString& path)
     }
     const QUrl url = QUrl::fromUserInput(path);
     if (!url.isValid()) {
-        qWarning() << "open: no address can be made of" << path;
+        qCWarning(lvEngine) << "no address to open can be made of" << path;
         return;
     }
     Services::workspace().openUrl(url);

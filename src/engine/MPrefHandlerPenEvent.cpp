@@ -3,6 +3,7 @@
 #include "common/core/LVScreen.h"
 #include "common/core/LVScreenFrame.h"
 #include "common/core/LVScreenObserver.h"
+#include "engine/EngineLog.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/MTabletGZQYBoardModel.h"
 
@@ -57,7 +58,7 @@ bool MPrefHandlerPenEvent::transformDataModel(const MHIDTabletDataModel& data, M
     model.mType = data.mCode;
     model.mPoint = getAbsolutePointWithTabletPoint(tabletPoint, tabletRect);
     if (!std::isfinite(model.mPoint.x()) || !std::isfinite(model.mPoint.y())) {
-        qWarning() << "pen mapping: work area or displays give no finite point, sample dropped";
+        qCWarning(lvEngine) << "work area or displays give no finite point, pen sample dropped";
         return false;
     }
     model.mPress = isHovering(data.mCode) ? 0.0 : getPressWithDataPress(data.mPress);

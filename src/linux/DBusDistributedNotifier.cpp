@@ -1,5 +1,7 @@
 #include "linux/DBusDistributedNotifier.h"
 
+#include "linux/LinuxLog.h"
+
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QMetaType>
@@ -40,10 +42,10 @@ QVariantMap travelling(const QVariantMap& userInfo, const QString& name, bool ou
         if (travels(it.value())) {
             kept.insert(it.key(), it.value());
         } else if (outgoing) {
-            qWarning() << "D-Bus notification" << name << "leaves out user-info value" << it.key() << "of type"
-                       << it.value().typeName();
+            qCWarning(lvLinux) << "D-Bus notification" << name << "leaves out user-info value" << it.key() << "of type"
+                               << it.value().typeName();
         } else {
-            qDebug() << "D-Bus notification" << name << "arrived with unreadable user-info value" << it.key();
+            qCDebug(lvLinux) << "D-Bus notification" << name << "arrived with unreadable user-info value" << it.key();
         }
     }
     return kept;
@@ -56,13 +58,14 @@ DBusDistributedNotifier::DBusDistributedNotifier() : DBusDistributedNotifier(QDB
 DBusDistributedNotifier::DBusDistributedNotifier(const QDBusConnection& connection) : m_connection(connection)
 {
     if (!m_connection.isConnected()) {
-        qWarning() << "no session D-Bus, session-wide notifications are off:" << m_connection.lastError().message();
+        qCWarning(lvLinux) << "no session D-Bus, session-wide notifications are off:"
+                           << m_connection.lastError().message();
         return;
     }
     if (!m_connection.connect(QString(), kPath, kInterface, kMember, this,
                               SLOT(onNotification(QString, QString, QVariantMap)))) {
-        qWarning() << "listening for D-Bus notifications failed, session-wide notifications are off:"
-                   << m_connection.lastError().message();
+        qCWarning(lvLinux) << "listening for D-Bus notifications failed, session-wide notifications are off:"
+                           << m_connection.lastError().message();
         return;
     }
     m_active = true;
@@ -75,7 +78,7 @@ void DBusDistributedNotifier::post(const QString& name, const QString& object, c
     QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, kMember);
     signal << name << object << travelling(userInfo, name, true);
     if (!m_connection.send(signal))
-        qWarning() << "posting D-Bus notification" << name << "failed:" << m_connection.lastError().message();
+        qCWarning(lvLinux) << "posting D-Bus notification" << name << "failed:" << m_connection.lastError().message();
 }
 
 void DBusDistributedNotifier::setReceiver(Receiver receiver)

@@ -1,5 +1,7 @@
 #include "linux/DecliningAppChooser.h"
 
+#include "linux/LinuxLog.h"
+
 #include <QDebug>
 
 #include <utility>
@@ -29,7 +31,7 @@ DecliningAppChooser::DecliningAppChooser(TaskQueue& mainQueue) : m_mainQueue(mai
 
 std::shared_ptr<AppChooserPanel> DecliningAppChooser::begin(QObject*, Completion completion)
 {
-    qInfo("application chooser: no window system to show it on; cancelled");
+    qCInfo(lvLinux, "no window system to show the application chooser on; cancelled");
     auto panel = std::make_shared<DeclinedPanel>(std::move(completion));
     m_mainQueue.async([panel] { panel->end(responseCancel); });
     return panel;

@@ -1,5 +1,7 @@
 #include "linux/DesktopEventSink.h"
 
+#include "linux/LinuxLog.h"
+
 #include <QDebug>
 
 namespace lv::platform {
@@ -20,11 +22,11 @@ void DesktopEventSink::makeDevices()
     QString error;
     m_devices = UinputEventSink::create(m_displays, m_clock, error);
     if (m_devices)
-        qInfo("event posting: virtual pen, mouse and keyboard ready");
+        qCInfo(lvLinux, "virtual pen, mouse and keyboard ready");
     else
-        qWarning("event posting: no virtual input devices (%s); the tablet moves nothing until access to "
-                 "/dev/uinput is granted (see the device-access help)",
-                 qPrintable(error));
+        qCWarning(lvLinux, "no virtual input devices (%s); the tablet moves nothing until access to "
+                           "/dev/uinput is granted (see the device-access help)",
+                  qPrintable(error));
 }
 
 bool DesktopEventSink::post(const SyntheticEvent& event)

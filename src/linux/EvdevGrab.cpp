@@ -1,6 +1,7 @@
 #include "linux/EvdevGrab.h"
 
 #include "linux/HidrawSystem.h"
+#include "linux/LinuxLog.h"
 
 #include <QtGlobal>
 
@@ -25,15 +26,15 @@ void EvdevGrab::holdAll(const QStringList& nodes)
         if (handle >= 0) {
             m_held[node] = handle;
             if (m_failed.erase(node) != 0)
-                qInfo("HID: %s of %s is held for exclusive use now", qPrintable(node), qPrintable(m_owner));
+                qCInfo(lvLinux, "%s of %s is held for exclusive use now", qPrintable(node), qPrintable(m_owner));
             continue;
         }
         const auto [failure, first] = m_failed.try_emplace(node, -handle);
         failure->second = -handle;
         if (first) {
-            qWarning("HID: cannot hold %s of %s for exclusive use: %s; the kernel's driver moves the pointer as "
-                     "well until it can be held",
-                     qPrintable(node), qPrintable(m_owner), qPrintable(qt_error_string(-handle)));
+            qCWarning(lvLinux, "cannot hold %s of %s for exclusive use: %s; the kernel's driver moves the pointer as "
+                               "well until it can be held",
+                      qPrintable(node), qPrintable(m_owner), qPrintable(qt_error_string(-handle)));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "linux/EwmhWindowList.h"
 
+#include "linux/LinuxLog.h"
+
 #include <QString>
 
 #include <cstdlib>
@@ -15,7 +17,7 @@ constexpr std::uint32_t wmClassReadLength = 1024 / 4;
 void dropError(xcb_generic_error_t* error)
 {
     if (error) {
-        qDebug("window list: X error %d", int(error->error_code));
+        qCDebug(lvLinux, "X error %d while reading the window list", int(error->error_code));
         std::free(error);
     }
 }
@@ -31,7 +33,7 @@ std::unique_ptr<EwmhWindowList> EwmhWindowList::create(xcb_connection_t* connect
     xcb_generic_error_t* error = nullptr;
     if (!xcb_ewmh_init_atoms_replies(&list->m_ewmh, cookies, &error)) {
         dropError(error);
-        qWarning("window list: the EWMH atoms could not be had; the frontmost application is unknown");
+        qCWarning(lvLinux, "the EWMH atoms could not be had; the frontmost application is unknown");
         // The replies call frees what it allocated when it fails.
         list->m_ewmh = {};
         return nullptr;
@@ -66,8 +68,8 @@ bool EwmhWindowList::activateWindowOf(qint64 pid)
     if (!xcb_ewmh_get_client_list_stacking_reply(&m_ewmh, xcb_ewmh_get_client_list_stacking(&m_ewmh, screenNumber),
                                                  &clients, &error)) {
         dropError(error);
-        qWarning("activating process %lld: the window manager publishes no window list",
-                 static_cast<long long>(pid));
+        qCWarning(lvLinux, "activating process %lld: the window manager publishes no window list",
+                  static_cast<long long>(pid));
         return false;
     }
     // The list runs from the bottom of the stack to the top: the topmost window of the process wins.

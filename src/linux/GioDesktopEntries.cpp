@@ -1,5 +1,7 @@
 #include "linux/GioDesktopEntries.h"
 
+#include "linux/LinuxLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,20 +78,21 @@ std::optional<QByteArray> readEntryFile(const QString& path)
     if (!info.isFile())
         return std::nullopt;
     if (info.size() > GioDesktopEntries::maxFileSize) {
-        qWarning("desktop entry %s: %lld bytes, larger than any entry; not read", qUtf8Printable(path),
-                 static_cast<long long>(info.size()));
+        qCWarning(lvLinux, "desktop entry %s: %lld bytes, larger than any entry; not read", qUtf8Printable(path),
+                  static_cast<long long>(info.size()));
         return std::nullopt;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("desktop entry %s: cannot open: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        qCWarning(lvLinux, "desktop entry %s: cannot open: %s", qUtf8Printable(path),
+                  qUtf8Printable(file.errorString()));
         return std::nullopt;
     }
     // The file may have grown since it was measured: read one byte past the cap to tell.
     QByteArray bytes = file.read(GioDesktopEntries::maxFileSize + 1);
     if (bytes.size() > GioDesktopEntries::maxFileSize) {
-        qWarning("desktop entry %s: grew past %lld bytes while read; not read", qUtf8Printable(path),
-                 static_cast<long long>(GioDesktopEntries::maxFileSize));
+        qCWarning(lvLinux, "desktop entry %s: grew past %lld bytes while read; not read", qUtf8Printable(path),
+                  static_cast<long long>(GioDesktopEntries::maxFileSize));
         return std::nullopt;
     }
     return bytes;
@@ -116,7 +119,7 @@ void logOpened(GObject*, GAsyncResult* result, gpointer uri)
     const GCharPtr owner(static_cast<gchar*>(uri));
     GError* error = nullptr;
     if (!g_app_info_launch_default_for_uri_finish(result, &error))
-        qWarning("opening %s failed: %s", static_cast<const char*>(uri), qUtf8Printable(takeError(error)));
+        qCWarning(lvLinux, "opening %s failed: %s", static_cast<const char*>(uri), qUtf8Printable(takeError(error)));
 }
 
 } // namespace
@@ -154,7 +157,7 @@ std::optional<DesktopEntry> GioDesktopEntries::parse(const QByteArray& bytes, co
     GError* error = nullptr;
     if (!g_key_file_load_from_data(file.get(), bytes.constData(), gsize(bytes.size()), G_KEY_FILE_KEEP_TRANSLATIONS,
                                    &error)) {
-        qWarning("desktop entry %s: %s", qUtf8Printable(path), qUtf8Printable(takeError(error)));
+        qCWarning(lvLinux, "desktop entry %s: %s", qUtf8Printable(path), qUtf8Printable(takeError(error)));
         return std::nullopt;
     }
     // GIO refuses what is no application entry, and entries whose program is not installed.
@@ -213,7 +216,7 @@ IconSource GioDesktopEntries::iconForFile(const QString& path) const
     const GObjectPtr<GFileInfo> info(g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_ICON,
                                                        G_FILE_QUERY_INFO_NONE, nullptr, &error));
     if (!info) {
-        qDebug("no icon for %s: %s", qUtf8Printable(path), qUtf8Printable(takeError(error)));
+        qCDebug(lvLinux, "no icon for %s: %s", qUtf8Printable(path), qUtf8Printable(takeError(error)));
         return {};
     }
     return iconSource(g_file_info_get_icon(info.get()));
@@ -224,18 +227,18 @@ bool GioDesktopEntries::launch(const QString& path) const
     // Read through the size check first; GIO then loads the file by name so the launched process
     // learns its entry (GIO_LAUNCHED_DESKTOP_FILE).
     if (!read(path, {})) {
-        qWarning("launching %s: not an application entry", qUtf8Printable(path));
+        qCWarning(lvLinux, "launching %s: not an application entry", qUtf8Printable(path));
         return false;
     }
     const GObjectPtr<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()));
     if (!info) {
-        qWarning("launching %s: not an application entry", qUtf8Printable(path));
+        qCWarning(lvLinux, "launching %s: not an application entry", qUtf8Printable(path));
         return false;
     }
     const GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
     GError* error = nullptr;
     if (!g_app_info_launch(G_APP_INFO(info.get()), nullptr, context.get(), &error)) {
-        qWarning("launching %s failed: %s", qUtf8Printable(path), qUtf8Printable(takeError(error)));
+        qCWarning(lvLinux, "launching %s failed: %s", qUtf8Printable(path), qUtf8Printable(takeError(error)));
         return false;
     }
     return true;
@@ -244,7 +247,7 @@ bool GioDesktopEntries::launch(const QString& path) const
 bool GioDesktopEntries::openUrl(const QUrl& url) const
 {
     if (!url.isValid() || url.scheme().isEmpty()) {
-        qWarning("not opened: \"%s\" is no address", qUtf8Printable(url.toString()));
+        qCWarning(lvLinux, "not opened: \"%s\" is no address", qUtf8Printable(url.toString()));
         return false;
     }
     gchar* uri = g_strdup(url.toString(QUrl::FullyEncoded).toUtf8().constData());

@@ -1,5 +1,7 @@
 #include "linux/GioWorkspace.h"
 
+#include "linux/LinuxLog.h"
+
 #include <unistd.h>
 
 #include <utility>
@@ -46,7 +48,8 @@ bool GioWorkspace::launchApplication(const QString& entryPath) { return m_entrie
 bool GioWorkspace::activateApplication(qint64 pid)
 {
     if (!m_windows) {
-        qInfo("activating process %lld: this desktop lets no application raise another", static_cast<long long>(pid));
+        qCInfo(lvLinux, "activating process %lld: this desktop lets no application raise another",
+               static_cast<long long>(pid));
         return false;
     }
     return m_windows->activateWindowOf(pid);

@@ -1,5 +1,6 @@
 #include "linux/HidrawNode.h"
 
+#include "linux/LinuxLog.h"
 #include "platform/Hid.h"
 
 #include <QSocketNotifier>
@@ -43,8 +44,8 @@ std::int32_t HidrawNode::write(QByteArrayView report)
     const int failure = written < 0 ? errno : EMSGSIZE;
     // The same failure again (a sender going on after an unplug) is not logged again until a write works.
     if (std::exchange(m_writeFailure, failure) != failure) {
-        qWarning("HID: writing a report of %lld bytes to %s failed: %s", static_cast<long long>(report.size()),
-                 qPrintable(m_name), qPrintable(qt_error_string(failure)));
+        qCWarning(lvLinux, "writing a report of %lld bytes to %s failed: %s", static_cast<long long>(report.size()),
+                  qPrintable(m_name), qPrintable(qt_error_string(failure)));
     }
     return HidStatus::Error;
 }
@@ -60,7 +61,7 @@ void HidrawNode::close()
         fd = std::exchange(m_fd, -1);
     }
     if (fd >= 0 && ::close(fd) != 0)
-        qWarning("HID: closing %s failed: %s", qPrintable(m_name), qPrintable(qt_error_string(errno)));
+        qCWarning(lvLinux, "closing %s failed: %s", qPrintable(m_name), qPrintable(qt_error_string(errno)));
 }
 
 void HidrawNode::readReady()
@@ -84,7 +85,7 @@ void HidrawNode::readReady()
 
 void HidrawNode::endReading(const QString& why)
 {
-    qWarning("HID: reading %s stopped: %s", qPrintable(m_name), qPrintable(why));
+    qCWarning(lvLinux, "reading %s stopped: %s", qPrintable(m_name), qPrintable(why));
     m_reading = false;
     m_notifier->setEnabled(false);
     if (m_hooks.readingEnded)

@@ -4,6 +4,7 @@
 #include "linux/HidEnumeration.h"
 #include "linux/HidrawNode.h"
 #include "linux/HidrawSystem.h"
+#include "linux/LinuxLog.h"
 #include "linux/UsbControlTransfer.h"
 
 #include <algorithm>
@@ -65,14 +66,14 @@ std::int32_t LinuxHid::open(bool exclusive)
 void LinuxHid::start(HidObserver* observer)
 {
     if (!m_ready || m_observer) {
-        qWarning("HID: start without a successful open, or twice; ignored");
+        qCWarning(lvLinux, "HID start without a successful open, or twice; ignored");
         return;
     }
     m_observer = observer;
     if (!m_system->watch([this](const HidNodeEvent& event) { nodeEvent(event); }))
-        qWarning("HID: tablets plugged in, or granted access, from now on are not seen");
+        qCWarning(lvLinux, "tablets plugged in, or granted access, from now on are not seen");
     const std::vector<HidInterfaceInfo> present = m_system->listedInterfaces(m_matching);
-    qDebug("HID: %zu listed interfaces present", present.size());
+    qCDebug(lvLinux, "%zu listed HID interfaces present", present.size());
     for (const HidInterfaceInfo& info : present)
         attach(info);
 }
@@ -93,7 +94,7 @@ std::int32_t LinuxHid::usbControlRequest(HidInterfaceId id, const UsbControlRequ
         return HidStatus::NoDevice;
     const std::optional<QString> usbNode = m_system->usbDeviceNodeOf(interface->info.path);
     if (!usbNode) {
-        qWarning("HID: %s has no USB device above it", qPrintable(interface->info.path));
+        qCWarning(lvLinux, "%s has no USB device above it", qPrintable(interface->info.path));
         return HidStatus::NoDevice;
     }
     return usbControlTransfer(*usbNode, request, buffer, length);
@@ -144,7 +145,7 @@ void LinuxHid::offer(const QString& hidrawNode)
     const auto found = std::find_if(listed.begin(), listed.end(),
                                     [&](const HidInterfaceInfo& info) { return info.path == hidrawNode; });
     if (found == listed.end()) {
-        qDebug("HID: %s is no listed tablet", qPrintable(hidrawNode));
+        qCDebug(lvLinux, "%s is no listed tablet", qPrintable(hidrawNode));
         return;
     }
     attach(*found);
@@ -157,15 +158,15 @@ void LinuxHid::attach(const HidInterfaceInfo& info)
         const int error = -fd;
         const auto [unopened, first] = m_unopened.try_emplace(info.path, error);
         if (first || unopened->second != error) {
-            qWarning("HID: cannot open %s: %s; it is tried again when udev says its access changed",
-                     qPrintable(info.path), qPrintable(qt_error_string(error)));
+            qCWarning(lvLinux, "cannot open %s: %s; it is tried again when udev says its access changed",
+                      qPrintable(info.path), qPrintable(qt_error_string(error)));
         }
         unopened->second = error;
         updateAccess();
         return;
     }
     if (m_unopened.erase(info.path) != 0)
-        qInfo("HID: %s can be opened now", qPrintable(info.path));
+        qCInfo(lvLinux, "%s can be opened now", qPrintable(info.path));
     const HidInterfaceId id = m_nextId++;
     std::weak_ptr<LinuxHid*> weak = m_self;
     HidrawNode::Hooks hooks{
@@ -190,7 +191,7 @@ void LinuxHid::attach(const HidInterfaceInfo& info)
         m_interfaces[id] = interface;
     }
     updateAccess();
-    qDebug("HID: %s open as interface %llu", qPrintable(info.path), static_cast<unsigned long long>(id));
+    qCDebug(lvLinux, "%s open as interface %llu", qPrintable(info.path), static_cast<unsigned long long>(id));
     m_observer->hidInterfaceArrived(id, interface->info);
 }
 

@@ -1,5 +1,6 @@
 #include "linux/LinuxPermissions.h"
 
+#include "linux/LinuxLog.h"
 #include "platform/Workspace.h"
 
 #include <QFile>
@@ -39,7 +40,7 @@ bool LinuxPermissions::openAccessHelp(AccessTopic topic)
 {
     const QUrl url = helpUrl(m_helpPage, topic);
     if (!m_workspace.openUrl(url)) {
-        qWarning("permissions: could not open the help page %s", qPrintable(url.toString()));
+        qCWarning(lvLinux, "could not open the permission help page %s", qPrintable(url.toString()));
         return false;
     }
     return true;

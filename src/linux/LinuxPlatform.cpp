@@ -3,6 +3,7 @@
 #include "linux/DecliningAppChooser.h"
 #include "linux/EwmhWindowList.h"
 #include "linux/FixedDisplays.h"
+#include "linux/LinuxLog.h"
 #include "linux/QtAppChooser.h"
 #include "linux/QtScreenDisplays.h"
 #include "linux/RandrDisplays.h"
@@ -75,7 +76,7 @@ LinuxPlatform::LinuxPlatform(const QString& dataFolder, Mode mode)
         if (!isHeadless(mode))
             m_uinputSink = UinputEventSink::create(*m_systemDisplays, m_clock, error);
         if (!m_uinputSink) {
-            qWarning("event posting: events are written to standard output, not posted: %s", qPrintable(error));
+            qCWarning(lvLinux, "events are written to standard output, not posted: %s", qPrintable(error));
             m_logSink = std::make_unique<LoggingEventSink>(stdout, m_clock);
         }
     }

@@ -1,5 +1,7 @@
 #include "linux/QSettingsUserDefaults.h"
 
+#include "linux/LinuxLog.h"
+
 #include <QtDebug>
 
 namespace lv::platform {
@@ -7,7 +9,7 @@ namespace lv::platform {
 QSettingsUserDefaults::QSettingsUserDefaults(const QString& filePath) : m_settings(filePath, QSettings::IniFormat)
 {
     if (m_settings.status() != QSettings::NoError)
-        qWarning() << "user defaults: cannot read" << filePath << "; starting empty";
+        qCWarning(lvLinux) << "cannot read the user defaults" << filePath << "; starting empty";
 }
 
 QVariant QSettingsUserDefaults::value(const QString& key) const
@@ -37,7 +39,7 @@ void QSettingsUserDefaults::syncLocked()
 {
     m_settings.sync();
     if (m_settings.status() != QSettings::NoError)
-        qWarning() << "user defaults: cannot write" << m_settings.fileName();
+        qCWarning(lvLinux) << "cannot write the user defaults" << m_settings.fileName();
 }
 
 } // namespace lv::platform

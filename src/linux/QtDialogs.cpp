@@ -1,5 +1,7 @@
 #include "linux/QtDialogs.h"
 
+#include "linux/LinuxLog.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,7 +54,7 @@ void QtDialogs::showAlert(const Alert& alert, AlertCompletion completion)
         if (grid)
             grid->addWidget(field, 1, 1);
         else
-            qWarning("dialogs: the message box has no grid layout; the text field is not shown");
+            qCWarning(lvLinux, "the message box has no grid layout; the text field is not shown");
     }
     QObject::connect(box, &QDialog::finished, box,
                      [box, field, buttons, completion = std::move(completion)](int) {
@@ -92,8 +94,8 @@ void QtDialogs::showOpenPanel(const QStringList& extensions, OpenPanelCompletion
                              if (extensions.contains(QFileInfo(chosen).suffix(), Qt::CaseInsensitive))
                                  path = chosen;
                              else
-                                 qWarning("dialogs: %s is not a %s file; nothing was chosen", qPrintable(chosen),
-                                          qPrintable(extensions.join(QLatin1Char('/'))));
+                                 qCWarning(lvLinux, "%s is not a %s file; nothing was chosen", qPrintable(chosen),
+                                           qPrintable(extensions.join(QLatin1Char('/'))));
                          }
                          if (completion)
                              completion(path);

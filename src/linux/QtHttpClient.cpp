@@ -1,6 +1,7 @@
 #include "linux/QtHttpClient.h"
 
 #include "linux/HttpAddressRule.h"
+#include "linux/LinuxLog.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -246,7 +247,7 @@ private:
             m_file.reset();
         }
         if (!error.isEmpty())
-            qWarning("http: %s", qPrintable(error));
+            qCWarning(lvLinux, "HTTP request failed: %s", qPrintable(error));
         if (m_finish)
             m_finish(error, error.isEmpty() ? m_body : QByteArray());
         m_finish = nullptr;

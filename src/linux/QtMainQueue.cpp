@@ -1,5 +1,7 @@
 #include "linux/QtMainQueue.h"
 
+#include "linux/LinuxLog.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
@@ -86,7 +88,8 @@ QtMainQueue::QtMainQueue() : m_receiver(*this)
     // loop started by a task shows itself.
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(m_timer.thread());
     if (!dispatcher) {
-        qWarning("main queue: no event dispatcher; a task waiting in a nested event loop would wait forever");
+        qCWarning(lvLinux,
+                  "no event dispatcher for the main queue; a task waiting in a nested event loop would wait forever");
         return;
     }
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &m_receiver, [this] { nestedLoopWaits(); });

@@ -1,6 +1,7 @@
 #include "linux/RandrDisplays.h"
 
 #include "linux/DisplayIdentity.h"
+#include "linux/LinuxLog.h"
 
 #include <QImage>
 
@@ -21,7 +22,7 @@ bool failed(xcb_generic_error_t* error, const char* request)
 {
     if (!error)
         return false;
-    qWarning("display list: %s failed with X error %d", request, int(error->error_code));
+    qCWarning(lvLinux, "%s failed with X error %d", request, int(error->error_code));
     std::free(error);
     return true;
 }
@@ -72,7 +73,7 @@ std::unique_ptr<RandrDisplays> RandrDisplays::create(xcb_connection_t* connectio
         return nullptr;
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_randr_id);
     if (!extension || !extension->present) {
-        qInfo("display list: the X server has no RandR");
+        qCInfo(lvLinux, "the X server has no RandR; no display list");
         return nullptr;
     }
     xcb_generic_error_t* error = nullptr;
@@ -81,7 +82,7 @@ std::unique_ptr<RandrDisplays> RandrDisplays::create(xcb_connection_t* connectio
     if (failed(error, "RandR version query") || !version)
         return nullptr;
     if (version->major_version < 1 || (version->major_version == 1 && version->minor_version < 5)) {
-        qInfo("display list: RandR %u.%u has no monitors (1.5 needed)", version->major_version, version->minor_version);
+        qCInfo(lvLinux, "RandR %u.%u has no monitors (1.5 needed)", version->major_version, version->minor_version);
         return nullptr;
     }
 
@@ -91,7 +92,7 @@ std::unique_ptr<RandrDisplays> RandrDisplays::create(xcb_connection_t* connectio
         return nullptr;
     const std::optional<ZPixmapDecoder::Format> format = pixelFormat(connection, *screen);
     if (!format)
-        qWarning("display list: the root window's pixel layout is unknown; captures will fail");
+        qCWarning(lvLinux, "the root window's pixel layout is unknown; captures will fail");
 
     constexpr char edidName[] = "EDID";
     Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(

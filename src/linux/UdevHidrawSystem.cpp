@@ -1,6 +1,7 @@
 #include "linux/UdevHidrawSystem.h"
 
 #include "linux/HidEnumeration.h"
+#include "linux/LinuxLog.h"
 #include "linux/UdevHidNodes.h"
 
 #include <QFile>
@@ -76,14 +77,14 @@ bool UdevHidrawSystem::prepare()
         return true;
     if (!m_hidapiReady) {
         if (hid_init() != 0) {
-            qWarning("HID: hidapi could not start");
+            qCWarning(lvLinux, "hidapi could not start");
             return false;
         }
         m_hidapiReady = true;
     }
     m_udev = udev_new();
     if (!m_udev) {
-        qWarning("HID: udev is not available");
+        qCWarning(lvLinux, "udev is not available");
         return false;
     }
     m_nodes = std::make_unique<UdevHidNodes>(m_udev);
@@ -98,7 +99,7 @@ bool UdevHidrawSystem::watch(std::function<void(const HidNodeEvent&)> onEvent)
     if (!m_monitor || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) != 0
         || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "input", nullptr) != 0
         || udev_monitor_enable_receiving(m_monitor) != 0) {
-        qWarning("HID: no udev monitor");
+        qCWarning(lvLinux, "no udev monitor");
         return false;
     }
     m_onEvent = std::move(onEvent);
@@ -175,7 +176,7 @@ std::optional<QString> UdevHidrawSystem::usbDeviceNodeOf(const QString& hidrawNo
     // A context of its own: udev contexts are not to be shared between threads.
     udev* context = udev_new();
     if (!context) {
-        qWarning("HID: udev is not available to find the USB device of %s", qPrintable(hidrawNode));
+        qCWarning(lvLinux, "udev is not available to find the USB device of %s", qPrintable(hidrawNode));
         return std::nullopt;
     }
     std::optional<QString> node = UdevHidNodes(context).usbDeviceNodeOf(hidrawNode);

@@ -1,5 +1,6 @@
 #include "linux/UinputEventSink.h"
 
+#include "linux/LinuxLog.h"
 #include "linux/UinputDevices.h"
 
 #include <QCursor>
@@ -120,7 +121,7 @@ bool UinputEventSink::writeFrames(UinputDevice device)
         if (n <= 0) {
             // Once per run of failures: the engine logs every refused event itself.
             if (!m_writeFailing)
-                qWarning() << "virtual" << deviceWord(device) << ": write failed:" << std::strerror(errno);
+                qCWarning(lvLinux) << "virtual" << deviceWord(device) << ": write failed:" << std::strerror(errno);
             m_writeFailing = true;
             return false;
         }
@@ -153,7 +154,7 @@ void UinputEventSink::rootGeometryChanged(QRectF rootGeometry)
     if (m_devices && rootGeometry != m_encoder.rootGeometry()) {
         const Result<void> recreated = m_devices->recreatePen(rootGeometry);
         if (!recreated) {
-            qWarning() << "virtual pen: kept over the old root extent:" << recreated.error();
+            qCWarning(lvLinux) << "the virtual pen is kept over the old root extent:" << recreated.error();
             m_encoder.setGeometry(m_encoder.rootGeometry(), main);
             return;
         }

@@ -1,6 +1,7 @@
 #include "linux/UinputFrameEncoder.h"
 
 #include "common/core/VirtualKeyTable.h"
+#include "linux/LinuxLog.h"
 
 #include <QDebug>
 
@@ -142,19 +143,19 @@ bool UinputFrameEncoder::encode(const SyntheticEvent& event, std::vector<UinputW
         encodeScroll(event, writes);
         return true;
     default:
-        qWarning() << "virtual input: event type" << event.type << "has no equivalent, not posted";
+        qCWarning(lvLinux) << "event type" << event.type << "has no equivalent, not posted";
         return false;
     }
 
     const std::optional<double> subtype = field(event, EventField::kSubtype);
     const bool tabletEvent = subtype == kSubtypeTabletPoint || subtype == kSubtypeTabletProximity;
     if (!tabletEvent && (event.type == EventType::kMouseMoved || event.type == EventType::kLeftMouseDragged)) {
-        qWarning() << "virtual input: a pointer move without tablet data is not posted";
+        qCWarning(lvLinux) << "a pointer move without tablet data is not posted";
         return false;
     }
     if (!tabletEvent
         && (event.mouseButton < 0 || event.mouseButton >= static_cast<std::int32_t>(kMouseButtonCodes.size()))) {
-        qWarning() << "virtual input: mouse button" << event.mouseButton << "has no equivalent, not posted";
+        qCWarning(lvLinux) << "mouse button" << event.mouseButton << "has no equivalent, not posted";
         return false;
     }
     modifierFrame(event.flags, writes);
@@ -380,7 +381,7 @@ void UinputFrameEncoder::warnUnknownKey(std::int32_t keyCode)
     if (std::find(m_reportedKeyCodes.begin(), m_reportedKeyCodes.end(), keyCode) != m_reportedKeyCodes.end())
         return;
     m_reportedKeyCodes.push_back(keyCode);
-    qWarning() << "virtual keyboard: key code" << keyCode << "has no Linux key, not posted";
+    qCWarning(lvLinux) << "key code" << keyCode << "has no Linux key, not posted";
 }
 
 std::vector<UinputCode> UinputFrameEncoder::enabledCodes(UinputDevice device)

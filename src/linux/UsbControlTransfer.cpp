@@ -1,5 +1,7 @@
 #include "linux/UsbControlTransfer.h"
 
+#include "linux/LinuxLog.h"
+
 #include <QtGlobal>
 
 #include <cerrno>
@@ -23,7 +25,7 @@ std::int32_t usbControlTransfer(const QString& usbDeviceNode, const UsbControlRe
     const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        qWarning("HID: cannot open USB device %s: %s", path.constData(), std::strerror(error));
+        qCWarning(lvLinux, "cannot open USB device %s: %s", path.constData(), std::strerror(error));
         return error == EACCES || error == EPERM ? HidStatus::NotPermitted : HidStatus::NoDevice;
     }
     usbdevfs_ctrltransfer transfer{};
@@ -38,8 +40,8 @@ std::int32_t usbControlTransfer(const QString& usbDeviceNode, const UsbControlRe
     const int error = errno;
     ::close(fd);
     if (result < 0) {
-        qWarning("HID: control request %02x %02x %04x %04x on %s failed: %s", request.requestType, request.request,
-                 request.value, request.index, path.constData(), std::strerror(error));
+        qCWarning(lvLinux, "control request %02x %02x %04x %04x on %s failed: %s", request.requestType, request.request,
+                  request.value, request.index, path.constData(), std::strerror(error));
         return HidStatus::Error;
     }
     return HidStatus::Success;

@@ -1,5 +1,7 @@
 #include "linux/ZPixmapDecoder.h"
 
+#include "linux/LinuxLog.h"
+
 #include <QtGlobal>
 
 #include <bit>
@@ -42,11 +44,11 @@ std::optional<ScreenImage> ZPixmapDecoder::decode(const std::uint8_t* data, std:
 {
     const int bpp = format.bitsPerPixel;
     if (bpp != 16 && bpp != 24 && bpp != 32) {
-        qWarning("screen capture: %d bits per pixel is not a layout this program reads", bpp);
+        qCWarning(lvLinux, "%d bits per pixel is not a screen-capture layout this program reads", bpp);
         return std::nullopt;
     }
     if (format.scanlinePad <= 0 || format.scanlinePad % 8 != 0) {
-        qWarning("screen capture: scanline pad of %d bits is not a whole number of bytes", format.scanlinePad);
+        qCWarning(lvLinux, "screen-capture scanline pad of %d bits is not a whole number of bytes", format.scanlinePad);
         return std::nullopt;
     }
     if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
@@ -56,7 +58,8 @@ std::optional<ScreenImage> ZPixmapDecoder::decode(const std::uint8_t* data, std:
     const std::size_t pad = std::size_t(format.scanlinePad);
     const std::size_t sourceStride = (rowBits + pad - 1) / pad * pad / 8;
     if (length / sourceStride < std::size_t(height)) {
-        qWarning("screen capture: %zu bytes of pixels, %zu needed", length, sourceStride * std::size_t(height));
+        qCWarning(lvLinux, "screen capture of %zu bytes of pixels, %zu needed", length,
+                  sourceStride * std::size_t(height));
         return std::nullopt;
     }
 

@@ -1,5 +1,7 @@
 #include "platform/FileAside.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -153,7 +155,8 @@ void FileAside::discard()
         return;
     m_created = false;
     if (!m_file.remove())
-        qWarning("file: could not remove %s: %s", qPrintable(m_file.fileName()), qPrintable(m_file.errorString()));
+        qCWarning(lvPlatform, "could not remove %s: %s", qPrintable(m_file.fileName()),
+                  qPrintable(m_file.errorString()));
 }
 
 QString FileAside::fail(const QString& step, const QString& cause)

@@ -1,5 +1,7 @@
 #include "platform/LoggingEventSink.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QDebug>
 
 #include <chrono>
@@ -99,7 +101,7 @@ bool LoggingEventSink::post(const SyntheticEvent& event)
 {
     const QByteArray line = describe(event, m_clock.now() - m_start).toUtf8() + '\n';
     if (std::fputs(line.constData(), m_out) == EOF || std::fflush(m_out) != 0) {
-        qWarning("event log: could not write the line of an event of type %u", event.type);
+        qCWarning(lvPlatform, "could not write the event-log line of an event of type %u", event.type);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformLog.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
@@ -85,8 +87,8 @@ private:
             Report& slot = m_slots[i];
             if (slot.sequence == 0)
                 continue;
-            qWarning("input reports: report %llu was never handed over; dropped",
-                     static_cast<unsigned long long>(slot.sequence));
+            qCWarning(lvPlatform, "input report %llu was never handed over; dropped",
+                      static_cast<unsigned long long>(slot.sequence));
             slot.sequence = 0;
             slot.origin = Origin{};
             --m_waiting;

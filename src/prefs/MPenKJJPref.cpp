@@ -1,5 +1,7 @@
 #include "prefs/MPenKJJPref.h"
 
+#include "prefs/PrefsLog.h"
+
 #include <QDebug>
 
 const lv::FieldTable& MPenKJJPref::fields()
@@ -14,7 +16,7 @@ void MPenKJJPref::addNewModelWithAppModel(const std::shared_ptr<MPrefAppModel>& 
     if (!appModel || !aDefault)
         return;
     if (!mKJJs) {
-        qWarning() << "pen buttons: no profile list to add a profile to";
+        qCWarning(lvPrefs) << "no pen-button profile list to add a profile to";
         return;
     }
     std::shared_ptr<MPenKJJModel> profile = lv::deepCopy(aDefault);

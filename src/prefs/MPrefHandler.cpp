@@ -1,6 +1,7 @@
 #include "prefs/MPrefHandler.h"
 
 #include "common/core/LVScreenObserver.h"
+#include "prefs/PrefsLog.h"
 
 #include <QDebug>
 #include <QSizeF>
@@ -88,7 +89,7 @@ void MPrefHandler::refreshBoardGZQYScaleForScreenBoardType(const LVScreenObserve
         if (!model || model->mType != MTabletGZQYBoardModel::kTypeScreenProportion)
             continue;
         if (const lv::Result<void> refit = gzqyScaleChangedForModel(*model, key.toLongLong(), screens); !refit) {
-            qInfo().noquote() << refit.error() << "(rotation" << key << "kept)";
+            qCInfo(lvPrefs).noquote() << refit.error() << "(rotation" << key << "kept)";
             continue;
         }
         refitted.emplace_back(key, std::move(model));

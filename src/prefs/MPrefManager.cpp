@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "prefs/CalibrationTools.h"
 #include "prefs/PrefDocumentCheck.h"
+#include "prefs/PrefsLog.h"
 #include "prefs/SettingsFile.h"
 
 #include <QDebug>
@@ -53,7 +54,7 @@ void MPrefManager::loadKeycodeCharacters()
     m_keycodeCharacters_dict.clear();
     const std::optional<lv::Value> names = lv::Bundle::main().plist(QLatin1String(kKeycodeCharactersName));
     if (!names || !names->isDictionary()) {
-        qWarning() << "settings store: no key-name table" << kKeycodeCharactersName << "in the bundle";
+        qCWarning(lvPrefs) << "no key-name table" << kKeycodeCharactersName << "in the bundle";
         return;
     }
     m_keycodeCharacters_dict = names->toDictionary();
@@ -64,7 +65,7 @@ void MPrefManager::loadPrefWithDevice(std::shared_ptr<MHIDDevice> device)
     m_curDevice = std::move(device);
     const QString modelName = currentModelName();
     if (m_curDevice && !lv::Bundle::isSafeName(modelName))
-        qWarning() << "settings store: the model code" << modelName << "names no settings";
+        qCWarning(lvPrefs) << "the model code" << modelName << "names no settings";
     setupDefaultPref();
     checkToNeedRemovePref();
     m_mPrefHandler = readUserDocument(modelName);
@@ -89,7 +90,7 @@ void MPrefManager::savePrefWithHandler(const std::shared_ptr<MPrefHandler>& hand
         return;
     const QString path = prefPathWithKey(modelName);
     if (path.isEmpty()) {
-        qWarning() << "settings store: not saving the settings of the model" << modelName;
+        qCWarning(lvPrefs) << "not saving the settings of the model" << modelName;
         return;
     }
     lv::SettingsFile::write(path, handler->dictionaryForFile());
@@ -124,12 +125,12 @@ void MPrefManager::cleanPref()
     const QString folder = getPrefDocPath();
     const QFileInfo info(folder);
     if (!info.isAbsolute() || info.fileName() != QLatin1String(lv::platform::SettingsPaths::prefFolderName)) {
-        qWarning() << "settings store: refusing to remove" << folder;
+        qCWarning(lvPrefs) << "refusing to remove" << folder;
     } else if (info.isSymLink()) {
         if (!QFile::remove(folder))
-            qWarning() << "settings store: cannot remove the link" << folder;
+            qCWarning(lvPrefs) << "cannot remove the link" << folder;
     } else if (info.exists() && !QDir(folder).removeRecursively()) {
-        qWarning() << "settings store: cannot remove all of" << folder;
+        qCWarning(lvPrefs) << "cannot remove all of" << folder;
     }
     m_settingsFiles.clear();
     loadDefaultPref();

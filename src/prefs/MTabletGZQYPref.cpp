@@ -4,6 +4,7 @@
 #include "common/core/LVScreenObserver.h"
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"
+#include "prefs/PrefsLog.h"
 
 #include <QDebug>
 
@@ -126,7 +127,7 @@ void MTabletGZQYPref::setupScreenModel(const std::shared_ptr<MTabletGZQYScreenMo
     if (!model)
         return;
     if (!model->mDisplayID_str) {
-        qWarning() << "work area: a screen area without a display id was not stored";
+        qCWarning(lvPrefs) << "a screen area without a display id was not stored";
         return;
     }
     if (!singleScreen_dict)

@@ -1,5 +1,7 @@
 #include "prefs/MTabletKJJPref.h"
 
+#include "prefs/PrefsLog.h"
+
 #include <QDebug>
 
 const lv::FieldTable& MTabletKJJPref::fields()
@@ -17,8 +19,8 @@ std::shared_ptr<MTabletKJJModel> MTabletKJJPref::getCurKJJS() const
     if (!mKJJs || mKJJs->empty())
         return nullptr;
     if (mKJJIndex < 0 || std::uint64_t(mKJJIndex) >= mKJJs->size()) {
-        qWarning() << "express keys: profile index" << mKJJIndex << "outside" << mKJJs->size()
-                   << "profiles; using the default profile";
+        qCWarning(lvPrefs) << "express-key profile index" << mKJJIndex << "outside" << mKJJs->size()
+                           << "profiles; using the default profile";
         return mKJJs->front();
     }
     return (*mKJJs)[std::size_t(mKJJIndex)];
@@ -30,7 +32,7 @@ void MTabletKJJPref::addNewModelWithAppModel(const std::shared_ptr<MPrefAppModel
     if (!appModel || !aDefault)
         return;
     if (!mKJJs) {
-        qWarning() << "express keys: no profile list to add a profile to";
+        qCWarning(lvPrefs) << "no express-key profile list to add a profile to";
         return;
     }
     std::shared_ptr<MTabletKJJModel> profile = lv::deepCopy(aDefault);

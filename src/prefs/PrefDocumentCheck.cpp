@@ -1,6 +1,7 @@
 #include "prefs/PrefDocumentCheck.h"
 
 #include "prefs/MTabletGZQYPref.h"
+#include "prefs/PrefsLog.h"
 
 #include <QDebug>
 
@@ -86,7 +87,8 @@ public:
 private:
     void log(const QString& field, const QString& taken) const
     {
-        qWarning().noquote() << "settings:" << m_file << "has an unusable" << field << "; it takes" << taken;
+        qCWarning(lvPrefs).noquote() << "the settings file" << m_file << "has an unusable" << field << "; it takes"
+                                     << taken;
     }
 
     void checkTabletSize()

@@ -1,6 +1,7 @@
 #include "prefs/SettingsFile.h"
 
 #include "common/core/PropertyList.h"
+#include "prefs/PrefsLog.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -30,13 +31,13 @@ void removeOldCopies(const QString& path)
         const QString oldest = copies.takeFirst();
         const QFileInfo info(oldest);
         if (!info.isFile() || info.isSymLink()) {
-            qWarning() << "settings: leaving" << oldest << "alone: it is not a regular file";
+            qCWarning(lvPrefs) << "leaving" << oldest << "alone: it is not a regular file";
             continue;
         }
         if (QFile::remove(oldest))
-            qInfo() << "settings: removed the oldest kept-aside copy" << oldest;
+            qCInfo(lvPrefs) << "removed the oldest kept-aside copy" << oldest;
         else
-            qWarning() << "settings: cannot remove the oldest kept-aside copy" << oldest;
+            qCWarning(lvPrefs) << "cannot remove the oldest kept-aside copy" << oldest;
     }
 }
 
@@ -44,10 +45,10 @@ void keepAside(const QString& path, const QString& reason)
 {
     const QString aside = freeAsideName(path);
     if (!QDir().rename(path, aside)) {
-        qWarning() << "settings: cannot keep the unreadable" << path << "aside:" << reason;
+        qCWarning(lvPrefs) << "cannot keep the unreadable" << path << "aside:" << reason;
         return;
     }
-    qWarning() << "settings: kept the unreadable" << path << "aside as" << aside << ":" << reason;
+    qCWarning(lvPrefs) << "kept the unreadable" << path << "aside as" << aside << ":" << reason;
     removeOldCopies(path);
 }
 
@@ -59,7 +60,8 @@ std::optional<Dictionary> SettingsFile::read(const QString& path)
     if (!info.exists() && !info.isSymLink())
         return std::nullopt;
     if (info.exists() && !info.isFile()) {
-        qWarning() << "settings:" << path << "is not a regular file; it is left alone and defaults are used";
+        qCWarning(lvPrefs) << "the settings file" << path
+                           << "is not a regular file; it is left alone and defaults are used";
         return std::nullopt;
     }
     Result<Value> value = PropertyList::readFile(path);
@@ -68,7 +70,7 @@ std::optional<Dictionary> SettingsFile::read(const QString& path)
         if (QFileInfo(path).isFile())
             keepAside(path, value.error());
         else
-            qWarning() << "settings: cannot read" << path << ":" << value.error();
+            qCWarning(lvPrefs) << "cannot read" << path << ":" << value.error();
         return std::nullopt;
     }
     if (!value->isDictionary()) {
@@ -82,12 +84,12 @@ Result<void> SettingsFile::write(const QString& path, const Dictionary& dictiona
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        qWarning() << "settings: cannot make the folder" << folder;
+        qCWarning(lvPrefs) << "cannot make the settings folder" << folder;
         return Error{QStringLiteral("cannot make the folder %1").arg(folder)};
     }
     Result<void> written = PropertyList::writeFile(path, Value(dictionary));
     if (!written)
-        qWarning().noquote() << "settings: cannot save:" << written.error();
+        qCWarning(lvPrefs).noquote() << "cannot save the settings:" << written.error();
     return written;
 }
 

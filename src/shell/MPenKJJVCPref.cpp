@@ -1,5 +1,7 @@
 #include "shell/MPenKJJVCPref.h"
 
+#include "shell/ShellLog.h"
+
 #include <QDebug>
 
 const lv::FieldTable& MPenKJJVCPref::fields()
@@ -15,14 +17,14 @@ std::shared_ptr<MPenKJJVCPref> MPenKJJVCPref::withDictionary(const lv::Dictionar
     if (pens == dictionary.end())
         return pref;
     if (!pens->second.isDictionary()) {
-        qWarning() << "pen page layout: \"pen\" is not a dictionary";
+        qCWarning(lvShell) << "the pen-page layout's \"pen\" is not a dictionary";
         return pref;
     }
     for (const auto& [number, name] : pens->second.toDictionary()) {
         if (name.isString())
             pref->pen.emplace(number, name.toString());
         else
-            qWarning() << "pen page layout: the name of pen" << number << "is not text";
+            qCWarning(lvShell) << "the name of pen" << number << "in the pen-page layout is not text";
     }
     return pref;
 }

@@ -1,6 +1,7 @@
 #include "shell/MPenKJJVCPrefHandler.h"
 
 #include "common/core/Bundle.h"
+#include "shell/ShellLog.h"
 
 #include <QDebug>
 
@@ -22,11 +23,11 @@ void MPenKJJVCPrefHandler::loadPref()
     modelName_pref_dict.clear();
     const std::optional<lv::Value> root = lv::Bundle::main().plist(QLatin1String(kResourceName));
     if (!root) {
-        qWarning() << "pen page layouts: no resource" << kResourceName;
+        qCWarning(lvShell) << "no pen-page layout resource" << kResourceName;
         return;
     }
     if (!root->isDictionary()) {
-        qWarning() << "pen page layouts: the root of" << kResourceName << "is not a dictionary";
+        qCWarning(lvShell) << "the root of" << kResourceName << "is not a dictionary";
         return;
     }
     modelName_pref_dict = root->toDictionary();

@@ -1,5 +1,7 @@
 #include "simulator/SimulatedBootLoader.h"
 
+#include "simulator/SimulatorLog.h"
+
 namespace {
 
 constexpr std::uint8_t kResultSuccess = 0;
@@ -68,11 +70,11 @@ SimulatedBootLoader::Reply SimulatedBootLoader::receive(std::uint16_t command, c
         step = Step::FirmwareData;
         break;
     default:
-        qDebug("simulated boot loader: command 0301 %04x not answered", command);
+        qCDebug(lvSimulator, "boot-loader command 0301 %04x not answered", command);
         return {};
     }
     if (step != Step::EnterBoot && !inBootLoader) {
-        qDebug("simulated tablet: boot-loader command 0301 %04x in the application firmware not answered", command);
+        qCDebug(lvSimulator, "boot-loader command 0301 %04x in the application firmware not answered", command);
         return {};
     }
     if (isFault(m_vanishAt, m_vanishPackage, step, m_nextIndex))
@@ -133,7 +135,7 @@ SimulatedBootLoader::Reply SimulatedBootLoader::receivePackage(const QByteArray&
 
 SimulatedBootLoader::Reply SimulatedBootLoader::refuse(const QString& fault)
 {
-    qDebug("simulated boot loader: %s", qUtf8Printable(fault));
+    qCDebug(lvSimulator, "boot loader refused: %s", qUtf8Printable(fault));
     m_faults.push_back(fault);
     return answer(kResultRefused);
 }

@@ -2,6 +2,7 @@
 
 #include "device/MCRC.h"
 #include "platform/fake/FakeHid.h"
+#include "simulator/SimulatorLog.h"
 
 #include <QtGlobal>
 
@@ -131,7 +132,7 @@ void SimulatedTablet::answerUsb(const QByteArray& request)
         return;
     }
     if (request.size() < kUsbHeaderLength + 2 || std::uint8_t(request[0]) != 0xFD) {
-        qDebug("simulated tablet: request that is no packet ignored");
+        qCDebug(lvSimulator, "request that is no packet ignored");
         return;
     }
     const int answerLength = m_profile.interfaces[m_profile.vendorInterface].reportLength;
@@ -171,7 +172,7 @@ void SimulatedTablet::answerUsb(const QByteArray& request)
         data[1] = char(m_profile.pen);
         send(SimulatedReports::usbAnswer(request, kResultSuccess, data, answerLength));
     } else {
-        qDebug("simulated tablet: command %04x %04x %04x not answered", a, b, c);
+        qCDebug(lvSimulator, "command %04x %04x %04x not answered", a, b, c);
     }
 }
 
@@ -198,7 +199,7 @@ void SimulatedTablet::answerBootLoader(const QByteArray& request, std::uint16_t 
 void SimulatedTablet::answerBle(const QByteArray& request)
 {
     if (request.size() < 6) {
-        qDebug("simulated tablet: Bluetooth LE request of %lld bytes ignored", static_cast<long long>(request.size()));
+        qCDebug(lvSimulator, "Bluetooth LE request of %lld bytes ignored", static_cast<long long>(request.size()));
         return;
     }
     const std::uint8_t command = std::uint8_t(request[1]);
@@ -224,7 +225,7 @@ void SimulatedTablet::answerBle(const QByteArray& request)
         data[26] = char(m_profile.pen);
         send(SimulatedReports::bleAnswer(command, kResultSuccess, data));
     } else {
-        qDebug("simulated tablet: Bluetooth LE command %u not answered", command);
+        qCDebug(lvSimulator, "Bluetooth LE command %u not answered", command);
     }
 }
 

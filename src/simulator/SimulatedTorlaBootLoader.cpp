@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "platform/fake/FakeHid.h"
 #include "simulator/SimulatedTablet.h"
+#include "simulator/SimulatorLog.h"
 
 using lv::platform::HidInterfaceId;
 
@@ -66,7 +67,7 @@ void SimulatedTorlaBootLoader::receive(const QByteArray& report)
     if (!isPlugged())
         return;
     if (report.size() < kReportLength || report[0] != 0x01) {
-        qDebug("simulated Torla boot loader: report of %lld bytes ignored", static_cast<long long>(report.size()));
+        qCDebug(lvSimulator, "Torla boot-loader report of %lld bytes ignored", static_cast<long long>(report.size()));
         return;
     }
     if (report[1] == 0x02) {
@@ -85,8 +86,8 @@ void SimulatedTorlaBootLoader::receive(const QByteArray& report)
         return;
     }
     if (report[1] != 0x03 || !m_requestedLength) {
-        qDebug("simulated Torla boot loader: report %02x %02x out of turn ignored", std::uint8_t(report[0]),
-               std::uint8_t(report[1]));
+        qCDebug(lvSimulator, "Torla boot-loader report %02x %02x out of turn ignored", std::uint8_t(report[0]),
+                std::uint8_t(report[1]));
         return;
     }
     if (m_vanishAt == Step::Piece && std::int64_t(m_pieces.size()) == m_vanishPiece) {

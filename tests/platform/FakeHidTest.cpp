@@ -1,6 +1,8 @@
 #include "platform/fake/FakeHid.h"
+#include "platform/PlatformLog.h"
 #include "platform/fake/VirtualScheduler.h"
 #include "support/HidEventLog.h"
+#include "support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +50,13 @@ TEST_F(FakeHidTest, ReportsBeforeAnUnplugComeFirstAndNoneAfter)
 
     hid.injectInputReport(id, QByteArray::fromHex("02a0"));
     hid.removeInterface(id);
-    hid.injectInputReport(id, QByteArray::fromHex("02a1"));
+    {
+        const lv::test::RecordedMessages debugLines(QtDebugMsg);
+        hid.injectInputReport(id, QByteArray::fromHex("02a1"));
+        EXPECT_EQ(debugLines.linesIn(QStringLiteral("lorvan.platform")),
+                  QStringList({QStringLiteral("report for unplugged interface %1 lost").arg(id)}));
+    }
+    EXPECT_FALSE(lvPlatform().isDebugEnabled()) << "debug lines are off again once no one records them";
     EXPECT_EQ(hid.setOutputReport(id, 0, QByteArray(8, '\0')), HidStatus::NoDevice);
     scheduler.runUntilIdle();
     EXPECT_EQ(log.events, QStringList({QStringLiteral("report %1 02a0").arg(id), QStringLiteral("removed %1").arg(id)}));

@@ -85,7 +85,7 @@ TEST(MHIDManagerStressTest, ArrivalsRemovalsReportsAndRetriesInterleave)
     set.scheduler = &scheduler;
     const lv::platform::Services::Set previous = lv::platform::Services::install(set);
     // The handles are none, so every send fails with a warning; thousands of them say nothing new.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false\ndefault.info=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("lorvan.*.warning=false\nlorvan.*.info=false"));
     {
         MHIDManager manager;
         manager.setNeedDevicesChanged(true);

@@ -1,5 +1,6 @@
 #include "common/core/Bundle.h"
 
+#include "common/core/CoreLog.h"
 #include "common/core/HexDigit.h"
 #include "common/core/PropertyList.h"
 
@@ -53,7 +54,7 @@ std::optional<NamedColor> parseColor(const QString& text)
 QString resourcePath(const QString& root, const QString& folder, const QString& name, const QString& suffix)
 {
     if (!Bundle::isSafeName(name)) {
-        qWarning() << "Bundle: refused the resource name" << name << "in" << folder;
+        qCWarning(lvCore) << "refused the resource name" << name << "in" << folder;
         return {};
     }
     if (root.isEmpty())
@@ -66,12 +67,12 @@ std::optional<Value> readPlist(const QString& path)
     if (path.isEmpty())
         return std::nullopt;
     if (!QFileInfo::exists(path)) {
-        qDebug() << "Bundle: no resource" << path;
+        qCDebug(lvCore) << "no resource" << path;
         return std::nullopt;
     }
     Result<Value> read = PropertyList::readFile(path);
     if (!read) {
-        qWarning() << "Bundle: cannot read" << path << ":" << read.error();
+        qCWarning(lvCore) << "cannot read" << path << ":" << read.error();
         return std::nullopt;
     }
     return std::move(read).value();
@@ -86,13 +87,13 @@ QString Bundle::locate(const QString& explicitPath)
     if (!explicitPath.isEmpty()) {
         if (isFolder(explicitPath))
             return QDir(explicitPath).absolutePath();
-        qWarning() << "Bundle: the given data folder" << explicitPath << "does not exist";
+        qCWarning(lvCore) << "the given data folder" << explicitPath << "does not exist";
     }
     const QString fromEnvironment = qEnvironmentVariable(kDataDirEnvironment);
     if (!fromEnvironment.isEmpty()) {
         if (isFolder(fromEnvironment))
             return QDir(fromEnvironment).absolutePath();
-        qWarning() << "Bundle:" << kDataDirEnvironment << "names" << fromEnvironment << "which does not exist";
+        qCWarning(lvCore) << kDataDirEnvironment << "names" << fromEnvironment << "which does not exist";
     }
     // Without an application object there is no executable folder to ask.
     if (QCoreApplication::instance()) {
@@ -104,7 +105,7 @@ QString Bundle::locate(const QString& explicitPath)
     const QString installed = QStringLiteral(LORVAN_INSTALL_DATADIR);
     if (isFolder(installed))
         return QDir::cleanPath(installed);
-    qWarning() << "Bundle: no data folder found; resources will be missing";
+    qCWarning(lvCore) << "no data folder found; resources will be missing";
     return {};
 }
 
@@ -139,7 +140,7 @@ std::optional<Value> Bundle::nib(const QString& name) const
 std::optional<StringsTable> Bundle::strings(const QString& language, const QString& table) const
 {
     if (!isSafeName(language)) {
-        qWarning() << "Bundle: refused the language name" << language;
+        qCWarning(lvCore) << "refused the language name" << language;
         return std::nullopt;
     }
     const QString path = resourcePath(m_root, language + QStringLiteral(".lproj"), table, QStringLiteral(".strings"));
@@ -147,18 +148,18 @@ std::optional<StringsTable> Bundle::strings(const QString& language, const QStri
         return std::nullopt;
     QFile file(path);
     if (!file.exists()) {
-        qDebug() << "Bundle: no strings table" << path;
+        qCDebug(lvCore) << "no strings table" << path;
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "Bundle: cannot open" << path << ":" << file.errorString();
+        qCWarning(lvCore) << "cannot open" << path << ":" << file.errorString();
         return std::nullopt;
     }
     // A table with broken lines still gives the rest of its texts; the broken ones are logged.
     QStringList problems;
     StringsTable parsed = StringsTable::parse(file.readAll(), &problems);
     for (const QString& problem : problems)
-        qWarning().noquote() << "Bundle:" << path << problem;
+        qCWarning(lvCore).noquote() << path << problem;
     return parsed;
 }
 
@@ -172,7 +173,7 @@ QString Bundle::imagePath(const QString& name) const
         if (QFileInfo(path).isFile())
             return path;
     }
-    qDebug() << "Bundle: no image" << name;
+    qCDebug(lvCore) << "no image" << name;
     return {};
 }
 
@@ -183,17 +184,17 @@ std::optional<NamedColor> Bundle::namedColor(const QString& name) const
     if (!colors)
         return std::nullopt;
     if (!colors->isDictionary()) {
-        qWarning() << "Bundle: the named colours of" << m_root << "are not a dictionary";
+        qCWarning(lvCore) << "the named colours of" << m_root << "are not a dictionary";
         return std::nullopt;
     }
     const Value& entry = (*colors)[name];
     if (entry.isNull()) {
-        qDebug() << "Bundle: no named colour" << name;
+        qCDebug(lvCore) << "no named colour" << name;
         return std::nullopt;
     }
     std::optional<NamedColor> color = parseColor(entry.toString());
     if (!color)
-        qWarning() << "Bundle: the named colour" << name << "is no #RRGGBB or #RRGGBBAA";
+        qCWarning(lvCore) << "the named colour" << name << "is no #RRGGBB or #RRGGBBAA";
     return color;
 }
 

@@ -1,5 +1,7 @@
 #include "common/core/LVNibRegistry.h"
 
+#include "common/core/CoreLog.h"
+
 #include <QHash>
 
 #include <mutex>
@@ -43,7 +45,7 @@ std::unique_ptr<QObject> LVNibRegistry::instantiate(const QString& name)
         factory = r.factories.value(name);
     }
     if (!factory) {
-        qDebug("no layout named %s", qUtf8Printable(name));
+        qCDebug(lvCore, "no layout named %s", qUtf8Printable(name));
         return nullptr;
     }
     return factory();

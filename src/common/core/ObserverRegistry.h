@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/CoreLog.h"
 #include "common/core/LVNotification.h"
 
 #include <QtGlobal>
@@ -22,8 +23,8 @@ public:
     void add(LVObserver* observer, LVSelector selector, const QString& name, const Filter& filter)
     {
         if (!observer || !selector) {
-            qWarning("notification observer for \"%s\" not added: no observer or no selector",
-                     qUtf8Printable(name));
+            qCWarning(lvCore, "notification observer for \"%s\" not added: no observer or no selector",
+                      qUtf8Printable(name));
             return;
         }
         auto registration = std::make_shared<Registration>(observer, std::move(selector), name, filter);

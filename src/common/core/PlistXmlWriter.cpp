@@ -1,5 +1,7 @@
 #include "common/core/PlistXmlWriter.h"
 
+#include "common/core/CoreLog.h"
+
 #include <QDebug>
 
 #include <charconv>
@@ -114,7 +116,7 @@ void PlistXmlWriter::writeText(const char* tag, const QString& text, int indent)
 void PlistXmlWriter::writeReal(double real, int indent)
 {
     if (!std::isfinite(real)) {
-        qWarning() << "property list: writing a non-finite real as 0";
+        qCWarning(lvCore) << "writing a non-finite real as 0 in a property list";
         real = 0.0;
     }
     char text[32];

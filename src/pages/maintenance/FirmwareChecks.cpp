@@ -1,6 +1,7 @@
 #include "pages/maintenance/FirmwareChecks.h"
 
 #include "common/core/Json.h"
+#include "pages/PagesLog.h"
 
 #include <QDebug>
 #include <QStringDecoder>
@@ -134,16 +135,16 @@ std::vector<std::shared_ptr<MCommonFirmwareInfoModel>> FirmwareChecks::parseUpda
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(body);
     if (decoder.hasError()) {
-        qWarning() << "firmware list: the body is not UTF-8 text";
+        qCWarning(lvPages) << "the firmware list is not UTF-8 text";
         return {};
     }
     const lv::Result<lv::Value> root = lv::Json::read(text.toUtf8());
     if (!root) {
-        qWarning() << "firmware list: not JSON:" << root.error();
+        qCWarning(lvPages) << "the firmware list is not JSON:" << root.error();
         return {};
     }
     if (!root.value().isDictionary()) {
-        qWarning() << "firmware list: the root is not an object";
+        qCWarning(lvPages) << "the firmware list's root is not an object";
         return {};
     }
     const lv::Dictionary& devices = root.value().toDictionary();
@@ -151,7 +152,7 @@ std::vector<std::shared_ptr<MCommonFirmwareInfoModel>> FirmwareChecks::parseUpda
     if (entries == devices.end())
         return {};
     if (!entries->second.isArray()) {
-        qWarning() << "firmware list: the entry of" << displayName << "is not an array";
+        qCWarning(lvPages) << "the firmware list entry of" << displayName << "is not an array";
         return {};
     }
     return lv::objectArrayWithValue<MCommonFirmwareInfoModel>(entries->second);

@@ -2,6 +2,7 @@
 
 #include "device/MHIDInterfaceHandler.h"
 #include "device/MHIDManager.h"
+#include "pages/PagesLog.h"
 #include "pages/maintenance/FirmwareImage.h"
 #include "platform/Hid.h"
 #include "platform/Services.h"
@@ -130,7 +131,7 @@ bool MCommonFirmwareUpgradeWC::sendToDevice(const FlashTarget& target, const QBy
                                             std::int64_t reportLength, const char* step, bool mayFail)
 {
     if (!bytes) {
-        qWarning("firmware update: no %s request for %s; the update stops", step, qPrintable(target.device->vpID));
+        qCWarning(lvPages, "no %s request for %s; the update stops", step, qPrintable(target.device->vpID));
         failFlash(kSendFailed);
         return false;
     }
@@ -138,8 +139,8 @@ bool MCommonFirmwareUpgradeWC::sendToDevice(const FlashTarget& target, const QBy
         bytes, 0, reportLength, target.deviceRef->getHIDDeviceRef());
     if (status == lv::platform::HidStatus::Success)
         return true;
-    qWarning("firmware update: sending the %s request to %s failed (0x%08x)", step, qPrintable(target.device->vpID),
-             std::uint32_t(status));
+    qCWarning(lvPages, "sending the %s request to %s failed (0x%08x)", step, qPrintable(target.device->vpID),
+              std::uint32_t(status));
     if (mayFail)
         return true;
     failFlash(kSendFailed);
@@ -164,7 +165,7 @@ void MCommonFirmwareUpgradeWC::armStepTimeout(Duration after, const QString& mes
         const auto self = weak.lock();
         if (!self || self->upgradeStatus.load() == kUpgradeIdle)
             return;
-        qWarning("firmware update: %s", qUtf8Printable(message));
+        qCWarning(lvPages, "firmware update stopped: %s", qUtf8Printable(message));
         self->failFlash(message);
     }));
 }
@@ -180,7 +181,7 @@ void MCommonFirmwareUpgradeWC::armRestartTimeout()
         const std::optional<FlashTarget> target = flashTarget();
         if (!target || target->device != self->m_flashDevice.lock())
             return;
-        qWarning("firmware update: %s took the last package but did not restart", qPrintable(target->device->vpID));
+        qCWarning(lvPages, "%s took the last package but did not restart", qPrintable(target->device->vpID));
         self->failFlash(kNotRestarted);
     }));
 }
@@ -243,8 +244,8 @@ void MCommonFirmwareUpgradeWC::torlaEnterBoot()
         = MHIDManager::shareInstance().sendCTLReqData(buffer.data(), kControlBufferLength, target->deviceRef.get());
     // The device may leave the bus before it answers; its return is what counts.
     if (result != lv::platform::HidStatus::Success)
-        qInfo("firmware update: the boot-loader control request to %s returned 0x%08x",
-              qPrintable(target->device->vpID), std::uint32_t(result));
+        qCInfo(lvPages, "the boot-loader control request to %s returned 0x%08x",
+               qPrintable(target->device->vpID), std::uint32_t(result));
 }
 
 void MCommonFirmwareUpgradeWC::checkFlash()
@@ -299,8 +300,8 @@ void MCommonFirmwareUpgradeWC::sendFirmwareData()
     updateShowStatusLab(progressText(localizedString(kSendingData), binIndex, maxPackag), false);
     const QByteArrayView package = FirmwareImage::package(firmwareData, binIndex);
     if (firmwareData.isEmpty() || binIndex < 0 || binIndex >= maxPackag || package.isEmpty()) {
-        qWarning("firmware update: no package %lld of %lld in the firmware data", qlonglong(binIndex),
-                 qlonglong(maxPackag));
+        qCWarning(lvPages, "no package %lld of %lld in the firmware data", qlonglong(binIndex),
+                  qlonglong(maxPackag));
         failFlash(kNoFirmwareData);
         return;
     }
@@ -364,7 +365,7 @@ void MCommonFirmwareUpgradeWC::sendTorlaPiece(std::weak_ptr<MCommonFirmwareUpgra
         const std::shared_ptr<MHIDDevice> target = device.lock();
         const std::vector<MHIDManager::DeviceRefPtr> refs = MHIDManager::shareInstance().deviceRefsOf(target);
         if (refs.empty() || !refs.front() || !refs.front()->getHIDDeviceRef()) {
-            qWarning("firmware update: the boot loader left while the firmware was sent");
+            qCWarning(lvPages, "the boot loader left while the firmware was sent");
             self->onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
                 if (controller.upgradeStatus.load() == kUpgradeSendingData)
                     controller.failFlash(kDeviceLost);
@@ -379,8 +380,8 @@ void MCommonFirmwareUpgradeWC::sendTorlaPiece(std::weak_ptr<MCommonFirmwareUpgra
         const std::int32_t status = MHIDManager::shareInstance().handler().sendReqData(
             &report, 0, kTorlaReportLength, refs.front()->getHIDDeviceRef());
         if (status != lv::platform::HidStatus::Success) {
-            qWarning("firmware update: piece %lld of %lld could not be sent (0x%08x)", qlonglong(piece),
-                     qlonglong(pieces), std::uint32_t(status));
+            qCWarning(lvPages, "firmware piece %lld of %lld could not be sent (0x%08x)", qlonglong(piece),
+                      qlonglong(pieces), std::uint32_t(status));
             self->onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
                 if (controller.upgradeStatus.load() == kUpgradeSendingData)
                     controller.failFlash(kSendFailed);
@@ -414,14 +415,14 @@ void MCommonFirmwareUpgradeWC::receiveUpgradeData(const QByteArray& report)
 void MCommonFirmwareUpgradeWC::receiveStandardData(const QByteArray& report)
 {
     if (report.size() < kStandardAnswerCommandEnd) {
-        qInfo("firmware update: answer of %lld bytes ignored", qlonglong(report.size()));
+        qCInfo(lvPages, "firmware update answer of %lld bytes ignored", qlonglong(report.size()));
         return;
     }
     const std::uint32_t command = big32(report, 10);
     const std::int64_t state = upgradeStatus.load();
     if (state == kUpgradeCheckingFlash && command == kAnswerFlashCheck) {
         if (report.size() < kFlashCheckAnswerLength) {
-            qInfo("firmware update: flash-check answer of %lld bytes ignored", qlonglong(report.size()));
+            qCInfo(lvPages, "flash-check answer of %lld bytes ignored", qlonglong(report.size()));
             return;
         }
         m_stepTimeout.cancel();
@@ -446,7 +447,7 @@ void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const 
     if (device.mTransport != MHIDDevice::kTransportUSBBootLoader)
         return;
     if (report.size() < 2) {
-        qInfo("firmware update: boot-loader report of %lld bytes ignored", qlonglong(report.size()));
+        qCInfo(lvPages, "boot-loader report of %lld bytes ignored", qlonglong(report.size()));
         return;
     }
     const bool accepted = report[0] == 0x02 && report[1] == 0x01;
@@ -460,15 +461,15 @@ void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const 
             failFlash(kFlashTooSmall);
     } else if (state == kUpgradeSendingData) {
         if (ended && report.size() < 3) {
-            qInfo("firmware update: end report without its result ignored");
+            qCInfo(lvPages, "firmware update end report without its result ignored");
             return;
         }
         upgradeStatus.store(kUpgradeIdle);
         m_stepTimeout.cancel();
         m_torlaSender.cancel();
         if (!ended) {
-            qWarning("firmware update: report %02x %02x while the firmware was sent; the update stops",
-                     std::uint8_t(report[0]), std::uint8_t(report[1]));
+            qCWarning(lvPages, "report %02x %02x while the firmware was sent; the update stops",
+                      std::uint8_t(report[0]), std::uint8_t(report[1]));
             enableUI(true);
         } else if (report[2] == 0) {
             updateShowStatusLab(kTorlaSucceeded, false);
@@ -504,7 +505,7 @@ void MCommonFirmwareUpgradeWC::curDeviceChanged()
     }
     const std::shared_ptr<MHIDDevice> flashed = m_flashDevice.lock();
     if (!device || device != flashed) {
-        qWarning("firmware update: the device left during the update (state %lld)", qlonglong(state));
+        qCWarning(lvPages, "the device left during the update (state %lld)", qlonglong(state));
         failFlash(kDeviceLost);
     }
 }

@@ -1,6 +1,7 @@
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
 
 #include "device/MHIDManager.h"
+#include "pages/PagesLog.h"
 #include "pages/maintenance/FirmwareChecks.h"
 #include "pages/maintenance/FirmwareImage.h"
 #include "platform/Dialogs.h"
@@ -55,8 +56,8 @@ QUrl firmwareServer()
     const QVariant setting = Services::userDefaults().value(QLatin1String(kFirmwareServerKey));
     QUrl server(setting.isValid() ? setting.toString() : QString::fromLatin1(kDefaultFirmwareServer));
     if (!server.isValid() || server.isRelative()) {
-        qWarning("firmware: the server address \"%s\" in %s is not a full address; using %s",
-                 qPrintable(setting.toString()), kFirmwareServerKey, kDefaultFirmwareServer);
+        qCWarning(lvPages, "the firmware server address \"%s\" in %s is not a full address; using %s",
+                  qPrintable(setting.toString()), kFirmwareServerKey, kDefaultFirmwareServer);
         server = QUrl(QString::fromLatin1(kDefaultFirmwareServer));
     }
     if (!server.path().endsWith(QLatin1Char('/')))
@@ -100,7 +101,7 @@ std::optional<QByteArray> readImageFile(const QString& path)
     if (file.open(QIODevice::ReadOnly))
         data = file.read(kImageMaxBytes + 1);
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        qWarning("firmware: could not read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        qCWarning(lvPages, "could not read %s: %s", qPrintable(path), qPrintable(file.errorString()));
         return std::nullopt;
     }
     return data;
@@ -130,7 +131,7 @@ bool passesTransportGuard(const MCommonFirmwareUpgradeWC& controller, bool usbOn
 {
     const std::shared_ptr<MHIDDevice> device = currentDevice();
     if (!device) {
-        qWarning("firmware: no current device; the firmware source does nothing");
+        qCWarning(lvPages, "no current device; the firmware source does nothing");
         return false;
     }
     const bool refused = usbOnly ? device->mTransport != MHIDDevice::kTransportUSB
@@ -165,7 +166,7 @@ void MCommonFirmwareUpgradeWC::loadListFirmware()
         if (!self)
             return;
         if (!result.error.isEmpty()) {
-            qWarning("firmware: the update list did not load: %s", qPrintable(result.error));
+            qCWarning(lvPages, "the firmware update list did not load: %s", qPrintable(result.error));
             self->updateShowStatusLab(QStringLiteral("获取列表异常"), true);
             return;
         }
@@ -190,8 +191,8 @@ void MCommonFirmwareUpgradeWC::onlineUpgrade()
     if (!passesTransportGuard(*this, false) || curSelect < 0)
         return;
     if (std::uint64_t(curSelect) >= fimwares.size()) {
-        qWarning("firmware: the selected entry %lld is not in the list of %zu", static_cast<long long>(curSelect),
-                 fimwares.size());
+        qCWarning(lvPages, "the selected firmware entry %lld is not in the list of %zu",
+                  static_cast<long long>(curSelect), fimwares.size());
         return;
     }
     const std::shared_ptr<MCommonFirmwareInfoModel> entry = fimwares[std::size_t(curSelect)];
@@ -205,8 +206,9 @@ void MCommonFirmwareUpgradeWC::onlineUpgrade()
     const QUrl server = firmwareServer();
     const QUrl address = server.resolved(QUrl(entry->downloadURL));
     if (!liesInside(server, address)) {
-        qWarning("firmware: the list entry's address %s is outside the update server's folder %s; not downloaded",
-                 qPrintable(address.toDisplayString()), qPrintable(server.toDisplayString()));
+        qCWarning(lvPages, "the list entry's firmware address %s is outside the update server's folder %s; "
+                           "not downloaded",
+                  qPrintable(address.toDisplayString()), qPrintable(server.toDisplayString()));
         updateShowStatusLab(kDownloadOutsideServer, true);
         return;
     }
@@ -298,7 +300,7 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
 {
     const std::optional<QString> name = plainFileName(url);
     if (!name) {
-        qWarning("firmware: %s does not end in a plain file name; not downloaded", qPrintable(url.toDisplayString()));
+        qCWarning(lvPages, "%s does not end in a plain file name; not downloaded", qPrintable(url.toDisplayString()));
         updateShowStatusLab(kUnsafeDownloadName, true);
         return;
     }
@@ -312,8 +314,8 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
             takeFirmwareData(std::move(*copy), check);
             return;
         }
-        qWarning("firmware: the copy %s is not used (%s); fetching it again", qPrintable(destination),
-                 qPrintable(*unusable));
+        qCWarning(lvPages, "the downloaded firmware %s is not used (%s); fetching it again", qPrintable(destination),
+                  qPrintable(*unusable));
         QFile stale(destination);
         if (!stale.remove()) {
             updateShowStatusLab(localizedString(kDownloadFailed)
@@ -325,7 +327,7 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
     }
     // A fresh account may have no Documents folder yet.
     if (!QDir().mkpath(folder))
-        qWarning("firmware: could not make the Documents folder %s", qPrintable(folder));
+        qCWarning(lvPages, "could not make the Documents folder %s", qPrintable(folder));
     Services::http().download(url, destination, kImageMaxBytes,
                               [weak = weak_from_this(), destination, check](const QString& error) {
                                   const auto self = weak.lock();
@@ -354,7 +356,8 @@ void MCommonFirmwareUpgradeWC::takeFirmwareData(QByteArray data, bool check)
 {
     firmwareData = std::move(data);
     if (const std::optional<QString> refusal = FirmwareImage::refusal(firmwareData)) {
-        qWarning("firmware: a file of %lld bytes cannot be flashed", static_cast<long long>(firmwareData.size()));
+        qCWarning(lvPages, "a firmware file of %lld bytes cannot be flashed",
+                  static_cast<long long>(firmwareData.size()));
         firmwareData.clear();
         ulLastPackageLen = 0;
         maxPackag = 0;

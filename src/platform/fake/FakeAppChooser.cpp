@@ -1,5 +1,7 @@
 #include "platform/fake/FakeAppChooser.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QtGlobal>
 
 #include <utility>
@@ -41,7 +43,7 @@ bool FakeAppChooser::isShowing() const { return m_showing && !m_showing->ended()
 void FakeAppChooser::choose(const QString& path)
 {
     if (!isShowing()) {
-        qWarning("fake chooser: nothing to choose in, no chooser is showing");
+        qCWarning(lvPlatform, "nothing to choose in, no chooser is showing");
         return;
     }
     m_showing->finish(responseOK, path);
@@ -50,7 +52,7 @@ void FakeAppChooser::choose(const QString& path)
 void FakeAppChooser::cancel()
 {
     if (!isShowing()) {
-        qWarning("fake chooser: nothing to cancel, no chooser is showing");
+        qCWarning(lvPlatform, "nothing to cancel, no chooser is showing");
         return;
     }
     m_showing->finish(responseCancel, {});

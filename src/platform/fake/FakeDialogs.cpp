@@ -1,5 +1,7 @@
 #include "platform/fake/FakeDialogs.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QtGlobal>
 
 #include <utility>
@@ -21,7 +23,7 @@ void FakeDialogs::showOpenPanel(const QStringList& extensions, OpenPanelCompleti
 bool FakeDialogs::answerAlert(int button, const QString& text)
 {
     if (m_showingAlerts.empty()) {
-        qWarning("fake dialogs: no alert is showing to answer");
+        qCWarning(lvPlatform, "no alert is showing to answer");
         return false;
     }
     // Taken off first: the completion may show the next alert.
@@ -35,7 +37,7 @@ bool FakeDialogs::answerAlert(int button, const QString& text)
 bool FakeDialogs::answerOpenPanel(const std::optional<QString>& path)
 {
     if (m_showingPanels.empty()) {
-        qWarning("fake dialogs: no open panel is showing to answer");
+        qCWarning(lvPlatform, "no open panel is showing to answer");
         return false;
     }
     OpenPanelCompletion completion = std::move(m_showingPanels.front());

@@ -1,5 +1,7 @@
 #include "platform/fake/FakeDistributedNotifier.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QtGlobal>
 
 namespace lv::platform {
@@ -17,7 +19,7 @@ void FakeDistributedNotifier::setReceiver(Receiver receiver)
 void FakeDistributedNotifier::deliver(const Message& message)
 {
     if (!m_receiver) {
-        qDebug("fake notifier: \"%s\" dropped, no receiver", qUtf8Printable(message.name));
+        qCDebug(lvPlatform, "notification \"%s\" dropped, no receiver", qUtf8Printable(message.name));
         return;
     }
     m_receiver(message.name, message.object, message.userInfo);

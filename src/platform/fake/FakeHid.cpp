@@ -1,5 +1,7 @@
 #include "platform/fake/FakeHid.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -120,7 +122,7 @@ void FakeHid::injectInputReport(HidInterfaceId id, const QByteArray& report)
         const std::lock_guard lock(m_mutex);
         const auto found = m_interfaces.find(id);
         if (found == m_interfaces.end() || !found->second.plugged) {
-            qDebug("fake HID: report for unplugged interface %llu lost", static_cast<unsigned long long>(id));
+            qCDebug(lvPlatform, "report for unplugged interface %llu lost", static_cast<unsigned long long>(id));
             return;
         }
     }
@@ -134,7 +136,8 @@ void FakeHid::injectInputReportNow(HidInterfaceId id, const QByteArray& report)
 {
     HidObserver* observer = isPlugged(id) ? reportObserver(id) : nullptr;
     if (!observer) {
-        qDebug("fake HID: report for unplugged or unannounced interface %llu lost", static_cast<unsigned long long>(id));
+        qCDebug(lvPlatform, "report for unplugged or unannounced interface %llu lost",
+                static_cast<unsigned long long>(id));
         return;
     }
     observer->hidInputReport(id, report);

@@ -1,5 +1,7 @@
 #include "platform/fake/TemporarySettingsPaths.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QtDebug>
 
 namespace lv::platform {
@@ -7,7 +9,7 @@ namespace lv::platform {
 TemporarySettingsPaths::TemporarySettingsPaths()
 {
     if (!m_root.isValid())
-        qWarning() << "TemporarySettingsPaths: cannot create a temporary folder:" << m_root.errorString();
+        qCWarning(lvPlatform) << "cannot create a temporary settings folder:" << m_root.errorString();
 }
 
 QString TemporarySettingsPaths::configHome() const { return m_root.path() + QStringLiteral("/config"); }

@@ -1,5 +1,7 @@
 #include "platform/fake/VirtualScheduler.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -66,7 +68,7 @@ void VirtualScheduler::runUntilIdle() { advanceTo(m_now); }
 void VirtualScheduler::advance(Duration by)
 {
     if (by < Duration::zero())
-        qWarning("VirtualScheduler: cannot go back in time; advancing by zero");
+        qCWarning(lvPlatform, "virtual time cannot go back; advancing by zero");
     advanceTo(m_now + std::max(by, Duration::zero()));
 }
 

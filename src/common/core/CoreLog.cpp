@@ -1,0 +1,3 @@
+#include "common/core/CoreLog.h"
+
+Q_LOGGING_CATEGORY(lvCore, "lorvan.core", QtInfoMsg)

@@ -1,0 +1,3 @@
+#include "linux/LinuxLog.h"
+
+Q_LOGGING_CATEGORY(lvLinux, "lorvan.linux", QtInfoMsg)
