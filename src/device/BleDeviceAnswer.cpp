@@ -2,6 +2,7 @@
 
 #include "device/DeviceLog.h"
 #include "device/MHIDInterfaceDefine.h"
+#include "platform/RateLimitedLog.h"
 
 #include <QtDebug>
 
@@ -16,8 +17,11 @@ constexpr qsizetype kBaseInfoLength = 35;
 std::optional<BleDeviceAnswer> BleDeviceAnswer::read(QByteArrayView report)
 {
     if (report.size() < kCommonLength) {
-        qCWarning(lvDevice, "Bluetooth LE answer of %lld bytes holds no command and result; dropped",
-                  qlonglong(report.size()));
+        static lv::platform::RateLimitedLog shortAnswers(lvDevice, "short Bluetooth LE answers");
+        if (shortAnswers.admit()) {
+            qCWarning(lvDevice, "Bluetooth LE answer of %lld bytes holds no command and result; dropped",
+                      qlonglong(report.size()));
+        }
         return std::nullopt;
     }
     auto byte = [&](qsizetype at) { return std::uint8_t(report[at]); };
@@ -27,8 +31,11 @@ std::optional<BleDeviceAnswer> BleDeviceAnswer::read(QByteArrayView report)
     if (answer.command != kBaseInfoCommand)
         return answer;
     if (report.size() < kBaseInfoLength) {
-        qCWarning(lvDevice, "Bluetooth LE base information needs %lld bytes, got %lld; dropped",
-                  qlonglong(kBaseInfoLength), qlonglong(report.size()));
+        static lv::platform::RateLimitedLog shortBaseInfo(lvDevice, "short Bluetooth LE base information");
+        if (shortBaseInfo.admit()) {
+            qCWarning(lvDevice, "Bluetooth LE base information needs %lld bytes, got %lld; dropped",
+                      qlonglong(kBaseInfoLength), qlonglong(report.size()));
+        }
         return std::nullopt;
     }
     answer.power = byte(8);

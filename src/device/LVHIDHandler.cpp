@@ -4,6 +4,7 @@
 #include "device/LVHIDHandlerDelegate.h"
 #include "device/LVHIDSystemDevice.h"
 #include "device/MHIDInterfaceDefine.h"
+#include "platform/RateLimitedLog.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 
@@ -166,8 +167,11 @@ void LVHIDHandler::hidInputReport(HidInterfaceId id, const QByteArray& report)
     }
     std::int64_t length = report.size();
     if (length > registration.reportLength) {
-        qCWarning(lvDevice, "input report of %lld bytes cut to the buffer's %lld", static_cast<long long>(length),
-                  static_cast<long long>(registration.reportLength));
+        static lv::platform::RateLimitedLog longReports(lvDevice, "input reports longer than their buffer");
+        if (longReports.admit()) {
+            qCWarning(lvDevice, "input report of %lld bytes cut to the buffer's %lld", static_cast<long long>(length),
+                      static_cast<long long>(registration.reportLength));
+        }
         length = registration.reportLength;
     }
     if (length == 0 || !registration.report)

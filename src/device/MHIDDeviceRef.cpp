@@ -8,6 +8,7 @@
 #include "device/MHIDDeviceRefDelegate.h"
 #include "device/MHIDInterfaceDefine.h"
 #include "platform/PendingReports.h"
+#include "platform/RateLimitedLog.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 
@@ -95,7 +96,9 @@ void MHIDDeviceRef::inputReportCallbackWithData(QByteArrayView data, std::uint32
         return;
     std::shared_ptr<MHIDDeviceRef> self = weak_from_this().lock();
     if (!self) {
-        qCWarning(lvDevice, "a report arrived for an interface that no device holds; dropped");
+        static lv::platform::RateLimitedLog orphanReports(lvDevice, "reports for interfaces no device holds");
+        if (orphanReports.admit())
+            qCWarning(lvDevice, "a report arrived for an interface that no device holds; dropped");
         return;
     }
     const std::uint64_t sequence = pendingReports().add({delegate, std::move(self), reportID, type}, data);
@@ -129,11 +132,15 @@ void Handler_InputReportCallback(void* context, std::int32_t result, void* sende
     if (!context)
         return;
     if (result != 0) {
-        qCWarning(lvDevice, "input report %u with status 0x%08x dropped", reportID, std::uint32_t(result));
+        static lv::platform::RateLimitedLog failedReports(lvDevice, "failed input reports");
+        if (failedReports.admit())
+            qCWarning(lvDevice, "input report %u with status 0x%08x dropped", reportID, std::uint32_t(result));
         return;
     }
     if (!report || reportLength < 0) {
-        qCWarning(lvDevice, "input report callback without bytes; dropped");
+        static lv::platform::RateLimitedLog emptyCallbacks(lvDevice, "input-report callbacks without bytes");
+        if (emptyCallbacks.admit())
+            qCWarning(lvDevice, "input report callback without bytes; dropped");
         return;
     }
     const QByteArrayView data(reinterpret_cast<const char*>(report), qsizetype(reportLength));

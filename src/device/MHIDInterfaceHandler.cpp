@@ -4,6 +4,7 @@
 #include "device/MHIDDevice.h"
 #include "device/MHIDDeviceRef.h"
 #include "device/MHIDInterfaceDefine.h"
+#include "platform/RateLimitedLog.h"
 
 #include <QtDebug>
 
@@ -117,7 +118,9 @@ MHIDInterfaceHandler::Req MHIDInterfaceHandler::getResetSystemReqDataWithDevice(
 std::optional<MUSBCmdCode> MHIDInterfaceHandler::getCommonCmdCodeByParsingData(QByteArrayView data)
 {
     if (data.size() < kAnswerCommandEnd) {
-        qCWarning(lvDevice, "device answer of %lld bytes holds no command; dropped", qlonglong(data.size()));
+        static lv::platform::RateLimitedLog commandless(lvDevice, "device answers without a command");
+        if (commandless.admit())
+            qCWarning(lvDevice, "device answer of %lld bytes holds no command; dropped", qlonglong(data.size()));
         return std::nullopt;
     }
     auto word = [&](std::size_t at) { return std::uint16_t(MHIDData::getNumFromData(data, MHIDRange{at, 2})); };

@@ -3,6 +3,7 @@
 #include "device/DeviceLog.h"
 #include "device/MHIDDevice.h"
 #include "device/MHIDInterfaceDefine.h"
+#include "platform/RateLimitedLog.h"
 
 #include <QtDebug>
 
@@ -46,13 +47,18 @@ bool MHIDTabletDataParser::parseTabletDataModel(QByteArrayView data, const MHIDD
                                                 MHIDTabletDataModel& model)
 {
     if (data.isEmpty()) {
-        qCWarning(lvDevice, "empty tablet report dropped");
+        static lv::platform::RateLimitedLog emptyReports(lvDevice, "empty tablet reports");
+        if (emptyReports.admit())
+            qCWarning(lvDevice, "empty tablet report dropped");
         return false;
     }
     const auto code = std::uint8_t(data[0]);
     if (data.size() < neededLength(code)) {
-        qCWarning(lvDevice, "tablet report code 0x%02x needs %lld bytes, got %lld; dropped", code,
-                  qlonglong(neededLength(code)), qlonglong(data.size()));
+        static lv::platform::RateLimitedLog shortReports(lvDevice, "short tablet reports");
+        if (shortReports.admit()) {
+            qCWarning(lvDevice, "tablet report code 0x%02x needs %lld bytes, got %lld; dropped", code,
+                      qlonglong(neededLength(code)), qlonglong(data.size()));
+        }
         return false;
     }
     model = MHIDTabletDataModel();

@@ -3,6 +3,7 @@
 #include "device/DeviceLog.h"
 #include "device/MHIDInterfaceDefine.h"
 #include "device/MHIDInterfaceHandler.h"
+#include "platform/RateLimitedLog.h"
 
 #include <QtDebug>
 
@@ -31,8 +32,11 @@ std::optional<UsbDeviceAnswer> UsbDeviceAnswer::read(QByteArrayView report)
         return std::nullopt;
     const qsizetype needed = isStatus(*cmd) ? kStatusAnswerLength : isCpuPen(*cmd) ? kCpuPenAnswerLength : kCommonLength;
     if (report.size() < needed) {
-        qCWarning(lvDevice, "device answer %04x %04x %04x needs %lld bytes, got %lld; dropped", cmd->a, cmd->b, cmd->c,
-                  qlonglong(needed), qlonglong(report.size()));
+        static lv::platform::RateLimitedLog shortAnswers(lvDevice, "short device answers");
+        if (shortAnswers.admit()) {
+            qCWarning(lvDevice, "device answer %04x %04x %04x needs %lld bytes, got %lld; dropped", cmd->a, cmd->b,
+                      cmd->c, qlonglong(needed), qlonglong(report.size()));
+        }
         return std::nullopt;
     }
     auto byte = [&](qsizetype at) { return std::uint8_t(report[at]); };

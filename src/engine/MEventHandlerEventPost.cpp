@@ -6,6 +6,7 @@
 #include "engine/EngineLog.h"
 #include "engine/MEventHandler.h"
 #include "platform/Clock.h"
+#include "platform/RateLimitedLog.h"
 #include "platform/Services.h"
 #include "platform/Workspace.h"
 #include "prefs/MPrefManager.h"
@@ -56,7 +57,9 @@ SyntheticEvent mouseEvent(std::uint32_t type, QPointF position, std::int32_t but
 void MEventHandler::post(const SyntheticEvent& event)
 {
     if (!Services::eventSink().post(event)) {
-        qCWarning(lvEngine) << "event of type" << event.type << "refused, permission asked again";
+        static lv::platform::RateLimitedLog refusedEvents(lvEngine, "refused events");
+        if (refusedEvents.admit())
+            qCWarning(lvEngine) << "event of type" << event.type << "refused, permission asked again";
         m_trusted.reset();
     }
 }

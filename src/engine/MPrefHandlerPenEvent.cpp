@@ -4,6 +4,7 @@
 #include "common/core/LVScreenFrame.h"
 #include "common/core/LVScreenObserver.h"
 #include "engine/EngineLog.h"
+#include "platform/RateLimitedLog.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/MTabletGZQYBoardModel.h"
 
@@ -58,7 +59,9 @@ bool MPrefHandlerPenEvent::transformDataModel(const MHIDTabletDataModel& data, M
     model.mType = data.mCode;
     model.mPoint = getAbsolutePointWithTabletPoint(tabletPoint, tabletRect);
     if (!std::isfinite(model.mPoint.x()) || !std::isfinite(model.mPoint.y())) {
-        qCWarning(lvEngine) << "work area or displays give no finite point, pen sample dropped";
+        static lv::platform::RateLimitedLog unmappedSamples(lvEngine, "pen samples without a finite point");
+        if (unmappedSamples.admit())
+            qCWarning(lvEngine) << "work area or displays give no finite point, pen sample dropped";
         return false;
     }
     model.mPress = isHovering(data.mCode) ? 0.0 : getPressWithDataPress(data.mPress);

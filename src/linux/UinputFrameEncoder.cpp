@@ -2,6 +2,7 @@
 
 #include "common/core/VirtualKeyTable.h"
 #include "linux/LinuxLog.h"
+#include "platform/RateLimitedLog.h"
 
 #include <QDebug>
 
@@ -143,19 +144,25 @@ bool UinputFrameEncoder::encode(const SyntheticEvent& event, std::vector<UinputW
         encodeScroll(event, writes);
         return true;
     default:
-        qCWarning(lvLinux) << "event type" << event.type << "has no equivalent, not posted";
+        static lv::platform::RateLimitedLog unknownTypes(lvLinux, "events of a type without an equivalent");
+        if (unknownTypes.admit())
+            qCWarning(lvLinux) << "event type" << event.type << "has no equivalent, not posted";
         return false;
     }
 
     const std::optional<double> subtype = field(event, EventField::kSubtype);
     const bool tabletEvent = subtype == kSubtypeTabletPoint || subtype == kSubtypeTabletProximity;
     if (!tabletEvent && (event.type == EventType::kMouseMoved || event.type == EventType::kLeftMouseDragged)) {
-        qCWarning(lvLinux) << "a pointer move without tablet data is not posted";
+        static lv::platform::RateLimitedLog plainMoves(lvLinux, "pointer moves without tablet data");
+        if (plainMoves.admit())
+            qCWarning(lvLinux) << "a pointer move without tablet data is not posted";
         return false;
     }
     if (!tabletEvent
         && (event.mouseButton < 0 || event.mouseButton >= static_cast<std::int32_t>(kMouseButtonCodes.size()))) {
-        qCWarning(lvLinux) << "mouse button" << event.mouseButton << "has no equivalent, not posted";
+        static lv::platform::RateLimitedLog unknownButtons(lvLinux, "mouse buttons without an equivalent");
+        if (unknownButtons.admit())
+            qCWarning(lvLinux) << "mouse button" << event.mouseButton << "has no equivalent, not posted";
         return false;
     }
     modifierFrame(event.flags, writes);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/InstalledClock.h"
 #include "platform/PlatformLog.h"
+#include "platform/RateLimitedLog.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -26,6 +28,12 @@ template <class Origin>
 class PendingReports {
 public:
     static constexpr std::size_t kMaxWaiting = 4096;
+
+    // The clock times the warnings about dropped reports, which a stopped queue would repeat for each one.
+    explicit PendingReports(const Clock& clock = installedClock())
+        : m_dropLog(lvPlatform, "dropped input reports", clock)
+    {
+    }
 
     struct Report {
         std::uint64_t sequence = 0;
@@ -87,8 +95,10 @@ private:
             Report& slot = m_slots[i];
             if (slot.sequence == 0)
                 continue;
-            qCWarning(lvPlatform, "input report %llu was never handed over; dropped",
-                      static_cast<unsigned long long>(slot.sequence));
+            if (m_dropLog.admit()) {
+                qCWarning(lvPlatform, "input report %llu was never handed over; dropped",
+                          static_cast<unsigned long long>(slot.sequence));
+            }
             slot.sequence = 0;
             slot.origin = Origin{};
             --m_waiting;
@@ -106,6 +116,7 @@ private:
             m_front = m_back = 0;
     }
 
+    RateLimitedLog m_dropLog;
     mutable std::mutex m_mutex;
     std::vector<Report> m_slots;
     std::size_t m_front = 0;

@@ -1,5 +1,8 @@
 #include "platform/PendingReports.h"
 
+#include "platform/fake/VirtualScheduler.h"
+#include "support/RecordedMessages.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -7,6 +10,9 @@
 #include <memory>
 
 using lv::platform::PendingReports;
+using lv::platform::seconds;
+using lv::platform::VirtualScheduler;
+using lv::test::RecordedMessages;
 
 namespace {
 
@@ -72,6 +78,28 @@ TEST(PendingReports, AReportWhoseTaskNeverRunsIsDroppedOnceTheQueueBehindItIsFul
     EXPECT_FALSE(pending.take(never, report));
     ASSERT_TRUE(pending.take(next, report));
     EXPECT_EQ(report.data, QByteArray(1, 'z'));
+}
+
+// A queue that stopped would drop one report for every new one; the log names the first few only.
+TEST(PendingReports, DropsOfAStoppedQueueAreWarnedAboutAFewTimesAMinute)
+{
+    VirtualScheduler scheduler;
+    Pending pending(scheduler.clock());
+    for (std::size_t i = 0; i < Pending::kMaxWaiting; ++i)
+        pending.add(nullptr, QByteArray(1, 'x'));
+    const RecordedMessages warnings(QtWarningMsg);
+
+    for (int i = 0; i < 20; ++i)
+        pending.add(nullptr, QByteArray(1, 'y'));
+    EXPECT_EQ(warnings.linesWith("was never handed over; dropped").size(), 5);
+    EXPECT_EQ(warnings.linesWith("input report 1 was never handed over").size(), 1) << "the oldest went first";
+    EXPECT_EQ(warnings.linesWith("suppressed").size(), 1);
+
+    scheduler.advance(seconds(60));
+    pending.add(nullptr, QByteArray(1, 'z'));
+    EXPECT_EQ(warnings.linesWith("dropped input reports: 15 more suppressed in the last 60 s").size(), 1);
+    EXPECT_EQ(warnings.linesWith("input report 21 was never handed over").size(), 1);
+    EXPECT_EQ(warnings.linesIn("lorvan.platform").size(), 8);
 }
 
 } // namespace
