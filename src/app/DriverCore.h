@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
-
-#include <memory>
 
 class MHIDManager;
 class MPrefManager;
@@ -33,7 +32,5 @@ private:
     MHIDManager& m_devices;
     MPrefManager& m_store;
     int m_observerToken = 0;
-    lv::platform::TimerHandle m_devicesChangedStart;
-    // Tasks still queued when this object goes do nothing.
-    std::shared_ptr<DriverCore*> m_self;
+    lv::platform::LifeToken m_life;
 };

@@ -9,6 +9,7 @@
 #include "device/MHIDDeviceRefDelegate.h"
 #include "device/MHIDInterfaceReq.h"
 #include "device/MHIDTabletDataModel.h"
+#include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
 
 #include <QByteArray>
@@ -174,4 +175,5 @@ private:
     // few in flight at a time are reused. Main queue.
     lv::SharedObjectPool<MHIDTabletDataModel, 8> m_reportModels;
     int m_nextObserverToken = 1;
+    lv::platform::LifeToken m_life;
 };

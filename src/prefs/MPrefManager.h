@@ -4,6 +4,7 @@
 #include "common/core/Result.h"
 #include "common/core/Value.h"
 #include "device/MHIDDevice.h"
+#include "platform/LifeToken.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/PrefEventHandler.h"
 #include "prefs/SettingsFileCache.h"
@@ -30,7 +31,6 @@ public:
 
     // Makes the screen observer, and the event handler when there is a factory.
     explicit MPrefManager(const EventHandlerFactory& makeEventHandler = {});
-    ~MPrefManager();
     MPrefManager(const MPrefManager&) = delete;
     MPrefManager& operator=(const MPrefManager&) = delete;
 
@@ -106,4 +106,5 @@ private:
     std::shared_ptr<LVScreenObserver> m_mScreenObserver;
     std::function<void()> m_screensChanged;
     lv::SettingsFileCache m_settingsFiles;
+    lv::platform::LifeToken m_life;
 };
