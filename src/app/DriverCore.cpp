@@ -1,7 +1,6 @@
 #include "app/DriverCore.h"
 
 #include "device/MHIDManager.h"
-#include "engine/MEventHandler.h"
 #include "platform/Services.h"
 #include "prefs/MPrefManager.h"
 
@@ -12,9 +11,6 @@ using lv::platform::whileAlive;
 DriverCore::DriverCore(MHIDManager& devices, MPrefManager& store)
     : m_devices(devices), m_store(store)
 {
-    // When the tablet that fed the engine goes away, nothing it held stays pressed.
-    if (const auto engine = std::dynamic_pointer_cast<MEventHandler>(m_store.eventHandler()))
-        engine->followDevices(m_devices);
     m_observerToken = m_devices.addCurDeviceObserver(
         whileAlive(m_life.weak(this), [](DriverCore& core) { core.followCurrentDevice(); }));
 }

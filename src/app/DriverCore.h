@@ -6,11 +6,11 @@
 class MHIDManager;
 class MPrefManager;
 
-// The device link, the settings store and the input engine put together the way the running
-// application drives a tablet, with its window or headless: the engine follows the devices, the
-// device that becomes current is the store's current device at once (so reports find their settings
-// in memory, the engine's own changes stick and display changes refit them), and device-change
-// handling starts a moment after the device link did.
+// The device link and the settings store (with the input engine it was made with, which follows the
+// devices itself) driven the way the running application drives a tablet, with its window or headless:
+// the device that becomes current is the store's current device at once (so reports find their
+// settings in memory, the engine's own changes stick and display changes refit them), and
+// device-change handling starts a moment after the device link did.
 class DriverCore {
 public:
     // The shell turns device-change handling on this long after the device link started.
