@@ -37,7 +37,8 @@ public:
     // The device record and the whole report, id byte first.
     using DeviceReportBlock = std::function<void(const DevicePtr&, const QByteArray&)>;
 
-    // The one manager of the process, made on first use and never freed.
+    // The one manager of the process, made on first use and never freed. Only main() reaches it;
+    // everything else is handed it through its constructor.
     static MHIDManager& shareInstance();
 
     // Reads the device list and installs its matching list; nothing is matched before startWorking().

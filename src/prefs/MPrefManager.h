@@ -34,7 +34,8 @@ public:
     MPrefManager(const MPrefManager&) = delete;
     MPrefManager& operator=(const MPrefManager&) = delete;
 
-    // The store of the process, made on first use with the factory set before.
+    // The store of the process, made on first use with the factory set before. Only main() reaches it;
+    // everything else is handed it through its constructor.
     static MPrefManager& shareInstance();
     // The event handler factory of the shared store; takes effect only before the first shareInstance().
     static void setSharedEventHandlerFactory(EventHandlerFactory makeEventHandler);
