@@ -38,9 +38,8 @@ Road::Road(MainQueueKind queueKind, SettingsSource settings)
     if (settings == SettingsSource::FileOnDisk)
         writeSettingsFile();
     m_manager = std::make_unique<MHIDManager>();
-    m_store = std::make_unique<MPrefManager>(MEventHandler::makeForStore);
-    const auto engine = std::dynamic_pointer_cast<MEventHandler>(m_store->eventHandler());
-    if (!engine)
+    m_store = std::make_unique<MPrefManager>(MEventHandler::factory(*m_manager, m_global));
+    if (!std::dynamic_pointer_cast<MEventHandler>(m_store->eventHandler()))
         fail("the store made no engine");
     if (settings == SettingsSource::FileOnDisk) {
         m_core = std::make_unique<DriverCore>(*m_manager, *m_store);
@@ -51,7 +50,6 @@ Road::Road(MainQueueKind queueKind, SettingsSource settings)
         if (!m_manager->startWorking())
             fail("the device manager does not start");
         m_manager->setNeedDevicesChanged(true);
-        engine->followDevices(*m_manager);
         setUpDocument(*m_store->getPrefHandlerWithModelName(QStringLiteral("KT202")));
     }
 

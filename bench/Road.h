@@ -10,6 +10,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "linux/QtScheduler.h"
 #include "linux/UinputEventSink.h"
+#include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefManager.h"
 #include "simulator/SimulatedTablet.h"
 
@@ -58,6 +59,7 @@ public:
 
 private:
     lv::platform::FakePlatform m_platform;
+    MPrefGlobalSetting m_global;
     std::unique_ptr<MHIDManager> m_manager;
     std::unique_ptr<MPrefManager> m_store;
     std::unique_ptr<DriverCore> m_core;

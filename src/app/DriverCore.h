@@ -1,17 +1,16 @@
 #pragma once
 
+#include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
-
-#include <memory>
 
 class MHIDManager;
 class MPrefManager;
 
-// The device link, the settings store and the input engine put together the way the running
-// application drives a tablet, with its window or headless: the engine follows the devices, the
-// device that becomes current is the store's current device at once (so reports find their settings
-// in memory, the engine's own changes stick and display changes refit them), and device-change
-// handling starts a moment after the device link did.
+// The device link and the settings store (with the input engine it was made with, which follows the
+// devices itself) driven the way the running application drives a tablet, with its window or headless:
+// the device that becomes current is the store's current device at once (so reports find their
+// settings in memory, the engine's own changes stick and display changes refit them), and
+// device-change handling starts a moment after the device link did.
 class DriverCore {
 public:
     // The shell turns device-change handling on this long after the device link started.
@@ -33,7 +32,5 @@ private:
     MHIDManager& m_devices;
     MPrefManager& m_store;
     int m_observerToken = 0;
-    lv::platform::TimerHandle m_devicesChangedStart;
-    // Tasks still queued when this object goes do nothing.
-    std::shared_ptr<DriverCore*> m_self;
+    lv::platform::LifeToken m_life;
 };

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 using lv::platform::Services;
+using lv::platform::whileAlive;
 
 namespace {
 
@@ -47,11 +48,7 @@ TabletSimulation::TabletSimulation(SimulatedTabletProfile profile)
     m_previous = Services::install(set);
 }
 
-TabletSimulation::~TabletSimulation()
-{
-    m_stopTimer.cancel();
-    Services::install(m_previous);
-}
+TabletSimulation::~TabletSimulation() { Services::install(m_previous); }
 
 void TabletSimulation::start()
 {
@@ -74,7 +71,8 @@ void TabletSimulation::playScript()
     m_script.start();
     if (!m_playTime || m_stopTimer.isValid())
         return;
-    m_stopTimer = Services::scheduler().mainQueue().asyncAfter(*m_playTime, [this] {
-        m_script.finishRound(std::move(m_done));
-    });
+    m_stopTimer = Services::scheduler().mainQueue().asyncAfter(
+        *m_playTime, whileAlive(m_life.weak(this), [](TabletSimulation& self) {
+            self.m_script.finishRound(std::move(self.m_done));
+        }));
 }

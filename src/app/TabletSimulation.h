@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LifeToken.h"
 #include "platform/Services.h"
 #include "platform/fake/FakeHid.h"
 #include "simulator/SimulatedTablet.h"
@@ -39,4 +40,5 @@ private:
     std::optional<lv::platform::Duration> m_playTime;
     std::function<void()> m_done;
     lv::platform::TimerHandle m_stopTimer;
+    lv::platform::LifeToken m_life;
 };

@@ -124,13 +124,16 @@ int main(int argc, char** argv)
         if (!simulation)
             return badArgumentsStatus;
     }
-    // Every later reader of the global switches finds them ready, and a first start writes the defaults.
-    MPrefGlobalSetting::shareInstance();
+    // The application is put together here: everything below gets the device link, the settings store
+    // and the global settings it uses through its constructor. A first start writes the global defaults.
+    MPrefGlobalSetting& global = MPrefGlobalSetting::shareInstance();
+    MHIDManager& devices = MHIDManager::shareInstance();
     // The store hands every parsed report to the input engine; the window's pages share the same store.
-    MPrefManager::setSharedEventHandlerFactory(MEventHandler::makeForStore);
+    MPrefManager::setSharedEventHandlerFactory(MEventHandler::factory(devices, global));
+    MPrefManager& store = MPrefManager::shareInstance();
 
     FirstReportLog firstReportLog;
-    DriverCore core(MHIDManager::shareInstance(), MPrefManager::shareInstance());
+    DriverCore core(devices, store);
     core.start();
     if (simulation) {
         if (simulateFor)

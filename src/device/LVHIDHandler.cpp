@@ -14,6 +14,7 @@
 #include <limits>
 
 using lv::platform::HidInterfaceId;
+using lv::platform::whileAlive;
 namespace HidStatus = lv::platform::HidStatus;
 
 namespace {
@@ -41,7 +42,11 @@ LVHIDHandler::LVHIDHandler(LVHIDHandlerDelegate* delegate)
 {
 }
 
-LVHIDHandler::~LVHIDHandler() = default;
+LVHIDHandler::~LVHIDHandler()
+{
+    if (m_manager)
+        m_manager->stop(this);
+}
 
 void LVHIDHandler::createHIDManagerRefWithOptions(std::uint32_t options)
 {
@@ -188,19 +193,24 @@ void LVHIDHandler::deviceMatching(std::int32_t result, LVHIDDeviceHandle device)
     const lv::Array usagePairs = LVHIDDeviceRef::getUsagePairsWithHIDDeviceRef(device);
     qCDebug(lvDevice).noquote()
         << QStringLiteral("vpid:%1, pup:%2, usagePairs:%3").arg(vpID).arg(pup).arg(usagePairsText(usagePairs));
-    LVHIDHandlerDelegate* delegate = mDelegate;
-    if (!delegate)
+    if (!mDelegate)
         return;
-    queue.async([this, delegate, device, result, vpID, pup, usagePairs] {
-        delegate->hidHandler(this, device, result, vpID, pup, usagePairs);
-    });
+    // The delegate is read when the task runs: its owner lets go of it before it goes.
+    queue.async(whileAlive(m_life.weak(this), [device, result, vpID, pup, usagePairs](LVHIDHandler& self) {
+        if (LVHIDHandlerDelegate* delegate = self.mDelegate)
+            delegate->hidHandler(&self, device, result, vpID, pup, usagePairs);
+    }));
 }
 
 void LVHIDHandler::deviceRemoval(std::int32_t result, LVHIDDeviceHandle device)
 {
     const QString vpID = LVHIDDeviceRef::getVPIDWithHIDDeviceRef(device);
-    if (LVHIDHandlerDelegate* delegate = mDelegate)
-        queue.async([this, delegate, device, result, vpID] { delegate->hidHandler(this, device, result, vpID); });
+    if (mDelegate) {
+        queue.async(whileAlive(m_life.weak(this), [device, result, vpID](LVHIDHandler& self) {
+            if (LVHIDHandlerDelegate* delegate = self.mDelegate)
+                delegate->hidHandler(&self, device, result, vpID);
+        }));
+    }
     if (!device)
         return;
     // The report buffer belongs to the interface record, which frees it while handling the removal:

@@ -3,6 +3,7 @@
 #include "common/core/Value.h"
 #include "device/LVHIDDeviceRef.h"
 #include "platform/Hid.h"
+#include "platform/LifeToken.h"
 
 #include <QByteArray>
 #include <QString>
@@ -92,6 +93,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<lv::platform::HidInterfaceId, std::unique_ptr<LVHIDSystemDevice>> m_devices;
     std::map<LVHIDDeviceHandle, Registration> m_registrations;
+    lv::platform::LifeToken m_life;
 };
 
 // The matching callback: `context` is the handler.

@@ -7,6 +7,7 @@
 #include "device/MHIDDevice.h"
 #include "device/MHIDDeviceRefDelegate.h"
 #include "device/MHIDInterfaceDefine.h"
+#include "platform/LifeToken.h"
 #include "platform/PendingReports.h"
 #include "platform/RateLimitedLog.h"
 #include "platform/Scheduler.h"
@@ -18,7 +19,7 @@ namespace {
 
 // Who gets a report on the main queue, and what it was.
 struct ReportOrigin {
-    MHIDDeviceRefDelegate* delegate = nullptr;
+    std::weak_ptr<MHIDDeviceRefDelegate> delegate;
     std::shared_ptr<MHIDDeviceRef> deviceRef;
     std::uint32_t reportID = 0;
     std::uint32_t type = 0;
@@ -91,8 +92,7 @@ void MHIDDeviceRef::inputReportCallbackWithData(QByteArrayView data, std::uint32
         const QByteArray bytes = data.toByteArray();
         qCDebug(lvDeviceMessages).noquote() << "接收数据:" << *MHIDData::stringWithData(&bytes, false, {});
     }
-    MHIDDeviceRefDelegate* delegate = mDelegate;
-    if (!delegate)
+    if (mDelegate.expired())
         return;
     std::shared_ptr<MHIDDeviceRef> self = weak_from_this().lock();
     if (!self) {
@@ -101,14 +101,16 @@ void MHIDDeviceRef::inputReportCallbackWithData(QByteArrayView data, std::uint32
             qCWarning(lvDevice, "a report arrived for an interface that no device holds; dropped");
         return;
     }
-    const std::uint64_t sequence = pendingReports().add({delegate, std::move(self), reportID, type}, data);
+    const std::uint64_t sequence = pendingReports().add({mDelegate, std::move(self), reportID, type}, data);
     lv::platform::Services::scheduler().mainQueue().async([sequence] {
         lv::platform::PendingReports<ReportOrigin>::Report report;
         if (!pendingReports().take(sequence, report))
             return;
         const ReportOrigin& origin = report.origin;
-        origin.delegate->deviceRef(origin.deviceRef, origin.deviceRef->aDevice.lock(), report.data, origin.reportID,
-                                   origin.type);
+        lv::platform::callIfAlive(origin.delegate, [&origin, &report](MHIDDeviceRefDelegate& delegate) {
+            delegate.deviceRef(origin.deviceRef, origin.deviceRef->aDevice.lock(), report.data, origin.reportID,
+                               origin.type);
+        });
     });
 }
 

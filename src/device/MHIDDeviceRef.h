@@ -34,8 +34,9 @@ public:
     // The HID library object the callback was registered with (it outlives every interface).
     LVHIDHandler* aHandler = nullptr;
     std::weak_ptr<MHIDDevice> aDevice;
-    // Receives the input reports (the device manager, which outlives every interface).
-    MHIDDeviceRefDelegate* mDelegate = nullptr;
+    // Receives the input reports (the device manager); a report waiting for the main queue when the
+    // delegate goes is dropped.
+    std::weak_ptr<MHIDDeviceRefDelegate> mDelegate;
     // The primary usage page the interface must have.
     std::int32_t mPUP = 0;
     // The interface must also offer the usage pair deviceUsagePage / deviceUsage.

@@ -15,6 +15,7 @@
 #include <utility>
 
 using lv::platform::Services;
+using lv::platform::whileAlive;
 
 MHIDManager& MHIDManager::shareInstance()
 {
@@ -29,11 +30,7 @@ MHIDManager::MHIDManager()
     setupHidHandler();
 }
 
-MHIDManager::~MHIDManager()
-{
-    m_retryLoop.cancel();
-    m_hidHandler->mDelegate = nullptr;
-}
+MHIDManager::~MHIDManager() { m_hidHandler->mDelegate = nullptr; }
 
 void MHIDManager::setupHidHandler()
 {
@@ -121,7 +118,8 @@ void MHIDManager::setCurDeviceLocked(DevicePtr device)
     if (m_curDevice == device)
         return;
     m_curDevice = std::move(device);
-    Services::scheduler().mainQueue().async([this] { notifyCurDeviceObservers(); });
+    Services::scheduler().mainQueue().async(
+        whileAlive(m_life.weak(this), [](MHIDManager& self) { self.notifyCurDeviceObservers(); }));
 }
 
 void MHIDManager::setCurDevice(DevicePtr device)
@@ -273,15 +271,15 @@ void MHIDManager::sendCurDevicesChanged()
         if (!m_curDevicesChangedBlock)
             return;
     }
-    Services::scheduler().mainQueue().async([this] {
+    Services::scheduler().mainQueue().async(whileAlive(m_life.weak(this), [](MHIDManager& self) {
         std::function<void()> block;
         {
-            std::lock_guard lock(m_lock);
-            block = m_curDevicesChangedBlock;
+            std::lock_guard lock(self.m_lock);
+            block = self.m_curDevicesChangedBlock;
         }
         if (block)
             block();
-    });
+    }));
 }
 
 namespace {
@@ -352,7 +350,7 @@ void MHIDManager::hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, st
             return;
         }
         deviceRef->setupHIDDeviceRef(device);
-        deviceRef->mDelegate = this;
+        deviceRef->mDelegate = m_life.weak<MHIDDeviceRefDelegate>(this);
         aDevice->deviceRefs.push_back(deviceRef);
         connect_vpid_device_dict[vpID] = aDevice;
     }

@@ -9,6 +9,7 @@
 #include "device/MHIDDeviceRefDelegate.h"
 #include "device/MHIDInterfaceReq.h"
 #include "device/MHIDTabletDataModel.h"
+#include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
 
 #include <QByteArray>
@@ -36,7 +37,8 @@ public:
     // The device record and the whole report, id byte first.
     using DeviceReportBlock = std::function<void(const DevicePtr&, const QByteArray&)>;
 
-    // The one manager of the process, made on first use and never freed.
+    // The one manager of the process, made on first use and never freed. Only main() reaches it;
+    // everything else is handed it through its constructor.
     static MHIDManager& shareInstance();
 
     // Reads the device list and installs its matching list; nothing is matched before startWorking().
@@ -174,4 +176,5 @@ private:
     // few in flight at a time are reused. Main queue.
     lv::SharedObjectPool<MHIDTabletDataModel, 8> m_reportModels;
     int m_nextObserverToken = 1;
+    lv::platform::LifeToken m_life;
 };

@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 using lv::platform::Services;
+using lv::platform::whileAlive;
 
 namespace {
 
@@ -110,9 +111,10 @@ void MHIDManager::sendReqWhenMatchingWithDevice(const DevicePtr& device, const D
         req = MHIDInterfaceHandler::getCpuPenReqDataWithDevice(device.get(), deviceRef.get());
     }
     if (transport == MHIDDevice::kTransportBLE) {
-        Services::scheduler().mainQueue().asyncAfter(kBleFirstSendDelay, [this, req, device, deviceRef] {
-            sendBleIdentification(req, device, deviceRef, false);
-        });
+        Services::scheduler().mainQueue().asyncAfter(
+            kBleFirstSendDelay, whileAlive(m_life.weak(this), [req, device, deviceRef](MHIDManager& self) {
+                self.sendBleIdentification(req, device, deviceRef, false);
+            }));
         return;
     }
     setLastReq(req);
@@ -132,9 +134,10 @@ void MHIDManager::sendBleIdentification(const ReqPtr& req, const DevicePtr& devi
         setLastReq(req);
     sendReq(req, device, deviceRef);
     if (!second) {
-        Services::scheduler().mainQueue().asyncAfter(kBleSecondSendDelay, [this, req, device, deviceRef] {
-            sendBleIdentification(req, device, deviceRef, true);
-        });
+        Services::scheduler().mainQueue().asyncAfter(
+            kBleSecondSendDelay, whileAlive(m_life.weak(this), [req, device, deviceRef](MHIDManager& self) {
+                self.sendBleIdentification(req, device, deviceRef, true);
+            }));
     }
 }
 
@@ -146,7 +149,8 @@ void MHIDManager::tryConnect()
         m_retryLoop.cancel();
         m_retryLoop = loop;
     }
-    tryQueue.asyncAfter(kFirstRetryDelay, loop.guard([this, loop] { retryStep(loop); }));
+    tryQueue.asyncAfter(kFirstRetryDelay,
+                        loop.guard(whileAlive(m_life.weak(this), [loop](MHIDManager& self) { self.retryStep(loop); })));
 }
 
 void MHIDManager::retryStep(lv::platform::TimerHandle loop)
@@ -181,7 +185,8 @@ void MHIDManager::retryStep(lv::platform::TimerHandle loop)
         return;
     }
     sendReq(req, device, ref);
-    tryQueue.asyncAfter(kRetryInterval, loop.guard([this, loop] { retryStep(loop); }));
+    tryQueue.asyncAfter(kRetryInterval,
+                        loop.guard(whileAlive(m_life.weak(this), [loop](MHIDManager& self) { self.retryStep(loop); })));
 }
 
 void MHIDManager::deviceRef(const DeviceRefPtr& deviceRef, const DevicePtr& aDevice, const QByteArray& data,

@@ -14,7 +14,8 @@
 
 #include <QDebug>
 
-#include <algorithm>
+#include <optional>
+#include <vector>
 
 using lv::platform::Services;
 
@@ -35,55 +36,76 @@ bool isAway(const std::shared_ptr<MEventPenModel>& penModel)
     return !penModel || penModel->mType == MEventHandler::kLeave;
 }
 
-// The handlers alive, by address and serial. A queued report names its handler by the two, which keeps
-// the queued task small enough to be stored without allocating, and finds it gone once it is destroyed.
-// Main thread only, like the handlers.
-struct LiveHandler {
-    const MEventHandler* handler;
-    std::uint32_t serial;
+// A report handed to an engine and waiting for its turn on the main queue, with the engine it goes to.
+struct HandedOver {
+    std::uint32_t sequence = 0;
+    std::weak_ptr<MEventHandler> handler;
+    std::shared_ptr<const MHIDTabletDataModel> model;
+    std::shared_ptr<MPrefHandler> prefHandler;
 };
 
-std::vector<LiveHandler>& liveHandlers()
+// The reports waiting, oldest at `front`. The queued task names its report by number only, which keeps
+// it small enough to be stored without allocating; emptied, the list keeps its room for the reports to
+// come. Main thread only, like the engines.
+struct HandOvers {
+    std::vector<HandedOver> waiting;
+    std::size_t front = 0;
+    std::uint32_t nextSequence = 0;
+};
+
+HandOvers& handOvers()
 {
-    static std::vector<LiveHandler> handlers;
-    return handlers;
+    static HandOvers handOvers;
+    return handOvers;
 }
 
-std::uint32_t nextSerial()
+// Hands the report of that number to its engine, if the engine is still there; older ones still waiting
+// lost their turn (their queue went away) and are dropped.
+void handOver(std::uint32_t sequence)
 {
-    static std::uint32_t serial = 0;
-    return ++serial;
-}
-
-bool isLive(const MEventHandler* handler, std::uint32_t serial)
-{
-    const auto& handlers = liveHandlers();
-    return std::any_of(handlers.begin(), handlers.end(),
-                       [&](const LiveHandler& live) { return live.handler == handler && live.serial == serial; });
+    HandOvers& all = handOvers();
+    std::optional<HandedOver> report;
+    while (all.front < all.waiting.size() && !report) {
+        HandedOver& front = all.waiting[all.front++];
+        if (front.sequence == sequence)
+            report = std::move(front);
+        front = {};
+    }
+    if (all.front == all.waiting.size()) {
+        all.waiting.clear();
+        all.front = 0;
+    }
+    if (!report)
+        return;
+    lv::platform::callIfAlive(report->handler, [&report](MEventHandler& handler) {
+        const MHIDTabletDataModel& model = *report->model;
+        if (model.mCode == MEventHandler::kKeyReport || model.mCode == MEventHandler::kKeyReportAlt)
+            handler.recvKeyDataModel(model, report->prefHandler);
+        else
+            handler.recvPenDataWithModel(model, report->prefHandler);
+    });
 }
 
 } // namespace
 
-MEventHandler::MEventHandler(MPrefManager& store)
+MEventHandler::MEventHandler(MPrefManager& store, MHIDManager& devices, const MPrefGlobalSetting& global)
     : m_store(store)
-    , m_serial(nextSerial())
+    , m_devices(devices)
+    , m_global(global)
 {
-    liveHandlers().push_back({this, m_serial});
     MHIDEventBridge::addRecvTabletDataModelNotiWithObserver(
         this, [this](const LVNotification& notification) { recvTabletDataModelNoti(notification); });
+    m_devicesObserverToken = m_devices.addCurDeviceObserver(
+        lv::platform::whileAlive(m_life.weak(this), [](MEventHandler& handler) { handler.releaseAllHeld(); }));
 }
 
-MEventHandler::~MEventHandler()
-{
-    std::erase_if(liveHandlers(), [this](const LiveHandler& live) { return live.handler == this; });
-    m_openKeyFunctionViewTimer.cancel();
-    if (m_devices)
-        m_devices->removeCurDeviceObserver(m_devicesObserverToken);
-}
+MEventHandler::~MEventHandler() { m_devices.removeCurDeviceObserver(m_devicesObserverToken); }
 
-std::shared_ptr<lv::PrefEventHandler> MEventHandler::makeForStore(MPrefManager& store)
+MPrefManager::EventHandlerFactory MEventHandler::factory(MHIDManager& devices, const MPrefGlobalSetting& global)
 {
-    return std::make_shared<MEventHandler>(store);
+    return [&devices, &global](MPrefManager& store) -> std::shared_ptr<lv::PrefEventHandler> {
+        return std::make_shared<MEventHandler>(store, devices, global);
+    };
 }
 
 // The permission is asked once and kept while posting works; a refused post asks again, and so does
@@ -110,34 +132,10 @@ void MEventHandler::recvDataWithModel(std::shared_ptr<const MHIDTabletDataModel>
 {
     if (!model)
         return;
-    const std::uint32_t sequence = m_nextSequence++;
-    m_pendingReports.push_back({sequence, std::move(model), std::move(prefHandler)});
-    Services::scheduler().mainQueue().async([handler = this, serial = m_serial, sequence] {
-        if (isLive(handler, serial))
-            handler->handlePendingReport(sequence);
-    });
-}
-
-void MEventHandler::handlePendingReport(std::uint32_t sequence)
-{
-    std::optional<PendingReport> report;
-    while (m_pendingFront < m_pendingReports.size() && !report) {
-        PendingReport& front = m_pendingReports[m_pendingFront++];
-        if (front.sequence == sequence)
-            report = std::move(front);
-        front = {};
-    }
-    // Emptied, the list keeps its room for the reports to come.
-    if (m_pendingFront == m_pendingReports.size()) {
-        m_pendingReports.clear();
-        m_pendingFront = 0;
-    }
-    if (!report)
-        return;
-    if (report->model->mCode == kKeyReport || report->model->mCode == kKeyReportAlt)
-        recvKeyDataModel(*report->model, report->prefHandler);
-    else
-        recvPenDataWithModel(*report->model, report->prefHandler);
+    HandOvers& all = handOvers();
+    const std::uint32_t sequence = all.nextSequence++;
+    all.waiting.push_back({sequence, m_life.weak(this), std::move(model), std::move(prefHandler)});
+    Services::scheduler().mainQueue().async([sequence] { handOver(sequence); });
 }
 
 void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
@@ -199,7 +197,7 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
 
 void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler)
 {
-    if (MPrefGlobalSetting::shareInstance().pressureEnable)
+    if (m_global.pressureEnable)
         penModel.mPress = 1.0;
     const auto& pressure = prefHandler.pen_yg_pref;
     if (!pressure || pressure->mMode != MPenYGPref::kModeMouse)
@@ -373,7 +371,7 @@ QString MEventHandler::toastText(const std::optional<QString>& name) const
 
 void MEventHandler::hudShowToast(const QString& text)
 {
-    if (MPrefGlobalSetting::shareInstance().tipsEnable)
+    if (m_global.tipsEnable)
         return;
     Services::scheduler().mainQueue().async([text] { Services::toast().showToast(text); });
 }

@@ -5,10 +5,12 @@
 #include "engine/MEventPenModel.h"
 #include "platform/Clock.h"
 #include "platform/EventSink.h"
+#include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
 #include "prefs/MPrefKJJWheelModel.h"
 #include "prefs/MPrefEventModel.h"
 #include "prefs/MPrefKJJKeyModel.h"
+#include "prefs/MPrefManager.h"
 #include "prefs/PrefEventHandler.h"
 
 #include <QPointF>
@@ -18,11 +20,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class MHIDManager;
+class MPrefGlobalSetting;
 class MPrefHandler;
-class MPrefManager;
 
 // The input engine: turns every parsed report of a tablet into the synthetic events, key functions
 // and toasts its settings ask for. One per settings store, on the main thread only.
@@ -51,12 +52,14 @@ public:
     static constexpr std::int64_t kTypeScroll = 24;
     static constexpr std::int64_t kTypeNone = 101;
 
-    // Subscribes to the parsed reports for the store's life; the store owns this handler.
-    explicit MEventHandler(MPrefManager& store);
+    // Subscribes to the parsed reports for the store's life (the store owns this handler) and lets go
+    // of everything held whenever the manager's current device changes (the one that fed the engine was
+    // removed or another was chosen). The manager and the global settings must outlive this handler.
+    MEventHandler(MPrefManager& store, MHIDManager& devices, const MPrefGlobalSetting& global);
     ~MEventHandler() override;
 
-    // The factory the store makes its handler with.
-    static std::shared_ptr<lv::PrefEventHandler> makeForStore(MPrefManager& store);
+    // The factory a store makes its handler with, for these devices and global settings.
+    static MPrefManager::EventHandlerFactory factory(MHIDManager& devices, const MPrefGlobalSetting& global);
 
     // The hand-over: drops the report unless synthetic input is allowed, then passes it on with the
     // settings document of its model.
@@ -69,9 +72,6 @@ public:
     // The tablet that fed the engine went away: every key, button and pen state it held is let go at
     // the last known position, and the pen leaves proximity.
     void releaseAllHeld();
-    // Lets go of everything held whenever the manager's current device changes (the one that fed the
-    // engine was removed or another was chosen). The manager must outlive this handler.
-    void followDevices(MHIDManager& devices);
     // Whether the function now down needs its key up at the release.
     bool needSetLastEventModelKeyUp() const;
 
@@ -140,28 +140,13 @@ private:
     void runWheelFunction(const std::shared_ptr<MPrefKJJWheelModel>& wheelModel);
 
     MPrefManager& m_store;
+    MHIDManager& m_devices;
+    const MPrefGlobalSetting& m_global;
     std::optional<bool> m_trusted;
     lv::platform::TimerHandle m_openKeyFunctionViewTimer;
-    MHIDManager* m_devices = nullptr;
     int m_devicesObserverToken = 0;
-    // Reports handed over and waiting for their turn, oldest at m_pendingFront.
-    struct PendingReport {
-        std::uint32_t sequence = 0;
-        std::shared_ptr<const MHIDTabletDataModel> model;
-        std::shared_ptr<MPrefHandler> prefHandler;
-    };
-    // Handles the report of that hand-over; older ones still waiting lost their turn (their queue went
-    // away) and are dropped.
-    void handlePendingReport(std::uint32_t sequence);
-
-    std::vector<PendingReport> m_pendingReports;
-    std::size_t m_pendingFront = 0;
-    std::uint32_t m_nextSequence = 0;
-    // Tells this handler from a later one made at the same address.
-    const std::uint32_t m_serial;
     // Pen models for the next samples: the engine keeps only the latest sample, the press and the drag
     // start, so a few models serve instead of one allocation per report.
     lv::SharedObjectPool<MEventPenModel, 6> m_penModels;
-    // The device observer holds it weakly, so a handler that is gone does nothing.
-    std::shared_ptr<MEventHandler*> m_self = std::make_shared<MEventHandler*>(this);
+    lv::platform::LifeToken m_life;
 };

@@ -1,5 +1,4 @@
 #include "common/core/LVAppInfo.h"
-#include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
 #include "engine/MPrefHandlerHIDTabletData.h"
 #include "platform/Services.h"
@@ -7,6 +6,7 @@
 #include "prefs/MPrefHandler.h"
 
 using lv::platform::Services;
+using lv::platform::whileAlive;
 
 namespace {
 
@@ -23,7 +23,6 @@ const QString kShowDriver = QStringLiteral("显示驱动");
 
 void MEventHandler::recvKeyDataModel(const MHIDTabletDataModel& model, const std::shared_ptr<MPrefHandler>& prefHandler)
 {
-    const MPrefGlobalSetting& global = MPrefGlobalSetting::shareInstance();
     switch (model.mKeyCode) {
     case kAllReleased:
         m_openKeyFunctionViewTimer.cancel();
@@ -31,11 +30,12 @@ void MEventHandler::recvKeyDataModel(const MHIDTabletDataModel& model, const std
         releaseLastEventModel();
         return;
     case kWheelKey: {
-        if (global.wheelEnable || !prefHandler)
+        if (m_global.wheelEnable || !prefHandler)
             return;
         m_openKeyFunctionViewTimer.cancel();
         m_openKeyFunctionViewTimer = Services::scheduler().mainQueue().asyncAfter(
-            lv::platform::seconds(kKeyFunctionViewDelay), [this] { openKeyFunctionView(); });
+            lv::platform::seconds(kKeyFunctionViewDelay),
+            whileAlive(m_life.weak(this), [](MEventHandler& handler) { handler.openKeyFunctionView(); }));
         const auto group =
             MPrefHandlerHIDTabletData::wheelChangedWhenWheelKeyDownWithModelName(prefHandler, model.modelName, m_store);
         if (group)
@@ -44,12 +44,12 @@ void MEventHandler::recvKeyDataModel(const MHIDTabletDataModel& model, const std
     }
     case kWheelOneWay:
     case kWheelOtherWay:
-        if (global.wheelEnable || !prefHandler)
+        if (m_global.wheelEnable || !prefHandler)
             return;
         runWheelFunction(MPrefHandlerHIDTabletData(*prefHandler).getWheelModelWithDataModel(model));
         return;
     default:
-        if (global.kjjEnable || !prefHandler)
+        if (m_global.kjjEnable || !prefHandler)
             return;
         runKeyFunction(MPrefHandlerHIDTabletData(*prefHandler).getKeyModelWithDataModel(model));
         return;
@@ -62,17 +62,6 @@ void MEventHandler::releaseAllHeld()
     releaseLastEventModel();
     leaveAtLastPosition();
     checkLastPenEventModel();
-}
-
-void MEventHandler::followDevices(MHIDManager& devices)
-{
-    if (m_devices)
-        m_devices->removeCurDeviceObserver(m_devicesObserverToken);
-    m_devices = &devices;
-    m_devicesObserverToken = devices.addCurDeviceObserver([self = std::weak_ptr<MEventHandler*>(m_self)] {
-        if (const auto handler = self.lock())
-            (*handler)->releaseAllHeld();
-    });
 }
 
 bool MEventHandler::needSetLastEventModelKeyUp() const

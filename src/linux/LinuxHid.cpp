@@ -34,7 +34,7 @@ public:
 };
 
 LinuxHid::LinuxHid(TaskQueue& mainQueue, std::unique_ptr<HidrawSystem> system)
-    : m_mainQueue(mainQueue), m_system(std::move(system)), m_self(std::make_shared<LinuxHid*>(this))
+    : m_mainQueue(mainQueue), m_system(std::move(system))
 {
 }
 
@@ -76,6 +76,12 @@ void LinuxHid::start(HidObserver* observer)
     qCDebug(lvLinux, "%zu listed HID interfaces present", present.size());
     for (const HidInterfaceInfo& info : present)
         attach(info);
+}
+
+void LinuxHid::stop(HidObserver* observer)
+{
+    if (m_observer == observer)
+        m_observer = nullptr;
 }
 
 std::int32_t LinuxHid::setOutputReport(HidInterfaceId id, std::uint8_t reportId, const QByteArray& data)
@@ -168,17 +174,19 @@ void LinuxHid::attach(const HidInterfaceInfo& info)
     if (m_unopened.erase(info.path) != 0)
         qCInfo(lvLinux, "%s can be opened now", qPrintable(info.path));
     const HidInterfaceId id = m_nextId++;
-    std::weak_ptr<LinuxHid*> weak = m_self;
+    // The hooks live in the interface record, which this backend closes before it goes.
     HidrawNode::Hooks hooks{
-        .report = [this, id](const QByteArray& report) { m_observer->hidInputReport(id, report); },
+        .report =
+            [this, id](const QByteArray& report) {
+                if (m_observer)
+                    m_observer->hidInputReport(id, report);
+            },
         // The removal is told in a later turn: the node's own read is still on the stack. When udev's
         // removal gets there first, this finds nothing left to do.
         .readingEnded =
-            [this, weak, id] {
-                m_mainQueue.async([weak, id] {
-                    if (const std::shared_ptr<LinuxHid*> self = weak.lock())
-                        (*self)->detachInterface(id);
-                });
+            [this, id] {
+                m_mainQueue.async(
+                    whileAlive(m_life.weak(this), [id](LinuxHid& self) { self.detachInterface(id); }));
             },
     };
     auto interface = std::make_shared<OpenInterface>(info, fd, std::move(hooks));
@@ -192,7 +200,8 @@ void LinuxHid::attach(const HidInterfaceInfo& info)
     }
     updateAccess();
     qCDebug(lvLinux, "%s open as interface %llu", qPrintable(info.path), static_cast<unsigned long long>(id));
-    m_observer->hidInterfaceArrived(id, interface->info);
+    if (m_observer)
+        m_observer->hidInterfaceArrived(id, interface->info);
 }
 
 void LinuxHid::detach(const QString& hidrawNode)
@@ -218,7 +227,8 @@ void LinuxHid::detachInterface(HidInterfaceId id)
     }
     interface->close();
     updateAccess();
-    m_observer->hidInterfaceRemoved(id);
+    if (m_observer)
+        m_observer->hidInterfaceRemoved(id);
 }
 
 void LinuxHid::holdEventNodes(OpenInterface& interface)

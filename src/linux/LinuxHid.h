@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Hid.h"
+#include "platform/LifeToken.h"
 #include "platform/Permissions.h"
 #include "platform/Scheduler.h"
 
@@ -33,6 +34,7 @@ public:
     // keep the others, or itself once access is granted, from being used.
     std::int32_t open(bool exclusive) override;
     void start(HidObserver* observer) override;
+    void stop(HidObserver* observer) override;
     std::int32_t setOutputReport(HidInterfaceId id, std::uint8_t reportId, const QByteArray& data) override;
     std::int32_t usbControlRequest(HidInterfaceId id, const UsbControlRequest& request, std::uint8_t* buffer,
                                    std::uint16_t length) override;
@@ -72,8 +74,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<HidInterfaceId, std::shared_ptr<OpenInterface>> m_interfaces;
     TabletAccess m_access;
-    // Tasks posted to the main queue do nothing once the backend is gone.
-    std::shared_ptr<LinuxHid*> m_self;
+    LifeToken m_life;
 };
 
 } // namespace lv::platform

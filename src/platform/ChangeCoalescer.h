@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
 
 #include <functional>
@@ -14,7 +15,6 @@ public:
     static constexpr Duration settleTime = seconds(0.25);
 
     explicit ChangeCoalescer(TaskQueue& queue, Duration settle = settleTime);
-    ~ChangeCoalescer();
     ChangeCoalescer(const ChangeCoalescer&) = delete;
     ChangeCoalescer& operator=(const ChangeCoalescer&) = delete;
 
@@ -28,6 +28,7 @@ private:
     const Duration m_settle;
     std::function<void()> m_callback;
     TimerHandle m_pending;
+    LifeToken m_life;
 };
 
 } // namespace lv::platform

@@ -87,6 +87,9 @@ public:
     // Starts telling `observer`; interfaces present already arrive first. Called once, after a
     // successful open().
     virtual void start(HidObserver* observer) = 0;
+    // Stops telling `observer` (when it is the one told): nothing reaches it once this returns. The
+    // observer calls it before it goes. Main thread.
+    virtual void stop(HidObserver* observer) = 0;
     // Sends one output report: `data` as the device link builds it, its byte 0 being the report id
     // carried inside the data (report id 0) or a placeholder for the non-zero `reportId`.
     virtual std::int32_t setOutputReport(HidInterfaceId id, std::uint8_t reportId, const QByteArray& data) = 0;

@@ -31,8 +31,8 @@ public:
     // The dictionary the file held, so a save keeps the keys this version does not know.
     lv::Dictionary fileDictionary;
 
-    // The object of the whole process, read on first use and never again; main() makes it first
-    // thing after the platform is installed.
+    // The object of the whole process, read on first use and never again. Only main() reaches it, first
+    // thing after the platform is installed; everything else is handed it through its constructor.
     static MPrefGlobalSetting& shareInstance();
     // The file in the settings folder.
     static QString getFilePath();

@@ -1,6 +1,7 @@
 #include "prefs/MPrefManager.h"
 
 #include "common/core/Bundle.h"
+#include "platform/LifeToken.h"
 #include "platform/Services.h"
 #include "platform/SettingsPaths.h"
 #include "platform/UserDefaults.h"
@@ -30,13 +31,12 @@ MPrefManager::MPrefManager(const EventHandlerFactory& makeEventHandler)
     : m_mScreenObserver(std::make_shared<LVScreenObserver>())
 {
     loadKeycodeCharacters();
-    m_mScreenObserver->screensChanged = [this] { refreshWhenScreensChanged(); };
+    // Readers may keep the observer beyond the store's life.
+    m_mScreenObserver->screensChanged = lv::platform::whileAlive(
+        m_life.weak(this), [](MPrefManager& store) { store.refreshWhenScreensChanged(); });
     if (makeEventHandler)
         m_eventHandler = makeEventHandler(*this);
 }
-
-// Readers may keep the observer beyond the store's life; it must not call back into a store that is gone.
-MPrefManager::~MPrefManager() { m_mScreenObserver->screensChanged = nullptr; }
 
 MPrefManager& MPrefManager::shareInstance()
 {

@@ -4,6 +4,7 @@
 #include "common/core/Result.h"
 #include "common/core/Value.h"
 #include "device/MHIDDevice.h"
+#include "platform/LifeToken.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/PrefEventHandler.h"
 #include "prefs/SettingsFileCache.h"
@@ -30,11 +31,11 @@ public:
 
     // Makes the screen observer, and the event handler when there is a factory.
     explicit MPrefManager(const EventHandlerFactory& makeEventHandler = {});
-    ~MPrefManager();
     MPrefManager(const MPrefManager&) = delete;
     MPrefManager& operator=(const MPrefManager&) = delete;
 
-    // The store of the process, made on first use with the factory set before.
+    // The store of the process, made on first use with the factory set before. Only main() reaches it;
+    // everything else is handed it through its constructor.
     static MPrefManager& shareInstance();
     // The event handler factory of the shared store; takes effect only before the first shareInstance().
     static void setSharedEventHandlerFactory(EventHandlerFactory makeEventHandler);
@@ -106,4 +107,5 @@ private:
     std::shared_ptr<LVScreenObserver> m_mScreenObserver;
     std::function<void()> m_screensChanged;
     lv::SettingsFileCache m_settingsFiles;
+    lv::platform::LifeToken m_life;
 };

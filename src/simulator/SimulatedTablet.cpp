@@ -8,6 +8,7 @@
 
 using lv::platform::HidInterfaceId;
 using lv::platform::HidTransport;
+using lv::platform::whileAlive;
 
 namespace {
 
@@ -31,7 +32,7 @@ std::uint32_t little32(const QByteArray& bytes)
 
 SimulatedTablet::SimulatedTablet(lv::platform::FakeHid& hid, lv::platform::TaskQueue& mainQueue,
                                  SimulatedTabletProfile profile)
-    : m_hid(hid), m_mainQueue(mainQueue), m_profile(std::move(profile)), m_self(std::make_shared<SimulatedTablet*>(this))
+    : m_hid(hid), m_mainQueue(mainQueue), m_profile(std::move(profile))
 {
 }
 
@@ -45,25 +46,23 @@ void SimulatedTablet::plugIn()
     if (isPlugged())
         return;
     m_requests.clear();
+    // The handlers live in the backend's interface records, which unplugging removes.
     m_interfaces = m_profile.plugInto(m_hid, QStringLiteral("hidraw"), [this](HidInterfaceId id) {
-        std::weak_ptr<SimulatedTablet*> weak = m_self;
-        m_hid.setOutputHandler(id, [this, weak](HidInterfaceId, std::uint8_t reportId, const QByteArray& data) {
+        m_hid.setOutputHandler(id, [this](HidInterfaceId, std::uint8_t reportId, const QByteArray& data) {
             if (m_answersAtOnce) {
                 receive(reportId, data);
                 return;
             }
-            m_mainQueue.async([weak, reportId, data] {
-                if (const std::shared_ptr<SimulatedTablet*> self = weak.lock())
-                    (*self)->receive(reportId, data);
-            });
+            m_mainQueue.async(whileAlive(m_life.weak(this), [reportId, data](SimulatedTablet& self) {
+                self.receive(reportId, data);
+            }));
         });
-        m_hid.setControlHandler(id, [this, weak](HidInterfaceId, const lv::platform::UsbControlRequest&, std::uint8_t*,
-                                                 std::uint16_t) {
-            m_mainQueue.async([weak] {
-                const std::shared_ptr<SimulatedTablet*> self = weak.lock();
-                if (self && (*self)->m_controlRequestHandler)
-                    (*self)->m_controlRequestHandler();
-            });
+        m_hid.setControlHandler(id, [this](HidInterfaceId, const lv::platform::UsbControlRequest&, std::uint8_t*,
+                                           std::uint16_t) {
+            m_mainQueue.async(whileAlive(m_life.weak(this), [](SimulatedTablet& self) {
+                if (self.m_controlRequestHandler)
+                    self.m_controlRequestHandler();
+            }));
             return lv::platform::HidStatus::Success;
         });
     });
@@ -97,12 +96,11 @@ lv::platform::TimerHandle SimulatedTablet::playPenSamples(std::vector<SimulatedR
                                                           lv::platform::Duration interval)
 {
     const lv::platform::TimerHandle handle = lv::platform::TimerHandle::make();
-    std::weak_ptr<SimulatedTablet*> weak = m_self;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        m_mainQueue.asyncAfter(interval * std::int64_t(i), handle.guard([weak, sample = samples[i]] {
-            if (const std::shared_ptr<SimulatedTablet*> self = weak.lock())
-                (*self)->sendPenSample(sample);
-        }));
+        m_mainQueue.asyncAfter(interval * std::int64_t(i),
+                               handle.guard(whileAlive(m_life.weak(this), [sample = samples[i]](SimulatedTablet& self) {
+                                   self.sendPenSample(sample);
+                               })));
     }
     return handle;
 }
@@ -189,11 +187,8 @@ void SimulatedTablet::answerBootLoader(const QByteArray& request, std::uint16_t 
     if (reply.bus == SimulatedBootLoader::Reply::Bus::Leave)
         return;
     m_profile.runningSystem = reply.restartSystem;
-    std::weak_ptr<SimulatedTablet*> weak = m_self;
-    m_mainQueue.asyncAfter(m_bootLoader.restartDelay(), [weak] {
-        if (const std::shared_ptr<SimulatedTablet*> self = weak.lock())
-            (*self)->plugIn();
-    });
+    m_mainQueue.asyncAfter(m_bootLoader.restartDelay(),
+                           whileAlive(m_life.weak(this), [](SimulatedTablet& self) { self.plugIn(); }));
 }
 
 void SimulatedTablet::answerBle(const QByteArray& request)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Hid.h"
+#include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
 #include "simulator/SimulatedBootLoader.h"
 #include "simulator/SimulatedReports.h"
@@ -88,6 +89,5 @@ private:
     SimulatedBootLoader m_bootLoader;
     std::function<void()> m_controlRequestHandler;
     std::function<void()> m_connectedHandler;
-    // Tasks posted to the main queue do nothing once the tablet is gone.
-    std::shared_ptr<SimulatedTablet*> m_self;
+    lv::platform::LifeToken m_life;
 };

@@ -7,26 +7,22 @@
 #include "simulator/SimulatorLog.h"
 
 using lv::platform::HidInterfaceId;
+using lv::platform::whileAlive;
 
 SimulatedTorlaBootLoader::SimulatedTorlaBootLoader(lv::platform::FakeHid& hid, lv::platform::TaskQueue& mainQueue,
                                                    SimulatedTablet& application, SimulatedTabletProfile profile)
     : m_hid(hid)
     , m_mainQueue(mainQueue)
     , m_profile(std::move(profile))
-    , m_self(std::make_shared<SimulatedTorlaBootLoader*>(this))
 {
-    std::weak_ptr<SimulatedTorlaBootLoader*> weak = m_self;
     SimulatedTablet* app = &application;
-    application.setControlRequestHandler([weak, app] {
-        const std::shared_ptr<SimulatedTorlaBootLoader*> self = weak.lock();
-        if (!self || (*self)->isPlugged())
+    application.setControlRequestHandler(whileAlive(m_life.weak(this), [app](SimulatedTorlaBootLoader& self) {
+        if (self.isPlugged())
             return;
         app->unplug();
-        (*self)->m_mainQueue.asyncAfter((*self)->m_appearDelay, [weak] {
-            if (const std::shared_ptr<SimulatedTorlaBootLoader*> later = weak.lock())
-                (*later)->plugIn();
-        });
-    });
+        self.m_mainQueue.asyncAfter(self.m_appearDelay, whileAlive(self.m_life.weak(&self),
+                                                                   [](SimulatedTorlaBootLoader& later) { later.plugIn(); }));
+    }));
 }
 
 SimulatedTorlaBootLoader::~SimulatedTorlaBootLoader()
@@ -44,13 +40,12 @@ void SimulatedTorlaBootLoader::plugIn()
 {
     if (isPlugged())
         return;
+    // The handler lives in the backend's interface record, which unplugging removes.
     m_interfaces = m_profile.plugInto(m_hid, QStringLiteral("hidraw-boot"), [this](HidInterfaceId id) {
-        std::weak_ptr<SimulatedTorlaBootLoader*> weak = m_self;
-        m_hid.setOutputHandler(id, [this, weak](HidInterfaceId, std::uint8_t, const QByteArray& data) {
-            m_mainQueue.async([weak, data] {
-                if (const std::shared_ptr<SimulatedTorlaBootLoader*> self = weak.lock())
-                    (*self)->receive(data);
-            });
+        m_hid.setOutputHandler(id, [this](HidInterfaceId, std::uint8_t, const QByteArray& data) {
+            m_mainQueue.async(whileAlive(m_life.weak(this), [data](SimulatedTorlaBootLoader& self) {
+                self.receive(data);
+            }));
         });
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Hid.h"
+#include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
 #include "simulator/SimulatedTabletProfile.h"
 
@@ -76,6 +77,5 @@ private:
     std::vector<QByteArray> m_pieces;
     std::vector<lv::platform::Duration> m_pieceTimes;
     QByteArray m_image;
-    // Tasks posted to the main queue do nothing once the boot loader is gone.
-    std::shared_ptr<SimulatedTorlaBootLoader*> m_self;
+    lv::platform::LifeToken m_life;
 };

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+using lv::platform::whileAlive;
+
 namespace {
 
 using Step = SimulationScript::Step;
@@ -50,8 +52,6 @@ SimulationScript::SimulationScript(SimulatedTablet& tablet, lv::platform::TaskQu
 {
 }
 
-SimulationScript::~SimulationScript() { stop(); }
-
 void SimulationScript::start()
 {
     stop();
@@ -91,5 +91,6 @@ void SimulationScript::play(std::size_t index)
         endRound();
         return;
     }
-    m_next = m_queue.asyncAfter(step.then, [this, next = m_nextIndex] { play(next); });
+    m_next = m_queue.asyncAfter(
+        step.then, whileAlive(m_life.weak(this), [next = m_nextIndex](SimulationScript& self) { self.play(next); }));
 }

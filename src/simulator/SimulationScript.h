@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
 #include "simulator/SimulatedReports.h"
 
@@ -31,7 +32,6 @@ public:
     static constexpr lv::platform::Duration kPause = lv::platform::seconds(2.0);
 
     SimulationScript(SimulatedTablet& tablet, lv::platform::TaskQueue& queue);
-    ~SimulationScript();
     SimulationScript(const SimulationScript&) = delete;
     SimulationScript& operator=(const SimulationScript&) = delete;
 
@@ -57,4 +57,5 @@ private:
     // The step the pending task plays; 0 between rounds.
     std::size_t m_nextIndex = 0;
     std::function<void()> m_roundFinished;
+    lv::platform::LifeToken m_life;
 };

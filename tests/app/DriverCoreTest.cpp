@@ -9,6 +9,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPenKJJModel.h"
 #include "prefs/MPenKJJPref.h"
+#include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/MPrefManager.h"
 #include "prefs/MTabletGZQYBoardModel.h"
@@ -74,7 +75,7 @@ protected:
         platform.displays().setDisplays({FakeDisplays::display(1, QStringLiteral("eDP-1"), {0, 0, 1600, 1000}, true)});
         ASSERT_NO_FATAL_FAILURE(writeChangedSettingsFile());
         manager = std::make_unique<MHIDManager>();
-        store = std::make_unique<MPrefManager>(MEventHandler::makeForStore);
+        store = std::make_unique<MPrefManager>(MEventHandler::factory(*manager, global));
         core = std::make_unique<DriverCore>(*manager, *store);
         ASSERT_TRUE(core->start());
 
@@ -113,6 +114,7 @@ protected:
     }
 
     lv::platform::FakePlatform platform;
+    MPrefGlobalSetting global;
     std::unique_ptr<MHIDManager> manager;
     std::unique_ptr<MPrefManager> store;
     std::unique_ptr<DriverCore> core;

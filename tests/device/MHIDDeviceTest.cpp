@@ -118,7 +118,7 @@ TEST(MHIDDevice, FilledFromTheDeviceListKeys)
     EXPECT_TRUE(vendor.pupIsIAP);
     EXPECT_FALSE(vendor.needNoConnect);
     EXPECT_FALSE(vendor.hadConnect) << "the connect flag is never read from a dictionary";
-    EXPECT_EQ(vendor.mDelegate, nullptr);
+    EXPECT_TRUE(vendor.mDelegate.expired());
 }
 
 TEST(MHIDDevice, InterfaceDictionaryLeavesOutTheConnectionState)
@@ -220,7 +220,7 @@ struct MHIDDeviceRefReports : ::testing::Test {
     MHIDDeviceRefReports()
     {
         deviceRef->setReportLength(10);
-        deviceRef->mDelegate = &delegate;
+        deviceRef->mDelegate = delegate;
         deviceRef->setupHIDDeviceRef(reinterpret_cast<LVHIDDeviceHandle>(std::uintptr_t(0x1000)));
         deviceRef->registerInputReportCallbackWithHandler(&handler, device);
     }
@@ -231,7 +231,7 @@ struct MHIDDeviceRefReports : ::testing::Test {
         handler.callback(handler.context, status, nullptr, 0, std::uint8_t(report[0]), handler.report, report.size());
     }
     lv::platform::FakePlatform platform;
-    RecordingDelegate delegate;
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     RecordingHandler handler;
     std::shared_ptr<MHIDDevice> device = std::make_shared<MHIDDevice>();
     std::shared_ptr<MHIDDeviceRef> deviceRef = std::make_shared<MHIDDeviceRef>();
@@ -251,29 +251,38 @@ TEST_F(MHIDDeviceRefReports, RegistersItsBufferAndItselfWithTheLibrary)
 TEST_F(MHIDDeviceRefReports, ReportReachesTheDelegateInALaterTurnOfTheMainQueue)
 {
     deliver(0, hexBytes("02 10 34 02"));
-    EXPECT_TRUE(delegate.calls.empty()) << "not during the system's callback";
+    EXPECT_TRUE(delegate->calls.empty()) << "not during the system's callback";
     deliver(0, hexBytes("FC 00"));
     platform.scheduler().runUntilIdle();
-    ASSERT_EQ(delegate.calls.size(), 2u);
-    EXPECT_EQ(delegate.calls[0].deviceRef, deviceRef);
-    EXPECT_EQ(delegate.calls[0].device, device);
-    EXPECT_EQ(delegate.calls[0].data, hexBytes("02 10 34 02"));
-    EXPECT_EQ(delegate.calls[0].reportID, 2u);
-    EXPECT_EQ(delegate.calls[1].data, hexBytes("FC 00"));
-    EXPECT_EQ(delegate.calls[1].reportID, 0xFCu);
+    ASSERT_EQ(delegate->calls.size(), 2u);
+    EXPECT_EQ(delegate->calls[0].deviceRef, deviceRef);
+    EXPECT_EQ(delegate->calls[0].device, device);
+    EXPECT_EQ(delegate->calls[0].data, hexBytes("02 10 34 02"));
+    EXPECT_EQ(delegate->calls[0].reportID, 2u);
+    EXPECT_EQ(delegate->calls[1].data, hexBytes("FC 00"));
+    EXPECT_EQ(delegate->calls[1].reportID, 0xFCu);
 }
 
 TEST_F(MHIDDeviceRefReports, ReportWithNonZeroStatusNeverReachesTheDelegate)
 {
     deliver(std::int32_t(0xE00002EB), hexBytes("02 10 34 02"));
     platform.scheduler().runUntilIdle();
-    EXPECT_TRUE(delegate.calls.empty());
+    EXPECT_TRUE(delegate->calls.empty());
 }
 
 TEST_F(MHIDDeviceRefReports, NoDelegateNoHandOver)
 {
-    deviceRef->mDelegate = nullptr;
+    deviceRef->mDelegate.reset();
     deliver(0, hexBytes("02 10"));
+    EXPECT_EQ(platform.scheduler().pendingCount(), 0u);
+}
+
+// The delegate is the device manager; its report turns may still be queued when it goes.
+TEST_F(MHIDDeviceRefReports, ReportWaitingWhenItsDelegateGoesIsDropped)
+{
+    deliver(0, hexBytes("02 10 34 02"));
+    delegate.reset();
+    platform.scheduler().runUntilIdle();
     EXPECT_EQ(platform.scheduler().pendingCount(), 0u);
 }
 

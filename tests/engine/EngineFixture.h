@@ -2,6 +2,7 @@
 
 #include "engine/WholeTabletArea.h"
 
+#include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefGlobalSetting.h"
@@ -41,18 +42,12 @@ protected:
         platform.displays().setDisplays(
             {platform::FakeDisplays::display(1, QStringLiteral("eDP-1"), {0, 0, 1000, 500}, true)});
         store = std::make_unique<MPrefManager>();
-        handler = std::make_unique<MEventHandler>(*store);
+        handler = std::make_unique<MEventHandler>(*store, devices, global);
         document = std::make_shared<MPrefHandler>();
         document->tabletInfo_pref = std::make_shared<MTabletInfoPref>();
         document->tabletInfo_pref->maxTiltX = 60;
         document->tabletInfo_pref->maxTiltY = 60;
         mapWholeTabletOntoAllScreens(*document);
-    }
-
-    ~EngineFixture() override
-    {
-        MPrefGlobalSetting::shareInstance().tipsEnable = false;
-        MPrefGlobalSetting::shareInstance().pressureEnable = false;
     }
 
     // The pen at an event-space point.
@@ -104,6 +99,8 @@ protected:
     }
 
     platform::FakePlatform platform;
+    MHIDManager devices;
+    MPrefGlobalSetting global;
     std::unique_ptr<MPrefManager> store;
     std::unique_ptr<MEventHandler> handler;
     std::shared_ptr<MPrefHandler> document;

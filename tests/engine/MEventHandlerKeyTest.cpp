@@ -122,10 +122,10 @@ TEST_F(KeyPath, FunctionTypesAndSwitches)
         EXPECT_EQ(takeEvents(), (std::vector{key(true, 6, 0x40000), key(false, 6, 0x100)})) << code;
     }
 
-    MPrefGlobalSetting::shareInstance().kjjEnable = true;
+    global.kjjEnable = true;
     keyReport(0x01);
     keyReport(0);
-    MPrefGlobalSetting::shareInstance().kjjEnable = false;
+    global.kjjEnable = false;
     EXPECT_TRUE(takeEvents().empty());
     takeToasts();
 }
@@ -266,11 +266,11 @@ TEST_F(KeyPath, WheelTurnsByGroupType)
     EXPECT_EQ(takeToasts(), (QStringList{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("right"),
                                          QStringLiteral("left")}));
 
-    MPrefGlobalSetting::shareInstance().wheelEnable = true;
+    global.wheelEnable = true;
     document->tablet_kjj_pref->curWheelGroupIndex = 0;
     keyReport(0x108);
     keyReport(0);
-    MPrefGlobalSetting::shareInstance().wheelEnable = false;
+    global.wheelEnable = false;
     EXPECT_TRUE(takeEvents().empty());
 }
 
@@ -293,14 +293,23 @@ TEST_F(KeyPath, HoldingTheWheelKeyThreeSecondsOpensTheKeyInformation)
     EXPECT_EQ(viewFlags, std::vector<bool>{false});
 }
 
+TEST_F(KeyPath, TheWheelKeyHeldWhenItsHandlerGoesOpensNothing)
+{
+    *defaultProfile().wheels->wheelGroup = {group("Zoom", 0, 1, 2)};
+    keyReport(0x308);
+    handler.reset();
+    platform.scheduler().advance(platform::seconds(5.0));
+    EXPECT_TRUE(viewFlags.empty());
+}
+
 TEST_F(KeyPath, WheelSwitchedOffOrWithoutGroupsNeitherCyclesNorOpens)
 {
     *defaultProfile().wheels->wheelGroup = {group("Zoom", 0, 1, 2), group("Scroll", 0, 3, 4)};
-    MPrefGlobalSetting::shareInstance().wheelEnable = true;
+    global.wheelEnable = true;
     keyReport(0x308);
     platform.scheduler().advance(platform::seconds(5.0));
     keyReport(0);
-    MPrefGlobalSetting::shareInstance().wheelEnable = false;
+    global.wheelEnable = false;
     EXPECT_EQ(document->tablet_kjj_pref->curWheelGroupIndex, 0);
     EXPECT_EQ(viewFlags, std::vector<bool>{false});
     EXPECT_TRUE(takeToasts().isEmpty());

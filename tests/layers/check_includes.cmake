@@ -2,6 +2,7 @@
 # shadow a system header of the same path (src/ is on every include path).
 #   cmake -DSOURCE=<src folder> -DTABLE=<allowed-includes.txt> -DSYSTEM_INCLUDES=<dirs> -P check_includes.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/source_lines.cmake)
 
 file(STRINGS ${TABLE} rows REGEX "^[^#]")
 set(folders "")
@@ -42,13 +43,7 @@ foreach(file IN LISTS files)
     string(APPEND faults "src/${file}: lies in no folder of ${TABLE}\n")
     continue()
   endif()
-  # One list element per line: the characters that would join or split list elements are masked first.
-  file(READ ${SOURCE}/${file} text)
-  string(REPLACE "\\" "/" text "${text}")
-  string(REPLACE "[" "(" text "${text}")
-  string(REPLACE "]" ")" text "${text}")
-  string(REPLACE ";" "," text "${text}")
-  string(REPLACE "\n" ";" lines "${text}")
+  read_source_lines(${SOURCE}/${file} lines)
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")

@@ -254,6 +254,22 @@ TEST_F(LinuxHidTest, ReportsStopAtTheRemovalEvenWhenMoreWereWaiting)
     EXPECT_EQ(hid->tabletAccess(), TabletAccess{});
 }
 
+TEST_F(LinuxHidTest, AStoppedObserverIsToldNothingMore)
+{
+    fake->plug(kt202(kVendorNode), {kPenEvents}, true);
+    start();
+    ASSERT_TRUE(waitFor([&] { return observer.events.size() == 1; }));
+
+    hid->stop(&observer);
+    sendReport(kVendorNode, QByteArray::fromHex("0201"));
+    settle();
+    fake->tell(Kind::Hidraw, Action::Removed, kVendorNode);
+    fake->plug(kt202(kVendorNode), {kPenEvents}, true);
+    fake->tell(Kind::Hidraw, Action::Present, kVendorNode);
+    settle();
+    EXPECT_EQ(observer.events, QStringList{"arrived 1 /dev/hidraw3"});
+}
+
 TEST_F(LinuxHidTest, AFailedReadEndsTheInterfaceWithOneRemoval)
 {
     fake->plug(kt202(kVendorNode), {kPenEvents}, true);

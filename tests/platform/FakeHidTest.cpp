@@ -64,6 +64,29 @@ TEST_F(FakeHidTest, ReportsBeforeAnUnplugComeFirstAndNoneAfter)
     EXPECT_FALSE(hid.isPlugged(id));
 }
 
+TEST_F(FakeHidTest, AStoppedObserverIsToldNothingMoreNotEvenWhatWasOnItsWay)
+{
+    hid.setMatching({{65520, 514}});
+    hid.start(&log);
+    const HidInterfaceId id = hid.addInterface(tablet(514, "/a"));
+    scheduler.runUntilIdle();
+    log.events.clear();
+
+    EventLog other;
+    hid.stop(&other);
+    hid.injectInputReport(id, QByteArray::fromHex("02a0"));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(log.events, QStringList({QStringLiteral("report %1 02a0").arg(id)})) << "another observer was stopped";
+    log.events.clear();
+
+    hid.injectInputReport(id, QByteArray::fromHex("02a1"));
+    hid.addInterface(tablet(514, "/b"));
+    hid.removeInterface(id);
+    hid.stop(&log);
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(log.events.isEmpty());
+}
+
 TEST_F(FakeHidTest, ReportsToldNowComeBeforeTheCallReturnsAndOnlyWhilePluggedAndAnnounced)
 {
     hid.setMatching({{65520, 514}});

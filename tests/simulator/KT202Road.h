@@ -3,6 +3,7 @@
 #include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
 #include "platform/fake/FakePlatform.h"
+#include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefManager.h"
 #include "simulator/SimulatedTablet.h"
 
@@ -23,10 +24,8 @@ struct KT202Road {
         manager = std::make_unique<MHIDManager>();
         ASSERT_TRUE(manager->startWorking());
         manager->setNeedDevicesChanged(true);
-        store = std::make_unique<MPrefManager>(MEventHandler::makeForStore);
-        const auto engine = std::dynamic_pointer_cast<MEventHandler>(store->eventHandler());
-        ASSERT_TRUE(engine);
-        engine->followDevices(*manager);
+        store = std::make_unique<MPrefManager>(MEventHandler::factory(*manager, global));
+        ASSERT_TRUE(std::dynamic_pointer_cast<MEventHandler>(store->eventHandler()));
 
         const auto entry = manager->supportDeviceWithVPID(QStringLiteral("65520-514"));
         ASSERT_TRUE(entry);
@@ -42,6 +41,7 @@ struct KT202Road {
     MPrefHandler& document() { return *store->getPrefHandlerWithModelName(QStringLiteral("KT202")); }
 
     lv::platform::FakePlatform platform;
+    MPrefGlobalSetting global;
     // Declared before the store: the engine stops following the manager when the store goes.
     std::unique_ptr<MHIDManager> manager;
     std::unique_ptr<MPrefManager> store;

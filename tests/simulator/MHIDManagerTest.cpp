@@ -540,6 +540,52 @@ TEST_F(MHIDManagerTest, StartWorkingFailsWithoutTheRight)
     EXPECT_TRUE(tablet.requests().empty());
 }
 
+// The device link may go while its work still waits on the queues: the sends, retries, change notices,
+// reports and removals then come to nothing.
+TEST_F(MHIDManagerTest, WorkLeftOnTheQueuesByAManagerThatIsGoneComesToNothing)
+{
+    const auto afresh = [this] {
+        manager = std::make_unique<MHIDManager>();
+        ASSERT_TRUE(manager->startWorking());
+        run();
+    };
+    const auto goneThenLater = [this] {
+        const std::size_t sent = platform.hid().outputReports().size();
+        journal.events.clear();
+        manager.reset();
+        platform.scheduler().advance(seconds(30));
+        EXPECT_EQ(platform.hid().outputReports().size(), sent);
+        EXPECT_TRUE(journal.events.empty());
+        EXPECT_EQ(platform.scheduler().pendingCount(), 0u);
+    };
+
+    // A Bluetooth tablet's first identification send waits three seconds.
+    entry("65520-544").onlyConnect = false;
+    plug(profile("65520-544"), true);
+    ASSERT_TRUE(platform.hid().outputReports().empty());
+    goneThenLater();
+
+    // A silent tablet that only takes the connect request is sent it again from "com.try".
+    ASSERT_NO_FATAL_FAILURE(afresh());
+    plug(profile("65520-516"), true);
+    goneThenLater();
+
+    // A report already handed to the device link, a change of the current device, a removal the HID
+    // library handed on to "com.device.status" and one the backend has still to tell.
+    ASSERT_NO_FATAL_FAILURE(afresh());
+    SimulatedTablet& tablet = plug(profile("65520-513"));
+    int told = 0;
+    manager->setCurDevicesChangedBlock([&told] { ++told; });
+    manager->addCurDeviceObserver([&told] { ++told; });
+    tablet.setAnswersAtOnce(true);
+    tablet.sendPenSample(Pen{Pen{}.code, 100, 200, 300, 0, 0});
+    manager->switchSelectDevice(nullptr);
+    manager->handler().hidInterfaceRemoved(*tablet.interfaceId(0));
+    tablet.unplug();
+    goneThenLater();
+    EXPECT_EQ(told, 0);
+}
+
 TEST_F(MHIDManagerTest, TrustAndHelpPagesGoThroughThePermissionsService)
 {
     platform.permissions().postEvents = false;

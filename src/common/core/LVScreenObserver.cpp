@@ -10,6 +10,7 @@
 
 using lv::platform::DisplayInfo;
 using lv::platform::Services;
+using lv::platform::whileAlive;
 
 const QString LVScreenObserver::screenParametersChangedNotificationName =
     QStringLiteral("LVScreenParametersChanged_Noti");
@@ -82,10 +83,9 @@ void LVScreenObserver::setupAndRefreshScreens()
     }
 
     if (screensChanged) {
-        Services::scheduler().mainQueue().async([self = std::weak_ptr<LVScreenObserver*>(m_self)] {
-            const std::shared_ptr<LVScreenObserver*> observer = self.lock();
-            if (observer && (*observer)->screensChanged)
-                (*observer)->screensChanged();
-        });
+        Services::scheduler().mainQueue().async(whileAlive(m_life.weak(this), [](LVScreenObserver& observer) {
+            if (observer.screensChanged)
+                observer.screensChanged();
+        }));
     }
 }

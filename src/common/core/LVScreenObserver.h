@@ -3,6 +3,7 @@
 #include "common/core/LVNotification.h"
 #include "common/core/LVScreen.h"
 #include "common/core/LVScreenFrame.h"
+#include "platform/LifeToken.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,5 @@ private:
     std::map<std::uint32_t, std::shared_ptr<LVScreen>> m_byId;
     std::shared_ptr<LVScreen> m_mainScreen;
     std::shared_ptr<LVScreenFrame> m_screenFrame = std::make_shared<LVScreenFrame>();
-    // Lets a queued call find out that the observer is gone.
-    std::shared_ptr<LVScreenObserver*> m_self = std::make_shared<LVScreenObserver*>(this);
+    lv::platform::LifeToken m_life;
 };

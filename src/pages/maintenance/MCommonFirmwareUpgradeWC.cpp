@@ -1,27 +1,28 @@
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
 
 #include "device/MHIDManager.h"
+#include "platform/LifeToken.h"
 #include "platform/Services.h"
 
 using lv::platform::Services;
 
-std::shared_ptr<MCommonFirmwareUpgradeWC> MCommonFirmwareUpgradeWC::make()
+std::shared_ptr<MCommonFirmwareUpgradeWC> MCommonFirmwareUpgradeWC::make(MHIDManager& devices)
 {
-    return std::shared_ptr<MCommonFirmwareUpgradeWC>(new MCommonFirmwareUpgradeWC());
+    return std::shared_ptr<MCommonFirmwareUpgradeWC>(new MCommonFirmwareUpgradeWC(devices));
 }
 
-MCommonFirmwareUpgradeWC::MCommonFirmwareUpgradeWC() = default;
+MCommonFirmwareUpgradeWC::MCommonFirmwareUpgradeWC(MHIDManager& devices) : m_devices(devices) {}
 
 MCommonFirmwareUpgradeWC::~MCommonFirmwareUpgradeWC()
 {
     if (m_curDeviceObserver >= 0)
-        MHIDManager::shareInstance().removeCurDeviceObserver(m_curDeviceObserver);
+        m_devices.removeCurDeviceObserver(m_curDeviceObserver);
 }
 
 void MCommonFirmwareUpgradeWC::windowDidLoad()
 {
     upgradeStatus.store(kUpgradeIdle);
-    curDevice = MHIDManager::shareInstance().curDevice();
+    curDevice = m_devices.curDevice();
     curSelect = -1;
     loadListFirmware();
     installDeviceHooks();
@@ -29,10 +30,7 @@ void MCommonFirmwareUpgradeWC::windowDidLoad()
 
 void MCommonFirmwareUpgradeWC::onMainQueue(std::function<void(MCommonFirmwareUpgradeWC&)> task)
 {
-    Services::scheduler().mainQueue().async([weak = weak_from_this(), task = std::move(task)] {
-        if (const auto self = weak.lock())
-            task(*self);
-    });
+    Services::scheduler().mainQueue().async(lv::platform::whileAlive(weak_from_this(), std::move(task)));
 }
 
 void MCommonFirmwareUpgradeWC::updateShowStatusLab(const QString& text, bool isError)

@@ -16,11 +16,14 @@
 #include <optional>
 #include <vector>
 
+class MHIDManager;
+
 // The firmware updater's controller: the three firmware sources, their checks and the reading of the
 // image file (MCommonFirmwareUpgradeWCSources.cpp) and the flashing sequences
 // (MCommonFirmwareUpgradeWCFlash.cpp). It owns no widget: the updater window binds
 // to the blocks and read-outs below, so every step runs headless. Made and used on the main thread;
-// the status line, the controls and the flashing state may be touched from worker queues.
+// the status line, the controls and the flashing state may be touched from worker queues. Its queued
+// work, completions and device hooks hold it weakly (lv::platform::whileAlive) and end with it.
 class MCommonFirmwareUpgradeWC : public std::enable_shared_from_this<MCommonFirmwareUpgradeWC> {
 public:
     // Flashing states.
@@ -39,7 +42,8 @@ public:
         bool controlsEnabled = true;
     };
 
-    static std::shared_ptr<MCommonFirmwareUpgradeWC> make();
+    // The device manager must outlive the controller.
+    static std::shared_ptr<MCommonFirmwareUpgradeWC> make(MHIDManager& devices);
     ~MCommonFirmwareUpgradeWC();
     MCommonFirmwareUpgradeWC(const MCommonFirmwareUpgradeWC&) = delete;
     MCommonFirmwareUpgradeWC& operator=(const MCommonFirmwareUpgradeWC&) = delete;
@@ -109,15 +113,18 @@ public:
     std::function<QString(const QString&)> localizedString = [](const QString& key) { return key; };
 
 private:
-    MCommonFirmwareUpgradeWC();
+    explicit MCommonFirmwareUpgradeWC(MHIDManager& devices);
     // Runs `task` on the main queue while this controller exists.
     void onMainQueue(std::function<void(MCommonFirmwareUpgradeWC&)> task);
 
+    MHIDManager& m_devices;
     mutable std::mutex m_statusMutex;
     StatusLine m_statusLine;
     int m_curDeviceObserver = -1;
 
     // Firmware sources and the image file (MCommonFirmwareUpgradeWCSources.cpp).
+    // The device manager's current device, read afresh.
+    std::shared_ptr<MHIDDevice> currentDevice() const;
     // The status line's text alone; its colour and the controls stay as they are. Main queue, in call
     // order with the other status changes.
     void showStatusText(const QString& text);
@@ -131,7 +138,7 @@ private:
         std::shared_ptr<MHIDDevice> device;
         std::shared_ptr<MHIDDeviceRef> deviceRef;
     };
-    static std::optional<FlashTarget> flashTarget();
+    std::optional<FlashTarget> flashTarget() const;
     // The same; when there is none the flash ends as a lost device.
     std::optional<FlashTarget> flashTargetOrEnd();
     // Sends one output report (report id 0) to the target's first interface; a failed send ends the
@@ -148,8 +155,8 @@ private:
     void pollBootLoader(int poll, lv::platform::TimerHandle wait);
     void receiveStandardData(const QByteArray& report);
     void receiveTorlaData(const QByteArray& report, const MHIDDevice& device);
-    static void sendTorlaPiece(std::weak_ptr<MCommonFirmwareUpgradeWC> weak, QByteArray file,
-                               std::weak_ptr<MHIDDevice> device, std::int64_t piece, lv::platform::TimerHandle sender);
+    void sendTorlaPiece(QByteArray file, std::weak_ptr<MHIDDevice> device, std::int64_t piece,
+                        lv::platform::TimerHandle sender);
     void closeWindow();
 
     lv::platform::TimerHandle m_stepTimeout;

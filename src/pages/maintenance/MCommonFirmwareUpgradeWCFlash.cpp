@@ -5,6 +5,7 @@
 #include "pages/PagesLog.h"
 #include "pages/maintenance/FirmwareImage.h"
 #include "platform/Hid.h"
+#include "platform/LifeToken.h"
 #include "platform/Services.h"
 
 #include <array>
@@ -12,6 +13,7 @@
 using lv::platform::Duration;
 using lv::platform::Services;
 using lv::platform::TimerHandle;
+using lv::platform::whileAlive;
 
 namespace {
 
@@ -88,18 +90,14 @@ bool isTorla(const MHIDDevice& device)
 
 void MCommonFirmwareUpgradeWC::installDeviceHooks()
 {
-    MHIDManager& manager = MHIDManager::shareInstance();
-    const std::weak_ptr<MCommonFirmwareUpgradeWC> weak = weak_from_this();
-    manager.setUpgradeDeviceReceiveDataBlock([weak](const MHIDManager::DevicePtr&, const QByteArray& report) {
-        if (const auto self = weak.lock())
-            self->receiveUpgradeData(report);
-    });
+    m_devices.setUpgradeDeviceReceiveDataBlock(whileAlive(
+        weak_from_this(), [](MCommonFirmwareUpgradeWC& self, const MHIDManager::DevicePtr&, const QByteArray& report) {
+            self.receiveUpgradeData(report);
+        }));
     if (m_curDeviceObserver >= 0)
-        manager.removeCurDeviceObserver(m_curDeviceObserver);
-    m_curDeviceObserver = manager.addCurDeviceObserver([weak] {
-        if (const auto self = weak.lock())
-            self->curDeviceChanged();
-    });
+        m_devices.removeCurDeviceObserver(m_curDeviceObserver);
+    m_curDeviceObserver = m_devices.addCurDeviceObserver(
+        whileAlive(weak_from_this(), [](MCommonFirmwareUpgradeWC& self) { self.curDeviceChanged(); }));
 }
 
 bool MCommonFirmwareUpgradeWC::checkFlashSize(std::int64_t flashSize) const
@@ -107,12 +105,11 @@ bool MCommonFirmwareUpgradeWC::checkFlashSize(std::int64_t flashSize) const
     return FirmwareImage::checkFlashSize(firmwareData.size(), flashSize);
 }
 
-std::optional<MCommonFirmwareUpgradeWC::FlashTarget> MCommonFirmwareUpgradeWC::flashTarget()
+std::optional<MCommonFirmwareUpgradeWC::FlashTarget> MCommonFirmwareUpgradeWC::flashTarget() const
 {
-    MHIDManager& manager = MHIDManager::shareInstance();
     FlashTarget target;
-    target.device = manager.curDevice();
-    const std::vector<MHIDManager::DeviceRefPtr> refs = manager.deviceRefsOf(target.device);
+    target.device = m_devices.curDevice();
+    const std::vector<MHIDManager::DeviceRefPtr> refs = m_devices.deviceRefsOf(target.device);
     if (!target.device || refs.empty() || !refs.front())
         return std::nullopt;
     target.deviceRef = refs.front();
@@ -135,8 +132,8 @@ bool MCommonFirmwareUpgradeWC::sendToDevice(const FlashTarget& target, const QBy
         failFlash(kSendFailed);
         return false;
     }
-    const std::int32_t status = MHIDManager::shareInstance().handler().sendReqData(
-        bytes, 0, reportLength, target.deviceRef->getHIDDeviceRef());
+    const std::int32_t status
+        = m_devices.handler().sendReqData(bytes, 0, reportLength, target.deviceRef->getHIDDeviceRef());
     if (status == lv::platform::HidStatus::Success)
         return true;
     qCWarning(lvPages, "sending the %s request to %s failed (0x%08x)", step, qPrintable(target.device->vpID),
@@ -161,29 +158,29 @@ void MCommonFirmwareUpgradeWC::armStepTimeout(Duration after, const QString& mes
 {
     m_stepTimeout.cancel();
     m_stepTimeout = TimerHandle::make();
-    Services::scheduler().mainQueue().asyncAfter(after, m_stepTimeout.guard([weak = weak_from_this(), message] {
-        const auto self = weak.lock();
-        if (!self || self->upgradeStatus.load() == kUpgradeIdle)
-            return;
-        qCWarning(lvPages, "firmware update stopped: %s", qUtf8Printable(message));
-        self->failFlash(message);
-    }));
+    Services::scheduler().mainQueue().asyncAfter(
+        after, m_stepTimeout.guard(whileAlive(weak_from_this(), [message](MCommonFirmwareUpgradeWC& self) {
+            if (self.upgradeStatus.load() == kUpgradeIdle)
+                return;
+            qCWarning(lvPages, "firmware update stopped: %s", qUtf8Printable(message));
+            self.failFlash(message);
+        })));
 }
 
 void MCommonFirmwareUpgradeWC::armRestartTimeout()
 {
     m_restartWait.cancel();
     m_restartWait = TimerHandle::make();
-    Services::scheduler().mainQueue().asyncAfter(kRestartTimeout, m_restartWait.guard([weak = weak_from_this()] {
-        const auto self = weak.lock();
-        if (!self || self->upgradeStatus.load() != kUpgradeIdle)
-            return;
-        const std::optional<FlashTarget> target = flashTarget();
-        if (!target || target->device != self->m_flashDevice.lock())
-            return;
-        qCWarning(lvPages, "%s took the last package but did not restart", qPrintable(target->device->vpID));
-        self->failFlash(kNotRestarted);
-    }));
+    Services::scheduler().mainQueue().asyncAfter(
+        kRestartTimeout, m_restartWait.guard(whileAlive(weak_from_this(), [](MCommonFirmwareUpgradeWC& self) {
+            if (self.upgradeStatus.load() != kUpgradeIdle)
+                return;
+            const std::optional<FlashTarget> target = self.flashTarget();
+            if (!target || target->device != self.m_flashDevice.lock())
+                return;
+            qCWarning(lvPages, "%s took the last package but did not restart", qPrintable(target->device->vpID));
+            self.failFlash(kNotRestarted);
+        })));
 }
 
 void MCommonFirmwareUpgradeWC::closeWindow()
@@ -240,8 +237,7 @@ void MCommonFirmwareUpgradeWC::torlaEnterBoot()
     if (!target)
         return;
     std::array<std::uint8_t, kControlBufferLength> buffer{};
-    const std::int32_t result
-        = MHIDManager::shareInstance().sendCTLReqData(buffer.data(), kControlBufferLength, target->deviceRef.get());
+    const std::int32_t result = m_devices.sendCTLReqData(buffer.data(), kControlBufferLength, target->deviceRef.get());
     // The device may leave the bus before it answers; its return is what counts.
     if (result != lv::platform::HidStatus::Success)
         qCInfo(lvPages, "the boot-loader control request to %s returned 0x%08x",
@@ -339,34 +335,30 @@ void MCommonFirmwareUpgradeWC::sendTorlaFirmwareData()
     m_stepTimeout.cancel();
     m_torlaSender.cancel();
     m_torlaSender = TimerHandle::make();
-    torlaQueue().async(m_torlaSender.guard([weak = weak_from_this(), file = firmwareData,
-                                            device = std::weak_ptr(target->device), sender = m_torlaSender] {
-        sendTorlaPiece(weak, file, device, 0, sender);
-    }));
+    const auto first = [file = firmwareData, device = std::weak_ptr(target->device),
+                        sender = m_torlaSender](MCommonFirmwareUpgradeWC& self) {
+        self.sendTorlaPiece(file, device, 0, sender);
+    };
+    torlaQueue().async(m_torlaSender.guard(whileAlive(weak_from_this(), first)));
 }
 
 // One piece per turn of the sender's queue, 0.01 s apart; the controller is held only while a piece
 // is handled, so the sender stops as soon as the window is gone.
-void MCommonFirmwareUpgradeWC::sendTorlaPiece(std::weak_ptr<MCommonFirmwareUpgradeWC> weak, QByteArray file,
-                                              std::weak_ptr<MHIDDevice> device, std::int64_t piece,
+void MCommonFirmwareUpgradeWC::sendTorlaPiece(QByteArray file, std::weak_ptr<MHIDDevice> device, std::int64_t piece,
                                               TimerHandle sender)
 {
     const std::int64_t pieces = (file.size() + kTorlaPieceLength - 1) / kTorlaPieceLength;
-    {
-        const auto self = weak.lock();
-        if (!self || self->upgradeStatus.load() != kUpgradeSendingData)
-            return;
-        self->updateShowStatusLab(progressText(self->localizedString(kSendingData), piece, pieces), false);
-    }
-    torlaQueue().asyncAfter(kTorlaPiecePause, sender.guard([weak, file, device, piece, pieces, sender] {
-        const auto self = weak.lock();
-        if (!self || self->upgradeStatus.load() != kUpgradeSendingData)
+    if (upgradeStatus.load() != kUpgradeSendingData)
+        return;
+    updateShowStatusLab(progressText(localizedString(kSendingData), piece, pieces), false);
+    const auto sendPiece = [file, device, piece, pieces, sender](MCommonFirmwareUpgradeWC& self) {
+        if (self.upgradeStatus.load() != kUpgradeSendingData)
             return;
         const std::shared_ptr<MHIDDevice> target = device.lock();
-        const std::vector<MHIDManager::DeviceRefPtr> refs = MHIDManager::shareInstance().deviceRefsOf(target);
+        const std::vector<MHIDManager::DeviceRefPtr> refs = self.m_devices.deviceRefsOf(target);
         if (refs.empty() || !refs.front() || !refs.front()->getHIDDeviceRef()) {
             qCWarning(lvPages, "the boot loader left while the firmware was sent");
-            self->onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
+            self.onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
                 if (controller.upgradeStatus.load() == kUpgradeSendingData)
                     controller.failFlash(kDeviceLost);
             });
@@ -377,33 +369,35 @@ void MCommonFirmwareUpgradeWC::sendTorlaPiece(std::weak_ptr<MCommonFirmwareUpgra
         report[1] = 0x03;
         const QByteArray bytes = file.mid(piece * kTorlaPieceLength, kTorlaPieceLength);
         report.replace(2, bytes.size(), bytes);
-        const std::int32_t status = MHIDManager::shareInstance().handler().sendReqData(
-            &report, 0, kTorlaReportLength, refs.front()->getHIDDeviceRef());
+        const std::int32_t status
+            = self.m_devices.handler().sendReqData(&report, 0, kTorlaReportLength, refs.front()->getHIDDeviceRef());
         if (status != lv::platform::HidStatus::Success) {
             qCWarning(lvPages, "firmware piece %lld of %lld could not be sent (0x%08x)", qlonglong(piece),
                       qlonglong(pieces), std::uint32_t(status));
-            self->onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
+            self.onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
                 if (controller.upgradeStatus.load() == kUpgradeSendingData)
                     controller.failFlash(kSendFailed);
             });
             return;
         }
         if (piece + 1 < pieces) {
-            torlaQueue().async(sender.guard([weak, file, device, piece, sender] {
-                sendTorlaPiece(weak, file, device, piece + 1, sender);
-            }));
+            const auto next = [file, device, piece, sender](MCommonFirmwareUpgradeWC& later) {
+                later.sendTorlaPiece(file, device, piece + 1, sender);
+            };
+            torlaQueue().async(sender.guard(whileAlive(self.weak_from_this(), next)));
             return;
         }
-        self->onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
+        self.onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
             if (controller.upgradeStatus.load() == kUpgradeSendingData)
                 controller.armStepTimeout(kAnswerTimeout, kNoAnswer);
         });
-    }));
+    };
+    torlaQueue().asyncAfter(kTorlaPiecePause, sender.guard(whileAlive(weak_from_this(), sendPiece)));
 }
 
 void MCommonFirmwareUpgradeWC::receiveUpgradeData(const QByteArray& report)
 {
-    const std::shared_ptr<MHIDDevice> device = MHIDManager::shareInstance().curDevice();
+    const std::shared_ptr<MHIDDevice> device = m_devices.curDevice();
     if (!device)
         return;
     if (isTorla(*device))
@@ -481,7 +475,7 @@ void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const 
 
 void MCommonFirmwareUpgradeWC::curDeviceChanged()
 {
-    const std::shared_ptr<MHIDDevice> device = MHIDManager::shareInstance().curDevice();
+    const std::shared_ptr<MHIDDevice> device = m_devices.curDevice();
     const std::int64_t state = upgradeStatus.load();
     if (state == kUpgradeIdle) {
         if (device != m_flashDevice.lock())
@@ -523,7 +517,7 @@ void MCommonFirmwareUpgradeWC::pollBootLoader(int poll, TimerHandle wait)
 {
     if (upgradeStatus.load() != kUpgradeEnteringBoot)
         return;
-    const std::shared_ptr<MHIDDevice> device = MHIDManager::shareInstance().curDevice();
+    const std::shared_ptr<MHIDDevice> device = m_devices.curDevice();
     if (device && device->cpu != 0 && device->deviceSystem != -1) {
         if (device->deviceSystem == 0)
             checkFlash();
@@ -535,9 +529,8 @@ void MCommonFirmwareUpgradeWC::pollBootLoader(int poll, TimerHandle wait)
         failFlash(kBootLoaderMissing);
         return;
     }
-    Services::scheduler().mainQueue().asyncAfter(kBootLoaderPollInterval,
-                                                 wait.guard([weak = weak_from_this(), poll, wait] {
-                                                     if (const auto self = weak.lock())
-                                                         self->pollBootLoader(poll + 1, wait);
-                                                 }));
+    Services::scheduler().mainQueue().asyncAfter(
+        kBootLoaderPollInterval, wait.guard(whileAlive(weak_from_this(), [poll, wait](MCommonFirmwareUpgradeWC& self) {
+            self.pollBootLoader(poll + 1, wait);
+        })));
 }

@@ -6,6 +6,7 @@
 #include "pages/maintenance/FirmwareImage.h"
 #include "platform/Dialogs.h"
 #include "platform/HttpClient.h"
+#include "platform/LifeToken.h"
 #include "platform/Services.h"
 #include "platform/SettingsPaths.h"
 #include "platform/UserDefaults.h"
@@ -18,6 +19,7 @@
 using lv::platform::Dialogs;
 using lv::platform::HttpClient;
 using lv::platform::Services;
+using lv::platform::whileAlive;
 
 namespace {
 
@@ -39,11 +41,6 @@ const QString kDownloadOutsideServer = QStringLiteral("固件下载地址不在�
 const QString kDownloadFailed = QStringLiteral("下载失败");
 const QString kUnreadableFile = QStringLiteral("无法读取固件文件");
 const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
-
-std::shared_ptr<MHIDDevice> currentDevice()
-{
-    return MHIDManager::shareInstance().curDevice();
-}
 
 bool isTorla(const MHIDDevice& device)
 {
@@ -127,9 +124,9 @@ std::map<QString, QString> penNamesOf(const MHIDDevice& device)
 
 // The transport guard: true when the current device may use the source; otherwise the refusal alert
 // is shown.
-bool passesTransportGuard(const MCommonFirmwareUpgradeWC& controller, bool usbOnly)
+bool passesTransportGuard(const MCommonFirmwareUpgradeWC& controller, const std::shared_ptr<MHIDDevice>& device,
+                          bool usbOnly)
 {
-    const std::shared_ptr<MHIDDevice> device = currentDevice();
     if (!device) {
         qCWarning(lvPages, "no current device; the firmware source does nothing");
         return false;
@@ -144,6 +141,8 @@ bool passesTransportGuard(const MCommonFirmwareUpgradeWC& controller, bool usbOn
 }
 
 } // namespace
+
+std::shared_ptr<MHIDDevice> MCommonFirmwareUpgradeWC::currentDevice() const { return m_devices.curDevice(); }
 
 void MCommonFirmwareUpgradeWC::showStatusText(const QString& text)
 {
@@ -161,34 +160,32 @@ void MCommonFirmwareUpgradeWC::showStatusText(const QString& text)
 void MCommonFirmwareUpgradeWC::loadListFirmware()
 {
     const QUrl url = serverFile(kUpdateListName);
-    Services::http().get(url, kListMaxBytes, [weak = weak_from_this()](const HttpClient::GetResult& result) {
-        const auto self = weak.lock();
-        if (!self)
-            return;
+    const auto loaded = [](MCommonFirmwareUpgradeWC& self, const HttpClient::GetResult& result) {
         if (!result.error.isEmpty()) {
             qCWarning(lvPages, "the firmware update list did not load: %s", qPrintable(result.error));
-            self->updateShowStatusLab(QStringLiteral("获取列表异常"), true);
+            self.updateShowStatusLab(QStringLiteral("获取列表异常"), true);
             return;
         }
-        const std::shared_ptr<MHIDDevice> device = currentDevice();
-        self->fimwares = device ? FirmwareChecks::parseUpdateList(result.body, device->displayName)
-                                : std::vector<std::shared_ptr<MCommonFirmwareInfoModel>>();
-        if (self->fimwares.empty()) {
-            self->updateShowStatusLab(QStringLiteral("暂无可用固件"), true);
+        const std::shared_ptr<MHIDDevice> device = self.currentDevice();
+        self.fimwares = device ? FirmwareChecks::parseUpdateList(result.body, device->displayName)
+                               : std::vector<std::shared_ptr<MCommonFirmwareInfoModel>>();
+        if (self.fimwares.empty()) {
+            self.updateShowStatusLab(QStringLiteral("暂无可用固件"), true);
         } else {
-            self->curSelect = 0;
-            self->showStatusText(QString());
+            self.curSelect = 0;
+            self.showStatusText(QString());
         }
-        self->onMainQueue([](MCommonFirmwareUpgradeWC& later) {
+        self.onMainQueue([](MCommonFirmwareUpgradeWC& later) {
             if (later.listChangedBlock)
                 later.listChangedBlock();
         });
-    });
+    };
+    Services::http().get(url, kListMaxBytes, whileAlive(weak_from_this(), loaded));
 }
 
 void MCommonFirmwareUpgradeWC::onlineUpgrade()
 {
-    if (!passesTransportGuard(*this, false) || curSelect < 0)
+    if (!passesTransportGuard(*this, currentDevice(), false) || curSelect < 0)
         return;
     if (std::uint64_t(curSelect) >= fimwares.size()) {
         qCWarning(lvPages, "the selected firmware entry %lld is not in the list of %zu",
@@ -218,58 +215,57 @@ void MCommonFirmwareUpgradeWC::onlineUpgrade()
 
 void MCommonFirmwareUpgradeWC::inputUpgrade()
 {
-    if (!passesTransportGuard(*this, false))
+    if (!passesTransportGuard(*this, currentDevice(), false))
         return;
     const Dialogs::Alert alert{localizedString(QStringLiteral("请输入固件名称")),
                                {localizedString(kOK), localizedString(kCancel)},
                                true};
-    Services::dialogs().showAlert(alert, [weak = weak_from_this()](int button, const QString& text) {
-        const auto self = weak.lock();
-        if (!self || button != 0)
+    const auto answered = [](MCommonFirmwareUpgradeWC& self, int button, const QString& text) {
+        if (button != 0)
             return;
-        if (const std::optional<QString> message = self->checkFirmwareName(text)) {
-            self->showStatusText(*message);
+        if (const std::optional<QString> message = self.checkFirmwareName(text)) {
+            self.showStatusText(*message);
             return;
         }
-        const std::shared_ptr<MHIDDevice> device = currentDevice();
+        const std::shared_ptr<MHIDDevice> device = self.currentDevice();
         if (!device) {
-            self->updateShowStatusLab(kNoDevice, true);
+            self.updateShowStatusLab(kNoDevice, true);
             return;
         }
-        self->binIndex = 0;
+        self.binIndex = 0;
         const QUrl url = serverFile(QUrl::toPercentEncoding(text) + ".bin");
-        self->downloadFirmwareWithURL(url, !isTorla(*device));
-    });
+        self.downloadFirmwareWithURL(url, !isTorla(*device));
+    };
+    Services::dialogs().showAlert(alert, whileAlive(weak_from_this(), answered));
 }
 
 void MCommonFirmwareUpgradeWC::firmwareUpgradeAction()
 {
-    if (!passesTransportGuard(*this, true))
+    if (!passesTransportGuard(*this, currentDevice(), true))
         return;
-    const auto chosen = [weak = weak_from_this()](const std::optional<QString>& path) {
-        const auto self = weak.lock();
-        if (!self || !path)
+    const auto chosen = [](MCommonFirmwareUpgradeWC& self, const std::optional<QString>& path) {
+        if (!path)
             return;
-        self->enableUI(false);
+        self.enableUI(false);
         const QString baseName = QFileInfo(*path).completeBaseName();
-        if (const std::optional<QString> error = self->checkFirmwareInfoWithName(baseName)) {
-            self->updateShowStatusLab(*error, true);
+        if (const std::optional<QString> error = self.checkFirmwareInfoWithName(baseName)) {
+            self.updateShowStatusLab(*error, true);
             return;
         }
-        const std::shared_ptr<MHIDDevice> device = currentDevice();
+        const std::shared_ptr<MHIDDevice> device = self.currentDevice();
         if (!device) {
-            self->updateShowStatusLab(kNoDevice, true);
+            self.updateShowStatusLab(kNoDevice, true);
             return;
         }
         // The Torla line is never flashed from a picked file: say so instead of leaving the controls off.
         if (isTorla(*device)) {
-            self->updateShowStatusLab(kTorlaLocalFile, true);
+            self.updateShowStatusLab(kTorlaLocalFile, true);
             return;
         }
-        self->binIndex = 0;
-        self->readFirmwareData(*path, false);
+        self.binIndex = 0;
+        self.readFirmwareData(*path, false);
     };
-    Services::dialogs().showOpenPanel({QStringLiteral("bin")}, chosen);
+    Services::dialogs().showOpenPanel({QStringLiteral("bin")}, whileAlive(weak_from_this(), chosen));
 }
 
 std::optional<QString> MCommonFirmwareUpgradeWC::checkFirmwareInfo(const MCommonFirmwareInfoModel& info) const
@@ -328,18 +324,14 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
     // A fresh account may have no Documents folder yet.
     if (!QDir().mkpath(folder))
         qCWarning(lvPages, "could not make the Documents folder %s", qPrintable(folder));
-    Services::http().download(url, destination, kImageMaxBytes,
-                              [weak = weak_from_this(), destination, check](const QString& error) {
-                                  const auto self = weak.lock();
-                                  if (!self)
-                                      return;
-                                  if (!error.isEmpty()) {
-                                      self->updateShowStatusLab(self->localizedString(kDownloadFailed) + error,
-                                                                true);
-                                      return;
-                                  }
-                                  self->readFirmwareData(destination, check);
-                              });
+    const auto downloaded = [destination, check](MCommonFirmwareUpgradeWC& self, const QString& error) {
+        if (!error.isEmpty()) {
+            self.updateShowStatusLab(self.localizedString(kDownloadFailed) + error, true);
+            return;
+        }
+        self.readFirmwareData(destination, check);
+    };
+    Services::http().download(url, destination, kImageMaxBytes, whileAlive(weak_from_this(), downloaded));
 }
 
 void MCommonFirmwareUpgradeWC::readFirmwareData(const QString& path, bool check)

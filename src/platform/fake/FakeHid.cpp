@@ -35,7 +35,14 @@ void FakeHid::start(HidObserver* observer)
         }
     }
     for (HidInterfaceId id : present)
-        m_mainQueue.async([this, id] { announce(id); });
+        m_mainQueue.async(whileAlive(m_life.weak(this), [id](FakeHid& self) { self.announce(id); }));
+}
+
+void FakeHid::stop(HidObserver* observer)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_observer == observer)
+        m_observer = nullptr;
 }
 
 std::int32_t FakeHid::setOutputReport(HidInterfaceId id, std::uint8_t reportId, const QByteArray& data)
@@ -87,7 +94,7 @@ HidInterfaceId FakeHid::addInterface(HidInterfaceInfo info)
         started = m_observer != nullptr;
     }
     if (started)
-        m_mainQueue.async([this, id] { announce(id); });
+        m_mainQueue.async(whileAlive(m_life.weak(this), [id](FakeHid& self) { self.announce(id); }));
     return id;
 }
 
@@ -100,20 +107,20 @@ void FakeHid::removeInterface(HidInterfaceId id)
             return;
         found->second.plugged = false;
     }
-    m_mainQueue.async([this, id] {
+    m_mainQueue.async(whileAlive(m_life.weak(this), [id](FakeHid& self) {
         HidObserver* observer = nullptr;
         {
-            const std::lock_guard lock(m_mutex);
-            const auto found = m_interfaces.find(id);
-            if (found == m_interfaces.end())
+            const std::lock_guard lock(self.m_mutex);
+            const auto found = self.m_interfaces.find(id);
+            if (found == self.m_interfaces.end())
                 return;
             if (found->second.announced)
-                observer = m_observer;
-            m_interfaces.erase(found);
+                observer = self.m_observer;
+            self.m_interfaces.erase(found);
         }
         if (observer)
             observer->hidInterfaceRemoved(id);
-    });
+    }));
 }
 
 void FakeHid::injectInputReport(HidInterfaceId id, const QByteArray& report)
@@ -126,10 +133,10 @@ void FakeHid::injectInputReport(HidInterfaceId id, const QByteArray& report)
             return;
         }
     }
-    m_mainQueue.async([this, id, report] {
-        if (HidObserver* observer = reportObserver(id))
+    m_mainQueue.async(whileAlive(m_life.weak(this), [id, report](FakeHid& self) {
+        if (HidObserver* observer = self.reportObserver(id))
             observer->hidInputReport(id, report);
-    });
+    }));
 }
 
 void FakeHid::injectInputReportNow(HidInterfaceId id, const QByteArray& report)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Hid.h"
+#include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
 
 #include <functional>
@@ -32,6 +33,7 @@ public:
     std::int32_t open(bool exclusive) override;
     bool isExclusive() const;
     void start(HidObserver* observer) override;
+    void stop(HidObserver* observer) override;
     std::int32_t setOutputReport(HidInterfaceId id, std::uint8_t reportId, const QByteArray& data) override;
     std::int32_t usbControlRequest(HidInterfaceId id, const UsbControlRequest& request, std::uint8_t* buffer,
                                    std::uint16_t length) override;
@@ -84,6 +86,7 @@ private:
     HidInterfaceId m_nextId = 1;
     std::map<HidInterfaceId, Interface> m_interfaces;
     std::vector<OutputReport> m_outputReports;
+    LifeToken m_life;
 };
 
 } // namespace lv::platform

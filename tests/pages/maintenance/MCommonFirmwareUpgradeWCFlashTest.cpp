@@ -3,7 +3,7 @@
 #include "device/MHIDDeviceRef.h"
 #include "device/MHIDManager.h"
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
-#include "pages/maintenance/SharedDevicePlatform.h"
+#include "platform/fake/FakePlatform.h"
 #include "simulator/SimulatedBootLoader.h"
 #include "simulator/SimulatedFirmwareImage.h"
 #include "simulator/SimulatedTablet.h"
@@ -53,18 +53,12 @@ QByteArray payloadOf(int length)
     return payload;
 }
 
-using lv::test::SharedDevicePlatform;
-
-// Every test runs on the platform of the process's device manager, installed for the test's lifetime.
+// Every test has its own platform and device manager, started and following device changes as in the
+// application.
 struct MCommonFirmwareUpgradeWCFlashTest : ::testing::Test {
-    MCommonFirmwareUpgradeWCFlashTest() : previous(lv::platform::Services::install(SharedDevicePlatform::services()))
-    {
-    }
-    ~MCommonFirmwareUpgradeWCFlashTest() override { lv::platform::Services::install(previous); }
-
     void SetUp() override
     {
-        SharedDevicePlatform::resetManager();
+        ASSERT_TRUE(manager().startWorking());
         manager().setNeedDevicesChanged(true);
         run();
     }
@@ -72,7 +66,6 @@ struct MCommonFirmwareUpgradeWCFlashTest : ::testing::Test {
     void TearDown() override
     {
         endCase();
-        SharedDevicePlatform::resetManager();
         run();
     }
 
@@ -88,13 +81,13 @@ struct MCommonFirmwareUpgradeWCFlashTest : ::testing::Test {
         closes = 0;
     }
 
-    static MHIDManager& manager() { return SharedDevicePlatform::manager(); }
-    static lv::platform::FakeHid& hid() { return SharedDevicePlatform::platform().hid(); }
-    static lv::platform::VirtualScheduler& scheduler() { return SharedDevicePlatform::platform().scheduler(); }
-    static void run() { scheduler().runUntilIdle(); }
-    static void advance(double s) { scheduler().advance(seconds(s)); }
+    MHIDManager& manager() { return m_manager; }
+    lv::platform::FakeHid& hid() { return m_platform.hid(); }
+    lv::platform::VirtualScheduler& scheduler() { return m_platform.scheduler(); }
+    void run() { scheduler().runUntilIdle(); }
+    void advance(double s) { scheduler().advance(seconds(s)); }
 
-    static SimulatedTabletProfile profile(const char* vpID, std::uint8_t runningSystem = 1,
+    SimulatedTabletProfile profile(const char* vpID, std::uint8_t runningSystem = 1,
                                           std::optional<int> productType = 3)
     {
         const auto entry = manager().supportDeviceWithVPID(QString::fromLatin1(vpID));
@@ -131,7 +124,7 @@ struct MCommonFirmwareUpgradeWCFlashTest : ::testing::Test {
     // The controller of a window opened for the current device, with the file read.
     void open(const QByteArray& file)
     {
-        controller = MCommonFirmwareUpgradeWC::make();
+        controller = MCommonFirmwareUpgradeWC::make(manager());
         controller->curDevice = manager().curDevice();
         ASSERT_TRUE(controller->curDevice);
         controller->installDeviceHooks();
@@ -146,7 +139,7 @@ struct MCommonFirmwareUpgradeWCFlashTest : ::testing::Test {
     }
 
     // The USB command words (bytes 8-13) of every request sent since the window opened.
-    static std::vector<std::string> commands()
+    std::vector<std::string> commands()
     {
         std::vector<std::string> result;
         for (const auto& report : hid().outputReports())
@@ -154,7 +147,7 @@ struct MCommonFirmwareUpgradeWCFlashTest : ::testing::Test {
         return result;
     }
 
-    static std::vector<QByteArray> requestsWith(const char* command)
+    std::vector<QByteArray> requestsWith(const char* command)
     {
         std::vector<QByteArray> result;
         for (const auto& report : hid().outputReports()) {
@@ -173,11 +166,12 @@ struct MCommonFirmwareUpgradeWCFlashTest : ::testing::Test {
         EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeIdle);
     }
 
+    lv::platform::FakePlatform m_platform;
+    MHIDManager m_manager;
     std::shared_ptr<MCommonFirmwareUpgradeWC> controller;
     std::vector<std::unique_ptr<SimulatedTablet>> tablets;
     std::unique_ptr<SimulatedTorlaBootLoader> torla;
     int closes = 0;
-    lv::platform::Services::Set previous;
 };
 
 TEST_F(MCommonFirmwareUpgradeWCFlashTest, FlashesFromTheApplicationFirmwareThroughTheRestartedBootLoader)

@@ -1,6 +1,5 @@
 #include "device/MHIDManager.h"
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
-#include "pages/maintenance/SharedDevicePlatform.h"
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FaultyDisk.h"
@@ -65,13 +64,11 @@ QByteArray corrupted()
 }
 
 // A KT201 in its application firmware on chip 3 ("CP3") with pen 1, whose product text asks for the
-// chip and pen tests (F245), made current in the device manager. The manager is the process's one, on
-// the shared device platform; everything else runs on this test's own platform.
+// chip and pen tests (F245), made current in the test's own device manager.
 class SourcesTest : public ::testing::Test {
 protected:
     SourcesTest()
     {
-        lv::test::SharedDevicePlatform::resetManager();
         Services::Set set = Services::installed();
         set.http = &http;
         set.dialogs = &dialogs;
@@ -86,7 +83,7 @@ protected:
         device->deviceVersion = QStringLiteral("1.5");
         device->deviceSystem = 1;
         device->deviceRefs = {std::make_shared<ProductDeviceRef>(QStringLiteral("KT201 (F245)"), 1048)};
-        MHIDManager::shareInstance().setCurDevice(device);
+        manager.setCurDevice(device);
         controller->curDevice = device;
         controller->statusChangedBlock = [this] { ++statusChanges; };
         controller->listChangedBlock = [this] { ++listChanges; };
@@ -95,7 +92,6 @@ protected:
 
     ~SourcesTest() override
     {
-        lv::test::SharedDevicePlatform::resetManager();
         controller.reset();
         run();
         Services::install(m_previous);
@@ -128,7 +124,7 @@ protected:
     // good image at kImageUrl.
     void upgradeFromEntry(const QByteArray& fields)
     {
-        controller = MCommonFirmwareUpgradeWC::make();
+        controller = MCommonFirmwareUpgradeWC::make(manager);
         serveList(fields);
         http.setAnswer(kImageUrl, {200, kImage});
         controller->onlineUpgrade();
@@ -155,10 +151,11 @@ protected:
     }
 
     lv::platform::FakePlatform platform;
+    MHIDManager manager;
     FakeHttpClient http;
     FakeDialogs dialogs;
     std::shared_ptr<MHIDDevice> device = std::make_shared<MHIDDevice>();
-    std::shared_ptr<MCommonFirmwareUpgradeWC> controller = MCommonFirmwareUpgradeWC::make();
+    std::shared_ptr<MCommonFirmwareUpgradeWC> controller = MCommonFirmwareUpgradeWC::make(manager);
     int statusChanges = 0;
     int listChanges = 0;
 
@@ -184,7 +181,7 @@ TEST_F(SourcesTest, ListOutcomes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        controller = MCommonFirmwareUpgradeWC::make();
+        controller = MCommonFirmwareUpgradeWC::make(manager);
         controller->listChangedBlock = [this] { ++listChanges; };
         listChanges = 0;
         http = FakeHttpClient();
@@ -262,7 +259,7 @@ TEST_F(SourcesTest, OnlineEntryIsCheckedThenDownloadedWithItsCheckFlag)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(QDir(documents()).filePath(kImageUrl.fileName()));
-        controller = MCommonFirmwareUpgradeWC::make();
+        controller = MCommonFirmwareUpgradeWC::make(manager);
         serveList(c.fields);
         http.setAnswer(kImageUrl, {200, c.image});
         controller->binIndex = 5;
@@ -424,7 +421,7 @@ TEST_F(SourcesTest, DownloadNamesThatAreNotPlainFileNamesAreRefused)
     };
     for (const char* address : addresses) {
         SCOPED_TRACE(address);
-        controller = MCommonFirmwareUpgradeWC::make();
+        controller = MCommonFirmwareUpgradeWC::make(manager);
         controller->downloadFirmwareWithURL(QUrl::fromEncoded(address), true);
         run();
         EXPECT_EQ(status().key, kUnsafeName);
@@ -547,7 +544,7 @@ TEST_F(SourcesTest, LocalFilesThatCannotBeFlashedAreRefusedWithoutARequest)
         if (c.contents)
             writeFile(folder + name, *c.contents);
         device->displayName = c.torla ? QStringLiteral("Torla Display 15.6") : QStringLiteral("KT201");
-        controller = MCommonFirmwareUpgradeWC::make();
+        controller = MCommonFirmwareUpgradeWC::make(manager);
         controller->firmwareUpgradeAction();
         dialogs.answerOpenPanel(folder + name);
         run();

@@ -1,6 +1,5 @@
 #include "device/MHIDManager.h"
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
-#include "pages/maintenance/SharedDevicePlatform.h"
 #include "platform/Services.h"
 #include "platform/fake/FakePlatform.h"
 
@@ -14,23 +13,21 @@ using lv::platform::Services;
 
 namespace {
 
-// The window controller's own part: set-up, the status line and the controls. The manager is the
-// process's one on the shared device platform; this test's platform answers everything else.
+// The window controller's own part: set-up, the status line and the controls, with the test's own
+// device manager.
 class UpgradeWindowTest : public ::testing::Test {
 protected:
     UpgradeWindowTest()
     {
-        lv::test::SharedDevicePlatform::resetManager();
         device->modelName = QStringLiteral("KT201");
         device->displayName = QStringLiteral("KT201");
         device->deviceSystem = 1;
-        MHIDManager::shareInstance().setCurDevice(device);
+        manager.setCurDevice(device);
         run();
     }
 
     ~UpgradeWindowTest() override
     {
-        lv::test::SharedDevicePlatform::resetManager();
         controller.reset();
         run();
     }
@@ -38,8 +35,9 @@ protected:
     void run() { platform.scheduler().runUntilIdle(); }
 
     lv::platform::FakePlatform platform;
+    MHIDManager manager;
     std::shared_ptr<MHIDDevice> device = std::make_shared<MHIDDevice>();
-    std::shared_ptr<MCommonFirmwareUpgradeWC> controller = MCommonFirmwareUpgradeWC::make();
+    std::shared_ptr<MCommonFirmwareUpgradeWC> controller = MCommonFirmwareUpgradeWC::make(manager);
 };
 
 TEST_F(UpgradeWindowTest, LoadingTakesTheDeviceAsksForTheListAndFollowsTheDevice)
@@ -59,7 +57,7 @@ TEST_F(UpgradeWindowTest, LoadingTakesTheDeviceAsksForTheListAndFollowsTheDevice
     EXPECT_EQ(platform.http().requests()[0].url, QUrl(QStringLiteral("https://update.lorvan.com/tablet/update.txt")));
 
     // The device going away while idle closes the window.
-    MHIDManager::shareInstance().setCurDevice(nullptr);
+    manager.setCurDevice(nullptr);
     run();
     EXPECT_EQ(closes, 1);
 }

@@ -1,0 +1,48 @@
+#include "platform/LifeToken.h"
+
+#include <atomic>
+#include <thread>
+
+namespace lv::platform {
+
+namespace {
+
+thread_local const RunningCall* innermostCall = nullptr;
+
+bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+} // namespace
+
+LifeToken::~LifeToken()
+{
+    const std::weak_ptr<const void> life = m_life;
+    m_life.reset();
+    // Every strong hold left is a call inside the owner; the ones on other threads are waited for.
+    const long here = RunningCall::countOnThisThread(life);
+    while (life.use_count() > here)
+        std::this_thread::yield();
+    // What those calls wrote is seen before the owner's members go.
+    std::atomic_thread_fence(std::memory_order_acquire);
+}
+
+RunningCall::RunningCall(std::weak_ptr<const void> owner) : m_owner(std::move(owner)), m_outer(innermostCall)
+{
+    innermostCall = this;
+}
+
+RunningCall::~RunningCall() { innermostCall = m_outer; }
+
+long RunningCall::countOnThisThread(const std::weak_ptr<const void>& life)
+{
+    long count = 0;
+    for (const RunningCall* call = innermostCall; call; call = call->m_outer) {
+        if (sameOwner(call->m_owner, life))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace lv::platform

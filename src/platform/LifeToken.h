@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+namespace lv::platform {
+
+// The one way a scheduled task, a completion or a stored callback asks whether the object it belongs
+// to still lives: wrap it with whileAlive(owner, fn). The wrapper calls fn(*owner, arguments...) while
+// the owner lives and does nothing once it is gone. The owner is named by a weak pointer:
+// - an object owned through std::shared_ptr passes weak_from_this(); the call holds it, so a task on a
+//   worker thread keeps it whole until the task returns;
+// - any other object keeps a LifeToken member and passes token.weak(this). The token's end waits for
+//   calls running on other threads; a call on the ending thread itself (one that destroys its own
+//   owner) is not waited for and must not touch the owner afterwards.
+// A lambda capturing a raw `this` is never handed to a queue, an HTTP client, a dialog or any other
+// object that may call it later.
+template <class Owner, class Fn, class... Args>
+bool callIfAlive(const std::weak_ptr<Owner>& owner, Fn&& fn, Args&&... args);
+
+template <class Owner, class Fn>
+auto whileAlive(std::weak_ptr<Owner> owner, Fn fn)
+{
+    return [owner = std::move(owner), fn = std::move(fn)](auto&&... args) {
+        callIfAlive(owner, fn, std::forward<decltype(args)>(args)...);
+    };
+}
+
+// The life of an object not owned through std::shared_ptr. Declare it as the owner's last member, so
+// it ends first and no call is inside the owner while its other members go.
+class LifeToken {
+public:
+    LifeToken() = default;
+    ~LifeToken();
+    LifeToken(const LifeToken&) = delete;
+    LifeToken& operator=(const LifeToken&) = delete;
+
+    // A weak pointer to the owner that expires when this token ends.
+    template <class Owner>
+    std::weak_ptr<Owner> weak(Owner* owner) const
+    {
+        return std::shared_ptr<Owner>(m_life, owner);
+    }
+
+private:
+    std::shared_ptr<const char> m_life = std::make_shared<const char>();
+};
+
+// A call in progress on this thread, so that a token ended from inside it does not wait for itself.
+class RunningCall {
+public:
+    explicit RunningCall(std::weak_ptr<const void> owner);
+    ~RunningCall();
+    RunningCall(const RunningCall&) = delete;
+    RunningCall& operator=(const RunningCall&) = delete;
+
+    // How many calls on this thread hold the owner that `life` belongs to.
+    static long countOnThisThread(const std::weak_ptr<const void>& life);
+
+private:
+    // Weak, so the strong holds of an owner are the calls alone.
+    std::weak_ptr<const void> m_owner;
+    const RunningCall* m_outer;
+};
+
+// Runs fn(*owner, args...) now if the owner lives; false when it is gone.
+template <class Owner, class Fn, class... Args>
+bool callIfAlive(const std::weak_ptr<Owner>& owner, Fn&& fn, Args&&... args)
+{
+    const std::shared_ptr<Owner> alive = owner.lock();
+    if (!alive)
+        return false;
+    const RunningCall running(alive);
+    std::forward<Fn>(fn)(*alive, std::forward<Args>(args)...);
+    return true;
+}
+
+} // namespace lv::platform

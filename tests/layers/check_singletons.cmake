@@ -1,0 +1,31 @@
+# Reports every use of a class's shared instance under src/ outside src/app/main.cpp, where the application is put
+# together, and the class's own files: everything else is handed what it uses through its constructor.
+#   cmake -DSOURCE=<src folder> -P check_singletons.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/source_lines.cmake)
+
+set(faults "")
+file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*.h ${SOURCE}/*.cpp)
+list(SORT files)
+foreach(file IN LISTS files)
+  if(file STREQUAL "app/main.cpp")
+    continue()
+  endif()
+  get_filename_component(own_class ${file} NAME_WE)
+  read_source_lines(${SOURCE}/${file} lines)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    string(REGEX MATCHALL "[A-Za-z_0-9]+::shareInstance[ \t]*\\(" uses "${line}")
+    foreach(use IN LISTS uses)
+      string(REGEX REPLACE "::.*" "" class "${use}")
+      if(NOT class STREQUAL own_class)
+        string(APPEND faults "src/${file}:${number}: ${class}::shareInstance() outside src/app/main.cpp\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(NOT faults STREQUAL "")
+  message(FATAL_ERROR "shared instances reached where they should be handed in:\n${faults}")
+endif()
