@@ -2,12 +2,15 @@
 #include "app/DriverCore.h"
 #include "app/TabletSimulation.h"
 #include "common/core/Bundle.h"
+#include "common/core/LVLanguageHandler.h"
 #include "common/core/LVNC.h"
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
+#include "engine/hud/MEventHud.h"
 #include "linux/DisplayProbe.h"
 #include "linux/LinuxPlatform.h"
+#include "platform/Services.h"
 #include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefManager.h"
 
@@ -66,6 +69,29 @@ private:
     bool m_told = false;
 };
 
+// Puts a toast presenter in place of the platform's while it lives.
+class InstalledToast {
+public:
+    explicit InstalledToast(lv::platform::Toast& toast)
+    {
+        lv::platform::Services::Set services = lv::platform::Services::installed();
+        m_previous = services.toast;
+        services.toast = &toast;
+        lv::platform::Services::install(services);
+    }
+    ~InstalledToast()
+    {
+        lv::platform::Services::Set services = lv::platform::Services::installed();
+        services.toast = m_previous;
+        lv::platform::Services::install(services);
+    }
+    InstalledToast(const InstalledToast&) = delete;
+    InstalledToast& operator=(const InstalledToast&) = delete;
+
+private:
+    lv::platform::Toast* m_previous = nullptr;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,6 +144,17 @@ int main(int argc, char** argv)
         : simulate                                ? LinuxPlatform::Mode::Simulation
                                                   : LinuxPlatform::Mode::Desktop;
     LinuxPlatform platform(lv::Bundle::main().root(), mode);
+    // The interface language is settled before anything shows a text: a first start takes the session's.
+    LVLanguageHandler languages(lv::platform::Services::userDefaults(), lv::platform::Services::systemLanguages());
+    languages.loadUserLanguageWithSupprotModels(LVLanguageModel::modelsFromBundle(lv::Bundle::main()),
+                                                LVLanguageType::SimplifiedChinese);
+    // On the desktop toasts show in their own window; without a display they stay in the log.
+    std::unique_ptr<MEventHud> hud;
+    std::optional<InstalledToast> installedHud;
+    if (withDisplay) {
+        hud = std::make_unique<MEventHud>(lv::platform::Services::scheduler());
+        installedHud.emplace(*hud);
+    }
     std::unique_ptr<TabletSimulation> simulation;
     if (simulate) {
         simulation = TabletSimulation::attach(arguments.value(simulateOption));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/LVLocalizedString.h"
 #include "common/core/LVNotification.h"
 #include "common/core/SharedObjectPool.h"
 #include "engine/MEventPenModel.h"
@@ -107,9 +108,8 @@ public:
     // The pointer in event space.
     QPointF getMouseLocationByFlippedY() const;
 
-    // Texts shown to the user go through this; until the application's localisation is plugged in a
-    // key shows as itself.
-    std::function<QString(const QString&)> localizedString = [](const QString& key) { return key; };
+    // Texts shown to the user go through this: the strings table of the interface language.
+    std::function<QString(const QString&)> localizedString = LVLocalizedString;
 
     std::shared_ptr<MPrefEventModel> lastEventModel;
     std::shared_ptr<MPrefKJJKeyModel> lastPenEventModel;

@@ -104,6 +104,7 @@ LinuxPlatform::LinuxPlatform(const QString& dataFolder, Mode mode)
         .toast = &m_toast,
         .http = &m_http,
         .dialogs = m_dialogs.get(),
+        .systemLanguages = &m_systemLanguages,
     });
 }
 

@@ -16,6 +16,7 @@
 #include "linux/QtDialogs.h"
 #include "linux/QtHttpClient.h"
 #include "linux/QtScheduler.h"
+#include "linux/QtSystemLanguages.h"
 #include "linux/SteadyClock.h"
 #include "linux/UdevHidrawSystem.h"
 #include "linux/UinputEventSink.h"
@@ -76,6 +77,7 @@ private:
     QtHttpClient m_http;
     // Dialogs need widgets: none without a window system, where nothing asks the user anything.
     std::unique_ptr<QtDialogs> m_dialogs;
+    QtSystemLanguages m_systemLanguages;
     Services::Set m_previous;
 };
 

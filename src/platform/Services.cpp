@@ -47,5 +47,6 @@ EventSink& Services::eventSink() { return require(current().eventSink, "eventSin
 Toast& Services::toast() { return require(current().toast, "toast"); }
 HttpClient& Services::http() { return require(current().http, "http"); }
 Dialogs& Services::dialogs() { return require(current().dialogs, "dialogs"); }
+SystemLanguages& Services::systemLanguages() { return require(current().systemLanguages, "systemLanguages"); }
 
 } // namespace lv::platform

@@ -16,6 +16,7 @@ class EventSink;
 class Toast;
 class HttpClient;
 class Dialogs;
+class SystemLanguages;
 
 // The platform services in use. The application installs the Linux backends at start-up; tests
 // install the fakes (FakePlatform). Asking for a service that was never installed is a programming
@@ -37,6 +38,7 @@ public:
         Toast* toast = nullptr;
         HttpClient* http = nullptr;
         Dialogs* dialogs = nullptr;
+        SystemLanguages* systemLanguages = nullptr;
     };
 
     // Installs a set and returns the one it replaces.
@@ -57,6 +59,7 @@ public:
     static Toast& toast();
     static HttpClient& http();
     static Dialogs& dialogs();
+    static SystemLanguages& systemLanguages();
 };
 
 } // namespace lv::platform

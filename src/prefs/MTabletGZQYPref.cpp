@@ -1,9 +1,7 @@
 #include "prefs/MTabletGZQYPref.h"
 
-#include "common/core/Bundle.h"
+#include "common/core/LVLocalizedString.h"
 #include "common/core/LVScreenObserver.h"
-#include "platform/Services.h"
-#include "platform/UserDefaults.h"
 #include "prefs/PrefsLog.h"
 
 #include <QDebug>
@@ -11,19 +9,6 @@
 #include <limits>
 
 namespace {
-
-// The text of a key in the interface language's strings table: the key itself when the table lacks
-// it, no text when the language has no table.
-QString localizedText(const QString& key)
-{
-    const QString language = lv::platform::Services::userDefaults().value(QStringLiteral("LVAppLanguage")).toString();
-    if (language.isEmpty())
-        return {};
-    const std::optional<lv::StringsTable> table = lv::Bundle::main().strings(language);
-    if (!table)
-        return {};
-    return table->contains(key) ? table->value(key) : key;
-}
 
 // The decimal number mDisplayID_str starts with; none when it starts with no digit or the number does
 // not fit 32 bits ("all_screen" names no display).
@@ -179,8 +164,8 @@ void MTabletGZQYPref::setupBoardModel(const std::shared_ptr<MTabletGZQYBoardMode
 std::optional<QString> MTabletGZQYPref::getTextWithBoardType(std::int64_t type)
 {
     switch (type) {
-    case MTabletGZQYBoardModel::kTypeScreenProportion: return localizedText(QStringLiteral("屏幕比例"));
-    case MTabletGZQYBoardModel::kTypeCustom: return localizedText(QStringLiteral("自定义"));
+    case MTabletGZQYBoardModel::kTypeScreenProportion: return LVLocalizedString(QStringLiteral("屏幕比例"));
+    case MTabletGZQYBoardModel::kTypeCustom: return LVLocalizedString(QStringLiteral("自定义"));
     default: return std::nullopt;
     }
 }

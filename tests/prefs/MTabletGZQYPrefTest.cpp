@@ -146,7 +146,7 @@ TEST(MTabletGZQYPrefTest, Texts)
     lv::platform::FakePlatform platform;
     EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(2), std::nullopt);
     EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(-1), std::nullopt);
-    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(0), QString()) << "no language, no text";
+    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(0), QStringLiteral("屏幕比例")) << "no language: the key";
 
     platform.userDefaults().setValue("LVAppLanguage", QStringLiteral("zh-Hans"));
     const std::optional<lv::StringsTable> table = lv::Bundle::main().strings("zh-Hans");

@@ -19,6 +19,7 @@ FakePlatform::FakePlatform()
         .toast = &m_toast,
         .http = &m_http,
         .dialogs = &m_dialogs,
+        .systemLanguages = &m_systemLanguages,
     });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakePermissions.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/FixedSystemLanguages.h"
 #include "platform/fake/MemoryUserDefaults.h"
 #include "platform/fake/RecordingEventSink.h"
 #include "platform/fake/RecordingToast.h"
@@ -40,6 +41,7 @@ public:
     RecordingToast& toast() { return m_toast; }
     FakeHttpClient& http() { return m_http; }
     FakeDialogs& dialogs() { return m_dialogs; }
+    FixedSystemLanguages& systemLanguages() { return m_systemLanguages; }
 
 private:
     VirtualScheduler m_scheduler;
@@ -55,6 +57,7 @@ private:
     RecordingToast m_toast;
     FakeHttpClient m_http;
     FakeDialogs m_dialogs;
+    FixedSystemLanguages m_systemLanguages;
     Services::Set m_previous;
 };
 

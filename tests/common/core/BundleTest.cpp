@@ -246,7 +246,10 @@ TEST(ShippedBundle, HasTheNamedColoursAndBothStringsTables)
     EXPECT_GT(chinese->size(), 0);
     for (const QString& key : chinese->keys()) {
         SCOPED_TRACE(key.toStdString());
-        EXPECT_EQ(chinese->value(key), key);
+        // Chinese keys are their own Chinese text; the engine's named keys are not.
+        if (!key.startsWith("MKeyEvent_")) {
+            EXPECT_EQ(chinese->value(key), key);
+        }
         EXPECT_TRUE(english->contains(key));
     }
     EXPECT_EQ(english->size(), chinese->size());

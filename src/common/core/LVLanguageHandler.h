@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/core/LVLanguageModel.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lv::platform {
+class SystemLanguages;
+class UserDefaults;
+} // namespace lv::platform
+
+// Posted on the process-local centre (LVNC), with no object, when the interface language changes.
+inline const QString LVRefreshWhenLanguageChangedNoti = QStringLiteral("LVRefreshWhenLanguageChanged_Noti");
+
+// The offered languages, the default language type and the current language code, which is kept in
+// the user default "LVAppLanguage". Main thread only: a change is announced synchronously on it.
+class LVLanguageHandler {
+public:
+    using Models = std::vector<std::shared_ptr<LVLanguageModel>>;
+
+    LVLanguageHandler(lv::platform::UserDefaults& userDefaults, const lv::platform::SystemLanguages& systemLanguages);
+
+    // Keeps the list and the default type; a stored code stays the current one, otherwise the code of
+    // the system's first preferred language is stored and announced.
+    void loadUserLanguageWithSupprotModels(const Models& models, LVLanguageType defaultType);
+    // Stores and announces a code; none, the empty text and the current code change nothing.
+    void setUserLanguage(const QString& code);
+    std::optional<QString> getUserLanguage() const;
+    const Models& getLanguageList() const { return models; }
+    void setUserLanguageWithModel(const LVLanguageModel& model);
+    // The entry of the stored code; else the last entry of the default type; else none.
+    std::shared_ptr<LVLanguageModel> getUserLanguageModel() const;
+    // The last entry of the default type, or none.
+    std::shared_ptr<LVLanguageModel> getDefaultUserLanguageModel() const;
+    // The first entry of that type; without one, the built-in code of the default type.
+    void setUserLanguagueType(LVLanguageType type);
+    LVLanguageType getUserLanguagueType() const;
+    // The type of a system language name such as "de-CH", by the first name part it contains.
+    LVLanguageType getLanguagueTypeWithLanguage(const QString& language) const;
+    // The built-in code of a type; another type gives the default entry's code, or "en".
+    QString getLanguagueWithLanguageType(LVLanguageType type) const;
+
+    Models models;
+    LVLanguageType default_lType = LVLanguageType::English;
+    // Traditional Chinese falls back to simplified Chinese.
+    const bool isSameCN = true;
+    QString curLanguage;
+
+private:
+    lv::platform::UserDefaults& m_userDefaults;
+    const lv::platform::SystemLanguages& m_systemLanguages;
+};

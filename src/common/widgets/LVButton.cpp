@@ -1,0 +1,196 @@
+#include "common/widgets/LVButton.h"
+
+#include "common/widgets/HoverTracker.h"
+#include "common/widgets/LayerLook.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+
+constexpr int kPushPadding = 12;
+constexpr int kIndicatorSpacing = 6;
+constexpr int kMinimumPushHeight = 28;
+
+} // namespace
+
+LVButton::LVButton(Kind kind, QWidget* parent)
+    : QAbstractButton(parent), m_kind(kind), m_hover(new lv::HoverTracker(this, lv::HoverTracker::Drags::Followed))
+{
+    setCheckable(kind != Kind::Push);
+    setAutoExclusive(kind == Kind::Radio);
+    m_text = text();
+    connect(m_hover, &lv::HoverTracker::entered, this, [this] { setHovered(true); });
+    connect(m_hover, &lv::HoverTracker::exited, this, [this] { setHovered(false); });
+}
+
+void LVButton::setTitle(const QString& title) { setMText(title); }
+
+void LVButton::setMText(const QString& text)
+{
+    m_text = text;
+    refreshText();
+}
+
+void LVButton::setMTextColor(const QColor& color)
+{
+    m_textColor = color;
+    refreshText();
+}
+
+void LVButton::setMHightlightText(const QString& text)
+{
+    m_highlightText = text;
+    refreshText();
+}
+
+void LVButton::setMHightlightTextColor(const QColor& color)
+{
+    m_highlightTextColor = color;
+    refreshText();
+}
+
+void LVButton::setBackgroundColor(const QColor& color)
+{
+    m_backgroundColor = color;
+    refreshBackgroundColor();
+}
+
+void LVButton::setHightlightBgColor(const QColor& color)
+{
+    m_highlightBackgroundColor = color;
+    refreshBackgroundColor();
+}
+
+void LVButton::setCornerRadius(double radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
+void LVButton::setNeedHightlight(bool need)
+{
+    m_needHighlight = need;
+    refreshBackgroundColor();
+    refreshText();
+}
+
+void LVButton::setHovered(bool hovered)
+{
+    m_hovered = hovered;
+    refreshBackgroundColor();
+    refreshText();
+}
+
+void LVButton::refreshBackgroundColor()
+{
+    m_shownBackgroundColor = showsHoverLook() && m_highlightBackgroundColor.isValid() ? m_highlightBackgroundColor
+                                                                                      : m_backgroundColor;
+    update();
+}
+
+void LVButton::refreshText()
+{
+    // The base class's setter: a subclass's title setter would resolve keys, and this text is final.
+    if (showsHoverLook()) {
+        QAbstractButton::setText(m_highlightText.isEmpty() ? m_text : m_highlightText);
+        m_shownTextColor = m_highlightTextColor.isValid() ? m_highlightTextColor : m_textColor;
+    } else {
+        QAbstractButton::setText(m_text);
+        m_shownTextColor = m_textColor;
+    }
+    updateGeometry();
+    update();
+}
+
+QColor LVButton::titleColor() const
+{
+    if (m_shownTextColor.isValid())
+        return isEnabled() ? m_shownTextColor : palette().color(QPalette::Disabled, QPalette::ButtonText);
+    const QPalette::ColorRole role = m_kind == Kind::Radio || m_kind == Kind::CheckBox ? QPalette::WindowText
+                                                                                      : QPalette::ButtonText;
+    return palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, role);
+}
+
+int LVButton::indicatorWidth() const
+{
+    switch (m_kind) {
+    case Kind::Radio: return style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this);
+    case Kind::CheckBox: return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    case Kind::Push:
+    case Kind::Toggle: break;
+    }
+    return 0;
+}
+
+QSize LVButton::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int textWidth = metrics.horizontalAdvance(text());
+    if (m_kind == Kind::Radio || m_kind == Kind::CheckBox)
+        return {indicatorWidth() + kIndicatorSpacing + textWidth + 2, std::max(metrics.height(), indicatorWidth()) + 4};
+    const int iconWidth = icon().isNull() ? 0 : iconSize().width() + kIndicatorSpacing;
+    return {textWidth + iconWidth + 2 * kPushPadding, std::max(metrics.height() + 10, kMinimumPushHeight)};
+}
+
+QSize LVButton::minimumSizeHint() const { return sizeHint(); }
+
+void LVButton::paintIndicator(QPainter& painter, const QRect& area) const
+{
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.rect = area;
+    option.state |= isChecked() ? QStyle::State_On : QStyle::State_Off;
+    if (isDown())
+        option.state |= QStyle::State_Sunken;
+    const QStyle::PrimitiveElement element =
+        m_kind == Kind::Radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox;
+    style()->drawPrimitive(element, &option, &painter, this);
+}
+
+void LVButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRect bounds = rect();
+    const bool pressedIn = isDown() || (m_kind == Kind::Toggle && isChecked());
+    // A disabled button shows its own colours faded, as the platform's buttons fade theirs.
+    if (!isEnabled())
+        painter.setOpacity(0.45);
+
+    if (m_shownBackgroundColor.isValid()) {
+        const QColor background = pressedIn ? m_shownBackgroundColor.darker(115) : m_shownBackgroundColor;
+        lv::LayerLook{background, {}, 0, m_cornerRadius}.paint(painter, bounds);
+    } else if (m_kind == Kind::Push || m_kind == Kind::Toggle) {
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.state |= pressedIn ? QStyle::State_Sunken | QStyle::State_On : QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, this);
+    }
+
+    painter.setPen(titleColor());
+    painter.setFont(font());
+    if (m_kind == Kind::Radio || m_kind == Kind::CheckBox) {
+        const int side = indicatorWidth();
+        paintIndicator(painter, QRect(0, (bounds.height() - side) / 2, side, side));
+        const QRect textArea = bounds.adjusted(side + kIndicatorSpacing, 0, 0, 0);
+        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
+        return;
+    }
+    QRect textArea = bounds.adjusted(kPushPadding / 2, 0, -kPushPadding / 2, 0);
+    if (!icon().isNull()) {
+        const QSize size = iconSize();
+        const int textWidth = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + kIndicatorSpacing;
+        const int left = std::max(textArea.left(), bounds.center().x() - (size.width() + textWidth) / 2);
+        const QRect iconArea(left, (bounds.height() - size.height()) / 2, size.width(), size.height());
+        icon().paint(&painter, iconArea, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        textArea.setLeft(iconArea.right() + kIndicatorSpacing);
+        if (!text().isEmpty())
+            painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
+                             fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
+        return;
+    }
+    painter.drawText(textArea, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
+}

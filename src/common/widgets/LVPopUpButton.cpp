@@ -1,0 +1,71 @@
+#include "common/widgets/LVPopUpButton.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionComboBox>
+
+namespace {
+
+constexpr int kPadding = 8;
+constexpr int kArrowWidth = 8;
+
+} // namespace
+
+LVPopUpButton::LVPopUpButton(QWidget* parent) : QComboBox(parent) {}
+
+void LVPopUpButton::setBackgroundColor(const QColor& color)
+{
+    m_look.backgroundColor = color;
+    update();
+}
+
+void LVPopUpButton::setCornerRadius(double radius)
+{
+    m_look.cornerRadius = radius;
+    update();
+}
+
+void LVPopUpButton::setBorderColor(const QColor& color)
+{
+    m_look.borderColor = color;
+    update();
+}
+
+void LVPopUpButton::setBorderWidth(double width)
+{
+    m_look.borderWidth = width;
+    update();
+}
+
+void LVPopUpButton::setTextColor(const QColor& color)
+{
+    m_textColor = color;
+    update();
+}
+
+void LVPopUpButton::paintEvent(QPaintEvent* event)
+{
+    // Without a look of its own it is the platform's pull-down.
+    if (!m_look.backgroundColor.isValid() && !m_look.borderColor.isValid()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_look.paint(painter, rect());
+    const QColor text = m_textColor.isValid() ? m_textColor
+                                              : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                                QPalette::ButtonText);
+    const QRect textArea = rect().adjusted(kPadding, 0, -(2 * kPadding + kArrowWidth), 0);
+    painter.setPen(text);
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(currentText(), Qt::ElideRight, textArea.width()));
+    // A downward chevron at the right edge.
+    const QPointF centre(width() - kPadding - kArrowWidth / 2.0, height() / 2.0);
+    QPainterPath chevron;
+    chevron.moveTo(centre + QPointF(-kArrowWidth / 2.0, -kArrowWidth / 4.0));
+    chevron.lineTo(centre + QPointF(0, kArrowWidth / 4.0));
+    chevron.lineTo(centre + QPointF(kArrowWidth / 2.0, -kArrowWidth / 4.0));
+    painter.setPen(QPen(text, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(chevron);
+}
