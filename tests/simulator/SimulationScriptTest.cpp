@@ -1,4 +1,4 @@
-#include "engine/WholeTabletArea.h"
+#include "support/WholeTabletArea.h"
 #include "simulator/KT202Road.h"
 #include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
