@@ -31,6 +31,9 @@ function(lorvan_tests target)
   add_dependencies(${target} bundle)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
+    # Parameterised suites name their instances (a model code, a case name): the name alone, without the
+    # value printed after it.
+    NO_PRETTY_VALUES
     # One variable per property: gtest_discover_tests splits a list value at its ";" and drops the rest.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "LORVAN_TABLET_DATA_DIR=set:${LORVAN_BUNDLE_DIR}")

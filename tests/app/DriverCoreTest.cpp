@@ -1,12 +1,13 @@
-#include "app/DriverCore.h"
+#include "support/DesktopEvents.h"
+#include "support/Functions.h"
+#include "support/Models.h"
+#include "support/TabletRoad.h"
+
 #include "common/core/Bundle.h"
 #include "common/core/PropertyList.h"
-#include "device/MHIDManager.h"
-#include "engine/MEventHandler.h"
 #include "platform/ChangeCoalescer.h"
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"
-#include "platform/fake/FakePlatform.h"
 #include "prefs/MPenKJJModel.h"
 #include "prefs/MPenKJJPref.h"
 #include "prefs/MPrefGlobalSetting.h"
@@ -15,41 +16,31 @@
 #include "prefs/MTabletGZQYBoardModel.h"
 #include "prefs/MTabletGZQYPref.h"
 #include "prefs/SettingsFile.h"
-#include "simulator/SimulatedTablet.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+namespace lv::test {
 namespace {
 
 using lv::platform::FakeDisplays;
-using lv::platform::SyntheticEvent;
-using Pen = SimulatedReports::PenSample;
-
-constexpr auto kKT202 = "65520-514";
-constexpr std::int32_t kEraserKey = 14;
-constexpr std::int32_t kBrushKey = 11;
 
 // The KT202's bundle default as a user who changed it once has it on disk: the lower pen button is
 // the eraser/brush toggle, the tablet reads as 16000 by 10000, and its area keeps the screen's
 // proportions over the whole tablet.
 void writeChangedSettingsFile()
 {
-    const std::optional<lv::Value> defaults = lv::Bundle::main().plist(QStringLiteral("MPref_KT202"));
+    const std::optional<lv::Value> defaults = lv::Bundle::main().plist(QStringLiteral("MPref_") + kModelKT202);
     ASSERT_TRUE(defaults);
     const auto document = lv::objectWithValue<MPrefHandler>(*defaults);
     ASSERT_TRUE(document && document->tabletInfo_pref && document->tablet_gzqy_pref);
     document->tabletInfo_pref->maxWidth = 16000;
     document->tabletInfo_pref->maxHeight = 10000;
 
-    auto toggle = std::make_shared<MPrefKJJKeyModel>();
-    toggle->mType = MEventHandler::kTypeEraserToggle;
-    toggle->keycode = kEraserKey;
-    toggle->mName = QStringLiteral("Eraser");
     auto profile = std::make_shared<MPenKJJModel>();
-    profile->downKey = toggle;
+    profile->downKey = eraserToggle(kKeyE, "Eraser");
     document->pen_kjj_pref = std::make_shared<MPenKJJPref>();
     document->pen_kjj_pref->mKJJs = lv::makeSharedList<MPenKJJModel>({profile});
 
@@ -62,44 +53,26 @@ void writeChangedSettingsFile()
     board->offset_width_scale = 1;
     board->offset_height_scale = 1;
     area.setupBoardModel(board);
-    ASSERT_TRUE(lv::SettingsFile::write(MPrefManager::prefPathWithKey(QStringLiteral("KT202")),
+    ASSERT_TRUE(lv::SettingsFile::write(MPrefManager::prefPathWithKey(kModelKT202),
                                         document->toDictionary()));
 }
 
 // The application's own wiring over the fake platform: the device link, the store with its engine,
 // and a KT202 plugged in once the wiring runs, on one 1600 x 1000 main display.
-class DriverCoreTest : public ::testing::Test {
+class DriverCoreTest : public ::testing::Test, public TabletRoad {
 protected:
     void SetUp() override
     {
         platform.displays().setDisplays({FakeDisplays::display(1, QStringLiteral("eDP-1"), {0, 0, 1600, 1000}, true)});
         ASSERT_NO_FATAL_FAILURE(writeChangedSettingsFile());
-        manager = std::make_unique<MHIDManager>();
-        store = std::make_unique<MPrefManager>(MEventHandler::factory(*manager, global));
-        core = std::make_unique<DriverCore>(*manager, *store);
-        ASSERT_TRUE(core->start());
-
-        const auto entry = manager->supportDeviceWithVPID(QString::fromLatin1(kKT202));
-        ASSERT_TRUE(entry);
-        tablet = std::make_unique<SimulatedTablet>(platform.hid(), platform.scheduler().mainQueue(),
-                                                   SimulatedTabletProfile::fromTemplate(*entry, 3));
-        tablet->plugIn();
-        platform.scheduler().advance(DriverCore::kDevicesChangedDelay);
-        platform.scheduler().runUntilIdle();
-        ASSERT_TRUE(manager->connectedDeviceWithVPID(QString::fromLatin1(kKT202)));
-    }
-
-    void pen(std::uint8_t code)
-    {
-        tablet->sendPenSample(Pen{code, 8000, 5000, 0, 0, 0});
-        platform.scheduler().runUntilIdle();
+        ASSERT_NO_FATAL_FAILURE(connect(kModelKT202));
     }
 
     std::vector<std::int32_t> keysPressed()
     {
         std::vector<std::int32_t> keys;
         for (const SyntheticEvent& event : platform.eventSink().events()) {
-            if (event.type == 10)
+            if (event.type == EventType::kKeyDown)
                 keys.push_back(event.keyCode);
         }
         return keys;
@@ -113,21 +86,15 @@ protected:
         platform.scheduler().runUntilIdle();
     }
 
-    lv::platform::FakePlatform platform;
-    MPrefGlobalSetting global;
-    std::unique_ptr<MHIDManager> manager;
-    std::unique_ptr<MPrefManager> store;
-    std::unique_ptr<DriverCore> core;
-    std::unique_ptr<SimulatedTablet> tablet;
 };
 
 TEST_F(DriverCoreTest, TheConnectedTabletIsTheStoresCurrentDeviceWithItsFileAndTheVersionDefault)
 {
     ASSERT_TRUE(store->curDevice());
-    EXPECT_EQ(store->curDevice(), manager->connectedDeviceWithVPID(QString::fromLatin1(kKT202)));
+    EXPECT_EQ(store->curDevice(), manager->connectedDeviceWithVPID(kVpIdKT202));
     ASSERT_TRUE(store->mPrefHandler());
     EXPECT_EQ(store->mPrefHandler()->tabletInfo_pref->maxWidth, 16000) << "the user's file, not the bundle default";
-    EXPECT_EQ(store->getPrefHandlerWithModelName(QStringLiteral("KT202")), store->mPrefHandler());
+    EXPECT_EQ(store->getPrefHandlerWithModelName(kModelKT202), store->mPrefHandler());
     EXPECT_EQ(lv::platform::Services::userDefaults().value(QLatin1String(MPrefManager::kVersionKey)).toLongLong(),
               MPrefManager::kPrefVersion);
 }
@@ -135,8 +102,8 @@ TEST_F(DriverCoreTest, TheConnectedTabletIsTheStoresCurrentDeviceWithItsFileAndT
 TEST_F(DriverCoreTest, AHundredReportsReadTheSettingsFileAtMostOnce)
 {
     for (int i = 0; i < 50; ++i) {
-        pen(SimulatedReports::Hover);
-        pen(SimulatedReports::Touch);
+        pen.hover(8000, 5000);
+        pen.touch(8000, 5000);
     }
     EXPECT_FALSE(platform.eventSink().events().empty());
     EXPECT_LE(store->settingsFileCache().parseCount(), 1u);
@@ -144,12 +111,12 @@ TEST_F(DriverCoreTest, AHundredReportsReadTheSettingsFileAtMostOnce)
 
 TEST_F(DriverCoreTest, TheEraserBrushToggleTakesTurns)
 {
-    pen(SimulatedReports::Hover);
+    pen.hover(8000, 5000);
     for (int press = 0; press < 4; ++press) {
-        pen(SimulatedReports::HoverLower);
-        pen(SimulatedReports::Hover);
+        pen.pressButton(PenButton::Lower);
+        pen.releaseButton();
     }
-    EXPECT_EQ(keysPressed(), (std::vector{kBrushKey, kEraserKey, kBrushKey, kEraserKey}));
+    EXPECT_EQ(keysPressed(), (std::vector{kKeyB, kKeyE, kKeyB, kKeyE}));
 }
 
 TEST_F(DriverCoreTest, ADisplayChangeRefitsAndSavesTheCurrentDocument)
@@ -174,8 +141,9 @@ TEST_F(DriverCoreTest, UnpluggingAndPluggingInAgainFollowsTheDevice)
 
     tablet->plugIn();
     platform.scheduler().runUntilIdle();
-    EXPECT_EQ(store->curDevice(), manager->connectedDeviceWithVPID(QString::fromLatin1(kKT202)));
+    EXPECT_EQ(store->curDevice(), manager->connectedDeviceWithVPID(kVpIdKT202));
     EXPECT_TRUE(store->mPrefHandler());
 }
 
 } // namespace
+} // namespace lv::test

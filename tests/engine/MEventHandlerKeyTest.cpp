@@ -7,6 +7,10 @@
 namespace lv::test {
 namespace {
 
+constexpr const char* kPaint = "org.example.Paint";
+// A wheel group type the engine has no function for.
+constexpr std::int64_t kNoSuchType = 7;
+
 platform::RunningApplication application(qint64 pid, const char* bundleID)
 {
     platform::RunningApplication running;
@@ -23,7 +27,7 @@ protected:
             viewFlags.push_back(n.object.boolValue().value_or(false));
         });
         document->tablet_kjj_pref = std::make_shared<MTabletKJJPref>();
-        document->tablet_kjj_pref->mKJJs = makeSharedList<MTabletKJJModel>({profile(""), profile("org.example.Paint")});
+        document->tablet_kjj_pref->mKJJs = makeSharedList<MTabletKJJModel>({profile(""), profile(kPaint)});
     }
 
     static std::shared_ptr<MTabletKJJModel> profile(const char* bundleID)
@@ -61,14 +65,16 @@ protected:
         wheel->rightWheel = direction(right, "right");
         return wheel;
     }
-
-    void keyReport(std::uint16_t keyCode, std::uint8_t code = 0xF0)
+    static std::shared_ptr<MPrefKJJWheel> keyGroup(const char* name, std::int32_t left, std::int32_t right)
     {
-        MHIDTabletDataModel report;
-        report.mCode = code;
-        report.mKeyCode = keyCode;
-        report.modelName = QStringLiteral("KT201");
-        handler->recvKeyDataModel(report, document);
+        return group(name, MEventHandler::kTypeKey, left, right);
+    }
+    // Scrolls `lines` turned left and as many the other way turned right, as the shipped groups do.
+    static std::shared_ptr<MPrefKJJWheel> scrollGroup(const char* name, std::int32_t lines)
+    {
+        auto wheel = group(name, kWheelTypeScroll, MPrefEventModel::kNoKeyCode, MPrefEventModel::kNoKeyCode, lines);
+        wheel->rightWheel->mValue = -lines;
+        return wheel;
     }
 
     LVObserver viewObserver;
@@ -80,33 +86,27 @@ TEST_F(KeyPath, FunctionTypesAndSwitches)
     platform::DesktopEntry calculator;
     calculator.path = QStringLiteral("/usr/share/applications/calc.desktop");
     platform.workspace().addDesktopEntry(calculator);
-    const auto shortcut = function(0, 6, {2}, "Undo");
-    const auto open = function(1, 0, {}, "Calculator");
-    open->appPath = QStringLiteral("/usr/share/applications/calc.desktop");
-    const auto openFile = function(1, 0, {}, "Notes");
-    openFile->appPath = QStringLiteral("/home/u/notes.txt");
     platform::DesktopEntry upperCase;
     upperCase.path = QStringLiteral("/opt/Paint.DESKTOP");
     platform.workspace().addDesktopEntry(upperCase);
-    const auto openUpper = function(1, 0, {}, "Paint");
-    openUpper->appPath = upperCase.path;
-    const auto nothing = function(101, 0, {}, "Nothing");
-    const auto openNothing = function(1, 0, {}, "Empty");
-    setKeys({shortcut, open, openFile, nothing, openNothing, openUpper});
+    setKeys({shortcut(kKeyZ, {kControlModifier}, "Undo"),
+             opening(QStringLiteral("/usr/share/applications/calc.desktop"), "Calculator"),
+             opening(QStringLiteral("/home/u/notes.txt"), "Notes"), noFunction("Nothing"), opening({}, "Empty"),
+             opening(upperCase.path, "Paint")});
 
-    keyReport(0x01);
-    keyReport(0);
-    EXPECT_EQ(takeEvents(), (std::vector{key(true, 6, 0x40000), key(false, 6, 0x100)}));
+    pen.pressKey(1);
+    pen.releaseKeys();
+    EXPECT_EQ(takeEvents(), (std::vector{keyDown(kKeyZ, kControl), keyUp(kKeyZ)}));
     EXPECT_EQ(takeToasts(), QStringList{QStringLiteral("Undo")});
 
-    keyReport(0x02);
-    keyReport(0x04);
-    keyReport(0x08);
-    keyReport(0);
-    keyReport(0x10);
-    keyReport(0);
-    keyReport(0x20);
-    keyReport(0);
+    pen.pressKey(2);
+    pen.pressKey(3);
+    pen.pressKey(4);
+    pen.releaseKeys();
+    pen.pressKey(5);
+    pen.releaseKeys();
+    pen.pressKey(6);
+    pen.releaseKeys();
     EXPECT_TRUE(takeEvents().empty());
     EXPECT_EQ(platform.workspace().launched(),
               (QStringList{QStringLiteral("/usr/share/applications/calc.desktop"),
@@ -116,15 +116,17 @@ TEST_F(KeyPath, FunctionTypesAndSwitches)
               (QStringList{QStringLiteral("Calculator"), QStringLiteral("Notes"), QStringLiteral("Paint")}));
 
     // Two keys at once, and codes that are no single key, run the first key's function.
-    for (std::uint16_t code : {0x06, 0x100}) {
-        keyReport(code);
-        keyReport(0);
-        EXPECT_EQ(takeEvents(), (std::vector{key(true, 6, 0x40000), key(false, 6, 0x100)})) << code;
-    }
+    pen.pressKeys({2, 3});
+    pen.releaseKeys();
+    EXPECT_EQ(takeEvents(), (std::vector{keyDown(kKeyZ, kControl), keyUp(kKeyZ)})) << "keys 2 and 3 together";
+    constexpr std::uint16_t kBeyondTheKeys = 0x100;
+    pen.sendKeyCode(kBeyondTheKeys);
+    pen.releaseKeys();
+    EXPECT_EQ(takeEvents(), (std::vector{keyDown(kKeyZ, kControl), keyUp(kKeyZ)})) << "a code beyond the keys";
 
     global.kjjEnable = true;
-    keyReport(0x01);
-    keyReport(0);
+    pen.pressKey(1);
+    pen.releaseKeys();
     global.kjjEnable = false;
     EXPECT_TRUE(takeEvents().empty());
     takeToasts();
@@ -133,162 +135,153 @@ TEST_F(KeyPath, FunctionTypesAndSwitches)
 TEST_F(KeyPath, ShowDriverBringsThisApplicationForward)
 {
     platform.workspace().setRunningApplications({application(7, "com.lorvan.Tablet.desktop")});
-    setKeys({function(1, 0, {}, "显示驱动")});
-    keyReport(0x01);
+    setKeys({opening({}, QStringLiteral("显示驱动"))});
+    pen.pressKey(1);
     EXPECT_EQ(platform.workspace().activated(), QList<qint64>{7});
     EXPECT_TRUE(takeToasts().isEmpty());
 }
 
 TEST_F(KeyPath, DoubleClickAtTheLastSampleOrThePointer)
 {
-    setKeys({function(21, 0, {}, "Double")});
+    setKeys({doubleClickFunction("Double")});
     platform.eventSink().setPointerLocationInRoot({300, 200});
-    keyReport(0x01);
-    keyReport(0);
-    const QPointF pointer(300, 200);
-    const std::vector<SyntheticEvent> atPointer{event(1, pointer, {{2, 1}}), event(2, pointer, {{2, 0}}),
-                                               event(1, pointer, {{1, 2}, {2, 1}}),
-                                               event(2, pointer, {{1, 2}, {2, 0}})};
-    EXPECT_EQ(takeEvents(), atPointer);
+    pen.pressKey(1);
+    pen.releaseKeys();
+    EXPECT_EQ(takeEvents(), doubleClick({300, 200}));
 
-    pen(0xA0, 100, 100);
+    pen.hover(100, 100);
     takeEvents();
-    keyReport(0x01);
-    EXPECT_EQ(takeEvents().front(), event(1, {100, 100}, {{2, 1}}));
-    keyReport(0);
-    pen(0xC0, 100, 100);
+    pen.pressKey(1);
+    EXPECT_EQ(takeEvents(), doubleClick({100, 100}));
+    pen.releaseKeys();
+    pen.leave();
     takeEvents();
-    keyReport(0x01);
-    EXPECT_EQ(takeEvents(), atPointer);
+    pen.pressKey(1);
+    EXPECT_EQ(takeEvents(), doubleClick({300, 200}));
     EXPECT_EQ(takeToasts().size(), 3);
 }
 
 TEST_F(KeyPath, ProfileOfTheFrontApplicationElseTheDefault)
 {
-    setKeys({function(0, 1, {}, "Default")}, 0);
-    setKeys({function(0, 2, {}, "Paint")}, 1);
-    keyReport(0x01);
-    keyReport(0);
-    platform.workspace().setFrontmostApplication(application(3, "org.example.Paint"));
-    keyReport(0x01);
-    keyReport(0);
+    setKeys({shortcut(kKeyS, {}, "Default")}, 0);
+    setKeys({shortcut(kKeyD, {}, "Paint")}, 1);
+    pen.pressKey(1);
+    pen.releaseKeys();
+    platform.workspace().setFrontmostApplication(application(3, kPaint));
+    pen.pressKey(1);
+    pen.releaseKeys();
     platform.workspace().setFrontmostApplication(application(4, "org.example.Other"));
-    keyReport(0x01);
-    keyReport(0);
-    EXPECT_EQ(takeEvents(), (std::vector{key(true, 1, 0x100), key(false, 1, 0x100), key(true, 2, 0x100),
-                                         key(false, 2, 0x100), key(true, 1, 0x100), key(false, 1, 0x100)}));
+    pen.pressKey(1);
+    pen.releaseKeys();
+    EXPECT_EQ(takeEvents(), (std::vector{keyDown(kKeyS), keyUp(kKeyS), keyDown(kKeyD), keyUp(kKeyD), keyDown(kKeyS),
+                                         keyUp(kKeyS)}));
 }
 
 TEST_F(KeyPath, SortAndIndexesBeyondTheListsDoNothing)
 {
-    setKeys({function(0, 1, {}, "One"), function(0, 2, {}, "Two"), function(0, 3, {}, "Three")});
+    setKeys({shortcut(kKeyS, {}, "One"), shortcut(kKeyD, {}, "Two"), shortcut(kKeyF, {}, "Three")});
     document->tablet_kjj_pref->sort = std::vector<std::int64_t>{2, 0, 9};
-    keyReport(0x01);
-    keyReport(0);
-    keyReport(0x02);
-    keyReport(0);
-    keyReport(0x04); // sorted to 9: no such key
-    keyReport(0);
-    keyReport(0x08); // no sort entry
-    keyReport(0);
-    EXPECT_EQ(takeEvents(), (std::vector{key(true, 3, 0x100), key(false, 3, 0x100), key(true, 1, 0x100),
-                                         key(false, 1, 0x100)}));
+    pen.pressKey(1);
+    pen.releaseKeys();
+    pen.pressKey(2);
+    pen.releaseKeys();
+    pen.pressKey(3); // sorted to 9: no such key
+    pen.releaseKeys();
+    pen.pressKey(4); // no sort entry
+    pen.releaseKeys();
+    EXPECT_EQ(takeEvents(), (std::vector{keyDown(kKeyF), keyUp(kKeyF), keyDown(kKeyS), keyUp(kKeyS)}));
 
     document->tablet_kjj_pref->sort.reset();
-    keyReport(0x80);
-    keyReport(0);
+    pen.pressKey(8);
+    pen.releaseKeys();
     EXPECT_TRUE(takeEvents().empty());
 }
 
 TEST_F(KeyPath, SecondKeyReleasesTheFirstBeforeGoingDown)
 {
-    setKeys({function(0, 1, {}, "One"), function(0, 2, {}, "Two")});
-    keyReport(0x01);
-    keyReport(0x02);
-    keyReport(0);
-    EXPECT_EQ(takeEvents(), (std::vector{key(true, 1, 0x100), key(false, 1, 0x100), key(true, 2, 0x100),
-                                         key(false, 2, 0x100)}));
+    setKeys({shortcut(kKeyS, {}, "One"), shortcut(kKeyD, {}, "Two")});
+    pen.pressKey(1);
+    pen.pressKey(2);
+    pen.releaseKeys();
+    EXPECT_EQ(takeEvents(), (std::vector{keyDown(kKeyS), keyUp(kKeyS), keyDown(kKeyD), keyUp(kKeyD)}));
 }
 
 TEST_F(KeyPath, ExpressKeyOfTypeNoneOrShiftAlone)
 {
-    setKeys({function(101, 5, {}, "None"), function(0, -1, {1}, "Shift")});
-    keyReport(0x01);
-    keyReport(0);
+    setKeys({function(MEventHandler::kTypeNone, kKeyG, {}, "None"), modifiersAlone({kShiftModifier}, "Shift")});
+    pen.pressKey(1);
+    pen.releaseKeys();
     EXPECT_TRUE(takeEvents().empty());
-    keyReport(0x02);
-    keyReport(0);
-    EXPECT_EQ(takeEvents(), (std::vector{key(true, 56, 0x100), key(false, 56, 0x100)}));
+    pen.pressKey(2);
+    pen.releaseKeys();
+    EXPECT_EQ(takeEvents(), (std::vector{keyDown(kKeyShift), keyUp(kKeyShift)}));
 }
 
 TEST_F(KeyPath, WheelKeyCyclesGroupsSavesAndShowsTheNewGroup)
 {
-    *defaultProfile().wheels->wheelGroup = {group("Zoom", 0, 1, 2), group("Scroll", 1, 0, 0, 3),
-                                            group("Brush", 0, 3, 4)};
+    *defaultProfile().wheels->wheelGroup = {keyGroup("Zoom", kKeyS, kKeyD), scrollGroup("Scroll", 3),
+                                            keyGroup("Brush", kKeyF, kKeyH)};
     document->tablet_kjj_pref->curWheelGroupIndex = 2;
-    keyReport(0x308);
+    pen.pressWheelKey();
     EXPECT_EQ(document->tablet_kjj_pref->curWheelGroupIndex, 0);
-    const auto saved = MPrefManager().getPrefHandlerWithModelName(QStringLiteral("KT201"));
+    const auto saved = MPrefManager().getPrefHandlerWithModelName(kModelKT201);
     ASSERT_TRUE(saved && saved->tablet_kjj_pref);
     EXPECT_EQ(saved->tablet_kjj_pref->curWheelGroupIndex, 0);
     EXPECT_EQ(takeToasts(), QStringList{QStringLiteral("Zoom")});
-    keyReport(0);
+    pen.releaseKeys();
     EXPECT_TRUE(takeEvents().empty());
 
-    keyReport(0x308);
+    pen.pressWheelKey();
     EXPECT_EQ(document->tablet_kjj_pref->curWheelGroupIndex, 1);
-    keyReport(0);
+    pen.releaseKeys();
     takeToasts();
 }
 
 TEST_F(KeyPath, WheelTurnsByGroupType)
 {
-    *defaultProfile().wheels->wheelGroup = {group("Zoom", 0, 1, 2), group("Scroll", 1, 0, 0, -3),
-                                            group("Quiet", 101, 1, 2), group("Odd", 7, 1, 2)};
-    keyReport(0x108);
-    keyReport(0);
-    keyReport(0x208);
-    keyReport(0);
+    *defaultProfile().wheels->wheelGroup = {keyGroup("Zoom", kKeyS, kKeyD), scrollGroup("Scroll", 3),
+                                            group("Quiet", MEventHandler::kTypeNone, kKeyS, kKeyD),
+                                            group("Odd", kNoSuchType, kKeyS, kKeyD)};
+    pen.turnWheel(WheelTurn::Left);
+    pen.releaseKeys();
+    pen.turnWheel(WheelTurn::Right);
+    pen.releaseKeys();
     document->tablet_kjj_pref->curWheelGroupIndex = 1;
-    keyReport(0x208);
-    keyReport(0);
+    pen.turnWheel(WheelTurn::Right);
+    pen.releaseKeys();
     document->tablet_kjj_pref->curWheelGroupIndex = 2;
-    keyReport(0x108);
-    keyReport(0);
+    pen.turnWheel(WheelTurn::Left);
+    pen.releaseKeys();
     document->tablet_kjj_pref->curWheelGroupIndex = 3;
-    keyReport(0x108);
-    keyReport(0);
-    SyntheticEvent scroll;
-    scroll.type = 22;
-    scroll.scrollLines = -3;
-    EXPECT_EQ(takeEvents(), (std::vector{key(true, 1, 0x100), key(false, 1, 0x100), key(true, 2, 0x100),
-                                         key(false, 2, 0x100), scroll}));
+    pen.turnWheel(WheelTurn::Left);
+    pen.releaseKeys();
+    EXPECT_EQ(takeEvents(), (std::vector{keyDown(kKeyS), keyUp(kKeyS), keyDown(kKeyD), keyUp(kKeyD), scroll(-3)}));
     EXPECT_EQ(takeToasts(), (QStringList{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("right"),
                                          QStringLiteral("left")}));
 
     global.wheelEnable = true;
     document->tablet_kjj_pref->curWheelGroupIndex = 0;
-    keyReport(0x108);
-    keyReport(0);
+    pen.turnWheel(WheelTurn::Left);
+    pen.releaseKeys();
     global.wheelEnable = false;
     EXPECT_TRUE(takeEvents().empty());
 }
 
 TEST_F(KeyPath, HoldingTheWheelKeyThreeSecondsOpensTheKeyInformation)
 {
-    *defaultProfile().wheels->wheelGroup = {group("Zoom", 0, 1, 2)};
-    keyReport(0x308);
+    *defaultProfile().wheels->wheelGroup = {keyGroup("Zoom", kKeyS, kKeyD)};
+    pen.pressWheelKey();
     platform.scheduler().advance(platform::seconds(2.9));
     EXPECT_TRUE(viewFlags.empty());
     platform.scheduler().advance(platform::seconds(0.1));
     EXPECT_EQ(viewFlags, std::vector<bool>{true});
-    keyReport(0);
+    pen.releaseKeys();
     EXPECT_EQ(viewFlags, (std::vector<bool>{true, false}));
 
     viewFlags.clear();
-    keyReport(0x308);
+    pen.pressWheelKey();
     platform.scheduler().advance(platform::seconds(2.0));
-    keyReport(0);
+    pen.releaseKeys();
     platform.scheduler().advance(platform::seconds(5.0));
     EXPECT_EQ(viewFlags, std::vector<bool>{false});
 }
@@ -296,7 +289,7 @@ TEST_F(KeyPath, HoldingTheWheelKeyThreeSecondsOpensTheKeyInformation)
 TEST_F(KeyPath, TheWheelKeyHeldWhenItsHandlerGoesOpensNothing)
 {
     *defaultProfile().wheels->wheelGroup = {group("Zoom", 0, 1, 2)};
-    keyReport(0x308);
+    pen.pressWheelKey();
     handler.reset();
     platform.scheduler().advance(platform::seconds(5.0));
     EXPECT_TRUE(viewFlags.empty());
@@ -304,19 +297,19 @@ TEST_F(KeyPath, TheWheelKeyHeldWhenItsHandlerGoesOpensNothing)
 
 TEST_F(KeyPath, WheelSwitchedOffOrWithoutGroupsNeitherCyclesNorOpens)
 {
-    *defaultProfile().wheels->wheelGroup = {group("Zoom", 0, 1, 2), group("Scroll", 0, 3, 4)};
+    *defaultProfile().wheels->wheelGroup = {keyGroup("Zoom", kKeyS, kKeyD), keyGroup("Scroll", kKeyF, kKeyH)};
     global.wheelEnable = true;
-    keyReport(0x308);
+    pen.pressWheelKey();
     platform.scheduler().advance(platform::seconds(5.0));
-    keyReport(0);
+    pen.releaseKeys();
     global.wheelEnable = false;
     EXPECT_EQ(document->tablet_kjj_pref->curWheelGroupIndex, 0);
     EXPECT_EQ(viewFlags, std::vector<bool>{false});
     EXPECT_TRUE(takeToasts().isEmpty());
 
     defaultProfile().wheels->wheelGroup->clear();
-    keyReport(0x308);
-    keyReport(0x108);
+    pen.pressWheelKey();
+    pen.turnWheel(WheelTurn::Left);
     EXPECT_EQ(document->tablet_kjj_pref->curWheelGroupIndex, 0);
     EXPECT_TRUE(takeEvents().empty());
     EXPECT_TRUE(takeToasts().isEmpty());
@@ -324,28 +317,108 @@ TEST_F(KeyPath, WheelSwitchedOffOrWithoutGroupsNeitherCyclesNorOpens)
 
 TEST_F(KeyPath, WithoutADocumentNothingHappens)
 {
-    MHIDTabletDataModel report;
-    report.mCode = 0xF0;
-    report.mKeyCode = 0x01;
-    handler->recvKeyDataModel(report, nullptr);
-    report.mCode = 0xA1;
-    handler->recvPenDataWithModel(report, nullptr);
+    document.reset();
+    pen.pressKey(1);
+    pen.touch(100, 100);
     EXPECT_TRUE(takeEvents().empty());
 }
 
 TEST_F(KeyPath, DeviceGoneReleasesEverythingHeld)
 {
-    setKeys({function(0, 1, {}, "One")});
-    setPenButtons(function(22, 0, {}, "Right"));
-    pen(0xA0, 100, 100);
-    pen(0xA3, 110, 100);
-    keyReport(0x01);
+    setKeys({shortcut(kKeyS, {}, "One")});
+    setPenButtons(rightClick("Right"));
+    pen.hover(100, 100);
+    pen.touch(110, 100, PenButton::Lower);
+    pen.pressKey(1);
     takeEvents();
     handler->releaseAllHeld();
-    EXPECT_EQ(takeEvents(), concat({{key(false, 1, 0x100), event(4, {110, 100}, {}, 0, 1), leftUp({110, 100})},
-                                    proximity({110, 100}, false)}));
+    EXPECT_EQ(takeEvents(),
+              concat({{keyUp(kKeyS), rightUp({110, 100}), leftUp({110, 100})}, proximityOut({110, 100})}));
     handler->releaseAllHeld();
     EXPECT_TRUE(takeEvents().empty());
+}
+
+// The one place the numbers the desktop is sent are written out by hand: a stroke, both side buttons,
+// an express key, a double click and a wheel turn, as type, position, button, key, lines, flags and
+// numbered fields. The engine must send exactly these, and the named events every other test expects
+// must be exactly these, so neither can drift unnoticed.
+using PostedEventNumbers = KeyPath;
+
+TEST_F(PostedEventNumbers, AStoryOfPenButtonsAndKeysIsSentAsTheseNumbers)
+{
+    setPenButtons(rightClick("Right"), function(MEventHandler::kTypeMiddleClick, 0, {}, "Middle"));
+    setKeys({shortcut(kKeyZ, {kControlModifier}, "Undo"), doubleClickFunction("Double")});
+    *defaultProfile().wheels->wheelGroup = {scrollGroup("Scroll", 3)};
+
+    pen.hover(100, 50);
+    pen.hover(110, 50);
+    pen.touch(110, 50);
+    pen.touch(120, 55);
+    pen.lift();
+    pen.pressButton(PenButton::Lower);
+    pen.releaseButton();
+    pen.pressButton(PenButton::Upper);
+    pen.releaseButton();
+    pen.pressKey(1);
+    pen.releaseKeys();
+    pen.pressKey(2);
+    pen.releaseKeys();
+    pen.turnWheel(WheelTurn::Left);
+    pen.releaseKeys();
+    pen.leave();
+
+    struct Numbers {
+        std::uint32_t type;
+        double x, y;
+        std::int32_t button, key, lines;
+        std::uint64_t flags;
+        std::map<std::uint32_t, double> fields;
+    };
+    const Numbers numbers[] = {
+        {24, 100, 50, 0, 0, 0, 0, {{36, 6087}, {37, 1}, {38, 1}}},
+        {5, 100, 50, 0, 0, 0, 0, {{7, 2}, {36, 6087}, {37, 1}, {38, 1}}},
+        {5, 110, 50, 0, 0, 0, 0x100, {{1, 1}, {7, 1}, {20, 0}, {21, 0}}},
+        {1, 110, 50, 0, 0, 0, 0x100, {{1, 1}, {2, 1}, {7, 1}, {18, 1}, {20, 0}, {21, 0}}},
+        {6, 120, 55, 0, 0, 0, 0x100, {{1, 1}, {2, 1}, {4, 10}, {5, 5}, {7, 1}, {18, 1}, {19, 1}, {20, 0}, {21, 0}}},
+        {2, 120, 55, 0, 0, 0, 0x100, {{1, 1}, {7, 1}, {18, 1}, {20, 0}, {21, 0}}},
+        {3, 120, 55, 1, 0, 0, 0, {}},
+        {4, 120, 55, 1, 0, 0, 0, {}},
+        {5, 120, 55, 0, 0, 0, 0x100, {{1, 1}, {7, 1}, {20, 0}, {21, 0}}},
+        {25, 120, 55, 2, 0, 0, 0, {}},
+        {26, 120, 55, 2, 0, 0, 0, {}},
+        {5, 120, 55, 0, 0, 0, 0x100, {{1, 1}, {7, 1}, {20, 0}, {21, 0}}},
+        {10, 0, 0, 0, 6, 0, 0x40000, {}},
+        {11, 0, 0, 0, 6, 0, 0x100, {}},
+        {1, 120, 55, 0, 0, 0, 0, {{2, 1}}},
+        {2, 120, 55, 0, 0, 0, 0, {{2, 0}}},
+        {1, 120, 55, 0, 0, 0, 0, {{1, 2}, {2, 1}}},
+        {2, 120, 55, 0, 0, 0, 0, {{1, 2}, {2, 0}}},
+        {22, 0, 0, 0, 0, 3, 0, {}},
+        {5, 120, 55, 0, 0, 0, 0, {{7, 2}, {36, 6087}, {37, 1}, {38, 0}}},
+        {24, 120, 55, 0, 0, 0, 0, {{36, 6087}, {37, 1}, {38, 0}}},
+    };
+    std::vector<SyntheticEvent> written;
+    for (const Numbers& n : numbers) {
+        SyntheticEvent e;
+        e.type = n.type;
+        e.position = {n.x, n.y};
+        e.mouseButton = n.button;
+        e.keyCode = n.key;
+        e.scrollLines = n.lines;
+        e.flags = n.flags;
+        e.fields = n.fields;
+        written.push_back(e);
+    }
+
+    EXPECT_EQ(takeEvents(), written) << "what the engine sends";
+    const QPointF lifted(120, 55);
+    EXPECT_EQ(concat({proximityIn({100, 50}),
+                      {moved({110, 50}), leftDown({110, 50}), leftDragged(lifted, {10, 5}), leftUp(lifted),
+                       rightDown(lifted), rightUp(lifted), moved(lifted), middleDown(lifted), middleUp(lifted),
+                       moved(lifted), keyDown(kKeyZ, kControl), keyUp(kKeyZ)},
+                      doubleClick(lifted), {scroll(3)}, proximityOut(lifted)}),
+              written)
+        << "what the other tests call these events";
 }
 
 } // namespace

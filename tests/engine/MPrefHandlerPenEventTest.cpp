@@ -1,4 +1,5 @@
 #include "common/core/LVScreenObserver.h"
+#include "engine/MEventHandler.h"
 #include "engine/MPrefHandlerPenEvent.h"
 #include "platform/fake/FakePlatform.h"
 #include "prefs/AreaModels.h"
@@ -20,6 +21,9 @@ struct Expected {
 };
 
 constexpr double kTablet = 1024;
+constexpr std::uint8_t kHover = MEventHandler::kHover;
+constexpr std::uint8_t kTouch = MEventHandler::kTouch;
+constexpr std::uint8_t kLeave = MEventHandler::kLeave;
 
 MHIDTabletDataModel sample(std::uint8_t code, double x, double y, std::uint16_t press = 0, std::uint8_t tiltX = 0,
                            std::uint8_t tiltY = 0)
@@ -126,29 +130,29 @@ TEST_F(MPrefHandlerPenEventTest, EachRotationMapsTheDrawnAreaCornersAndCentre)
         for (const Expected& e : c.points) {
             const double x = c.rawRect.x() + e.u * c.rawRect.width();
             const double y = c.rawRect.y() + e.v * c.rawRect.height();
-            expectPoint(sample(0xA0, x, y), e.point, what.c_str());
+            expectPoint(sample(kHover, x, y), e.point, what.c_str());
         }
         const double right = c.rawRect.x() + c.rawRect.width();
         const double bottom = c.rawRect.y() + c.rawRect.height();
-        EXPECT_FALSE(map(sample(0xA0, right, c.rawRect.y()))) << what << ": right edge";
-        EXPECT_FALSE(map(sample(0xA0, c.rawRect.x(), bottom))) << what << ": bottom edge";
-        EXPECT_FALSE(map(sample(0xC0, c.rawRect.x() - 1, c.rawRect.y()))) << what << ": left of the area";
-        EXPECT_TRUE(map(sample(0xA0, right - 1, bottom - 1))) << what << ": last unit inside";
+        EXPECT_FALSE(map(sample(kHover, right, c.rawRect.y()))) << what << ": right edge";
+        EXPECT_FALSE(map(sample(kHover, c.rawRect.x(), bottom))) << what << ": bottom edge";
+        EXPECT_FALSE(map(sample(kLeave, c.rawRect.x() - 1, c.rawRect.y()))) << what << ": left of the area";
+        EXPECT_TRUE(map(sample(kHover, right - 1, bottom - 1))) << what << ": last unit inside";
     }
 }
 
 TEST_F(MPrefHandlerPenEventTest, AreasThatHoldNothingOrUnknownRotations)
 {
     drawBoard(0, {0.25, 0.25, 0, 0.5});
-    EXPECT_FALSE(map(sample(0xA0, 256, 400)));
+    EXPECT_FALSE(map(sample(kHover, 256, 400)));
 
     document.tablet_gzqy_pref->rotateDegrees_board_dict.reset();
-    EXPECT_FALSE(map(sample(0xA0, 0, 0)));
+    EXPECT_FALSE(map(sample(kHover, 0, 0)));
 
     // Any other rotation keeps the unrotated rectangle but puts every sample on the area's top-left.
     allScreens({0.25, 0.5, 0.5, 0.5});
     drawBoard(45, {0, 0, 1, 1});
-    const auto model = map(sample(0xA1, 700, 300, 100, 30, 30));
+    const auto model = map(sample(kTouch, 700, 300, 100, 30, 30));
     ASSERT_TRUE(model);
     EXPECT_EQ(model->mPoint, QPointF(250, 0));
     EXPECT_EQ(model->mTilt_x, 0.0);
@@ -159,23 +163,23 @@ TEST_F(MPrefHandlerPenEventTest, ScreenAreaFractionsCountFromTheBottomLeft)
 {
     // The upper right quarter of the display.
     allScreens({0.5, 0.5, 0.5, 0.5});
-    expectPoint(sample(0xA0, 0, 0), {500, 0}, "top-left");
-    expectPoint(sample(0xA0, 512, 512), {750, 125}, "centre");
+    expectPoint(sample(kHover, 0, 0), {500, 0}, "top-left");
+    expectPoint(sample(kHover, 512, 512), {750, 125}, "centre");
 }
 
 TEST_F(MPrefHandlerPenEventTest, DisplaysLeftOfAndAboveTheMainOne)
 {
     // Root: HDMI-1 (0, 1080, 1920 x 1080), main eDP-1 (1920, 1080, 1440 x 900), DP-1 (1920, 0, 1920 x 1080).
     platform.displays().setDisplays(FakeDisplays::mainWithLeftAndAbove());
-    expectPoint(sample(0xA0, 0, 0), {-1920, -1080}, "all: union's top-left");
-    expectPoint(sample(0xA0, 512, 512), {0, 0}, "all: centre");
+    expectPoint(sample(kHover, 0, 0), {-1920, -1080}, "all: union's top-left");
+    expectPoint(sample(kHover, 512, 512), {0, 0}, "all: centre");
 
     oneScreen(QStringLiteral("2"), {0, 0, 1, 1});
-    expectPoint(sample(0xA0, 0, 0), {-1920, 0}, "HDMI-1: top-left");
-    expectPoint(sample(0xA0, 512, 512), {-960, 540}, "HDMI-1: centre");
+    expectPoint(sample(kHover, 0, 0), {-1920, 0}, "HDMI-1: top-left");
+    expectPoint(sample(kHover, 512, 512), {-960, 540}, "HDMI-1: centre");
 
     oneScreen(QStringLiteral("3"), {0, 0, 1, 1});
-    expectPoint(sample(0xA0, 0, 0), {0, -1080}, "DP-1: top-left");
+    expectPoint(sample(kHover, 0, 0), {0, -1080}, "DP-1: top-left");
 }
 
 TEST_F(MPrefHandlerPenEventTest, AVanishedDisplayFallsBackToAllScreens)
@@ -183,11 +187,11 @@ TEST_F(MPrefHandlerPenEventTest, AVanishedDisplayFallsBackToAllScreens)
     platform.displays().setDisplays(FakeDisplays::mainWithLeftAndAbove());
     allScreens({0, 0, 1, 1});
     oneScreen(QStringLiteral("9"), {0.5, 0, 0.5, 1});
-    expectPoint(sample(0xA0, 0, 0), {-1920, -1080}, "the union's top-left, not the missing display's area");
-    expectPoint(sample(0xA0, 512, 512), {0, 0}, "the union's centre");
+    expectPoint(sample(kHover, 0, 0), {-1920, -1080}, "the union's top-left, not the missing display's area");
+    expectPoint(sample(kHover, 512, 512), {0, 0}, "the union's centre");
 
     oneScreen(QStringLiteral("3"), {0, 0, 1, 1});
-    expectPoint(sample(0xA0, 0, 0), {0, -1080}, "a chosen display that is connected");
+    expectPoint(sample(kHover, 0, 0), {0, -1080}, "a chosen display that is connected");
 }
 
 TEST_F(MPrefHandlerPenEventTest, CalibrationOnThePenDisplayIgnoresAreaAndRotation)
@@ -197,19 +201,19 @@ TEST_F(MPrefHandlerPenEventTest, CalibrationOnThePenDisplayIgnoresAreaAndRotatio
     document.setCalibrationTransform({0.5, 0, 0, 0.5, 10, 20});
     oneScreen(QStringLiteral("1"), {0, 0, 1, 1});
     // x' = 0.5 * 100 + 10 = 60, y' = 0.5 * 200 + 20 = 120 upward from the bottom of a display 900 high.
-    expectPoint(sample(0xA0, 100, 200), {60, 780}, "calibrated");
+    expectPoint(sample(kHover, 100, 200), {60, 780}, "calibrated");
     drawBoard(90, {0.25, 0.25, 0.5, 0.5});
-    expectPoint(sample(0xA0, 300, 300), {160, 730}, "calibrated, area and rotation changed");
+    expectPoint(sample(kHover, 300, 300), {160, 730}, "calibrated, area and rotation changed");
 
     // Another display chosen: the area applies.
     oneScreen(QStringLiteral("3"), {0, 0, 1, 1});
     drawBoard(0, {0, 0, 1, 1});
-    expectPoint(sample(0xA0, 0, 0), {0, -1080}, "other display");
+    expectPoint(sample(kHover, 0, 0), {0, -1080}, "other display");
 
     // A calibration that is not finite is no calibration.
     oneScreen(QStringLiteral("1"), {0, 0, 1, 1});
     document.setCalibrationTransform({std::numeric_limits<double>::quiet_NaN(), 0, 0, 0.5, 10, 20});
-    expectPoint(sample(0xA0, 512, 512), {720, 450}, "not finite");
+    expectPoint(sample(kHover, 512, 512), {720, 450}, "not finite");
 }
 
 TEST_F(MPrefHandlerPenEventTest, TiltSignRuleAndRotation)
@@ -233,7 +237,7 @@ TEST_F(MPrefHandlerPenEventTest, TiltSignRuleAndRotation)
     };
     for (const Case& c : cases) {
         drawBoard(c.degrees, {0, 0, 1, 1});
-        const auto model = map(sample(0xA0, 10, 10, 0, c.rawX, c.rawY));
+        const auto model = map(sample(kHover, 10, 10, 0, c.rawX, c.rawY));
         ASSERT_TRUE(model);
         EXPECT_NEAR(model->mTilt_x, c.tiltX, 1e-12) << c.degrees;
         EXPECT_NEAR(model->mTilt_y, c.tiltY, 1e-12) << c.degrees;
@@ -243,13 +247,13 @@ TEST_F(MPrefHandlerPenEventTest, TiltSignRuleAndRotation)
     document.tabletInfo_pref->maxTiltX = 255;
     document.tabletInfo_pref->maxTiltY = 255;
     drawBoard(0, {0, 0, 1, 1});
-    auto model = map(sample(0xA0, 10, 10, 0, 180, 180));
+    auto model = map(sample(kHover, 10, 10, 0, 180, 180));
     ASSERT_TRUE(model);
     EXPECT_EQ(model->mTilt_x, 1.0);
     EXPECT_EQ(model->mTilt_y, -1.0);
 
     document.tabletInfo_pref->noSupportTilt = true;
-    model = map(sample(0xA0, 10, 10, 0, 30, 30));
+    model = map(sample(kHover, 10, 10, 0, 30, 30));
     ASSERT_TRUE(model);
     EXPECT_EQ(model->mTilt_x, 0.0);
     EXPECT_EQ(model->mTilt_y, 0.0);
@@ -271,26 +275,26 @@ TEST_F(MPrefHandlerPenEventTest, PressureByCodeRangeAndCurve)
     bezier->ctrl_point2 = point(1, 1);
     bezier->end_point = point(1, 1);
 
-    for (std::uint8_t code : {0xA0, 0xA2, 0xA4, 0xC0})
+    for (std::uint8_t code : {kHover, MEventHandler::kHoverLower, MEventHandler::kHoverUpper, kLeave})
         EXPECT_EQ(map(sample(code, 10, 10, 4096))->mPress, 0.0) << int(code);
-    for (std::uint8_t code : {0xA1, 0xA3, 0xA5}) {
+    for (std::uint8_t code : {kTouch, MEventHandler::kTouchLower, MEventHandler::kTouchUpper}) {
         const double press = map(sample(code, 10, 10, 4096))->mPress;
         EXPECT_GT(press, 0.3) << int(code);
         EXPECT_LT(press, 0.7) << int(code);
     }
     // Above the largest pressure the curve reaches no point: full pressure.
-    EXPECT_EQ(map(sample(0xA1, 10, 10, 9000))->mPress, 1.0);
+    EXPECT_EQ(map(sample(kTouch, 10, 10, 9000))->mPress, 1.0);
     document.tabletInfo_pref->maxPress = 0;
-    EXPECT_EQ(map(sample(0xA1, 10, 10, 1))->mPress, 1.0);
+    EXPECT_EQ(map(sample(kTouch, 10, 10, 1))->mPress, 1.0);
 }
 
 TEST_F(MPrefHandlerPenEventTest, WithoutCapabilitiesOrWorkAreaNothingMaps)
 {
     document.tabletInfo_pref.reset();
-    EXPECT_FALSE(map(sample(0xA0, 0, 0)));
+    EXPECT_FALSE(map(sample(kHover, 0, 0)));
     MPrefHandler empty;
     LVScreenObserver screens;
-    EXPECT_FALSE(MPrefHandlerPenEvent(empty, screens).getPenModelByTransformDataModel(sample(0xA0, 0, 0)));
+    EXPECT_FALSE(MPrefHandlerPenEvent(empty, screens).getPenModelByTransformDataModel(sample(kHover, 0, 0)));
 }
 
 TEST_F(MPrefHandlerPenEventTest, MouseModePointMovesFromTheStartBySpeedTimesTheWay)

@@ -1,3 +1,5 @@
+#include "support/DesktopEvents.h"
+
 #include "platform/fake/VirtualScheduler.h"
 #include "linux/UinputFrameEncoder.h"
 
@@ -11,14 +13,11 @@
 #include <string>
 
 using lv::platform::Duration;
-using lv::platform::SyntheticEvent;
 using lv::platform::UinputCode;
 using lv::platform::UinputDevice;
 using lv::platform::UinputFrameEncoder;
 using lv::platform::UinputWrite;
 using lv::platform::VirtualScheduler;
-namespace EventType = lv::platform::EventType;
-namespace EventField = lv::platform::EventField;
 
 namespace lv::platform {
 
@@ -30,11 +29,9 @@ void PrintTo(const UinputWrite& w, std::ostream* os)
 
 } // namespace lv::platform
 
+namespace lv::test {
 namespace {
 
-constexpr std::uint64_t kNoFlags = 0x100;
-constexpr std::uint64_t kShift = 0x20000;
-constexpr std::uint64_t kControl = 0x40000;
 constexpr Duration kDoubleClickInterval = std::chrono::milliseconds(500);
 const QRectF kRoot(0, 0, 1920, 1080);
 
@@ -42,90 +39,10 @@ const QRectF kRoot(0, 0, 1920, 1080);
 const QPointF A(100.4, 200.6); // 100, 201
 const QPointF B(300, 400);
 const QPointF C(1919.6, 0.2); // 1919 (the last pixel), 0
-
-// The events exactly as the input engine fills them.
-SyntheticEvent proximity(bool enter, QPointF at)
-{
-    SyntheticEvent e;
-    e.type = EventType::kTabletProximity;
-    e.position = at;
-    e.fields = {{EventField::kProximityEnter, enter ? 1 : 0},
-                {EventField::kProximityPointerType, 1},
-                {EventField::kProximityCapabilityMask, 6087}};
-    return e;
-}
-
-SyntheticEvent proximityMove(bool enter, QPointF at)
-{
-    SyntheticEvent e = proximity(enter, at);
-    e.type = EventType::kMouseMoved;
-    e.fields[EventField::kSubtype] = 2;
-    return e;
-}
-
-SyntheticEvent pen(std::uint32_t type, QPointF at, double pressure = 0, std::uint64_t flags = kNoFlags,
-                   double tiltX = 0, double tiltY = 0)
-{
-    SyntheticEvent e;
-    e.type = type;
-    e.position = at;
-    e.flags = flags;
-    e.fields = {{EventField::kSubtype, 1},
-                {EventField::kClickState, 1},
-                {EventField::kTabletTiltX, tiltX},
-                {EventField::kTabletTiltY, tiltY}};
-    if (type != EventType::kMouseMoved)
-        e.fields[EventField::kTabletPointButtons] = 1;
-    if (type == EventType::kLeftMouseDown || type == EventType::kLeftMouseDragged)
-        e.fields[EventField::kPressure] = pressure;
-    if (type == EventType::kLeftMouseDragged)
-        e.fields[EventField::kTabletPointPressure] = pressure;
-    return e;
-}
-
-// One of the four events of a double click.
-SyntheticEvent click(std::uint32_t type, QPointF at, bool second)
-{
-    SyntheticEvent e;
-    e.type = type;
-    e.position = at;
-    e.fields[EventField::kPressure] = type == EventType::kLeftMouseDown ? 1.0 : 0.0;
-    if (second)
-        e.fields[EventField::kClickState] = 2;
-    return e;
-}
-
-std::vector<SyntheticEvent> doubleClick(QPointF at)
-{
-    return {click(EventType::kLeftMouseDown, at, false), click(EventType::kLeftMouseUp, at, false),
-            click(EventType::kLeftMouseDown, at, true), click(EventType::kLeftMouseUp, at, true)};
-}
-
-SyntheticEvent button(std::uint32_t type, std::int32_t number)
-{
-    SyntheticEvent e;
-    e.type = type;
-    e.position = A;
-    e.mouseButton = number;
-    return e;
-}
-
-SyntheticEvent scroll(std::int32_t lines)
-{
-    SyntheticEvent e;
-    e.type = EventType::kScrollWheel;
-    e.scrollLines = lines;
-    return e;
-}
-
-SyntheticEvent key(std::uint32_t type, std::int32_t code, std::uint64_t flags)
-{
-    SyntheticEvent e;
-    e.type = type;
-    e.keyCode = code;
-    e.flags = flags;
-    return e;
-}
+// The encoder reads no drag deltas.
+const QPointF kAnyDelta(0, 0);
+// A key code the key tables do not list.
+constexpr std::int32_t kUnknownKey = 0x7FFF;
 
 UinputWrite P(std::uint16_t type, std::uint16_t code, std::int32_t value)
 {
@@ -148,6 +65,8 @@ std::vector<UinputWrite> penAt(std::int32_t x, std::int32_t y, std::int32_t pres
             P(EV_ABS, ABS_TILT_X, tiltX), P(EV_ABS, ABS_TILT_Y, tiltY), PSYN};
 }
 
+// Besides the one of event lists.
+using lv::test::concat;
 std::vector<UinputWrite> concat(std::initializer_list<std::vector<UinputWrite>> parts)
 {
     std::vector<UinputWrite> all;
@@ -184,71 +103,70 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-const std::vector<SyntheticEvent> kPenNear = {proximity(true, A), proximityMove(true, A)};
-const std::vector<SyntheticEvent> kPenDown = {proximity(true, A), proximityMove(true, A),
-                                              pen(EventType::kLeftMouseDown, A, 0.5)};
+const std::vector<SyntheticEvent> kPenNear = proximityIn(A);
+const std::vector<SyntheticEvent> kPenDown = concat({proximityIn(A), {leftDown(A, 0.5)}});
 
 // Floor 491 (6 % of 8191); a touch of pressure p posts 491 + round(p * 7700).
 std::vector<Case> cases()
 {
     std::vector<Case> all;
     all.push_back({"ProximityInIsOneFrameWithoutPressure", {},
-                   steps({{proximity(true, A), proximityMove(true, A)}}),
+                   steps({proximityIn(A)}),
                    {P(EV_KEY, BTN_TOOL_PEN, 1), P(EV_ABS, ABS_X, 100), P(EV_ABS, ABS_Y, 201),
                     P(EV_ABS, ABS_PRESSURE, 0), PSYN}});
     all.push_back({"ProximityOutWhileHovering", kPenNear,
-                   steps({{proximityMove(false, A), proximity(false, A)}}),
+                   steps({proximityOut(A)}),
                    {P(EV_ABS, ABS_PRESSURE, 0), P(EV_KEY, BTN_TOOL_PEN, 0), PSYN}});
     all.push_back({"ProximityOutWhileTouchingLiftsFirst", kPenDown,
-                   steps({{proximityMove(false, A), proximity(false, A)}}),
+                   steps({proximityOut(A)}),
                    {P(EV_KEY, BTN_TOUCH, 0), P(EV_ABS, ABS_PRESSURE, 0), P(EV_KEY, BTN_TOOL_PEN, 0), PSYN}});
     all.push_back({"HoverMoveWithTiltInDegrees", kPenNear,
-                   steps({{pen(EventType::kMouseMoved, B, 0, kNoFlags, 0.5, 0.2)}}), penAt(300, 400, 0, 45, -18)});
+                   steps({{withTilt(moved(B), 0.5, 0.2)}}), penAt(300, 400, 0, 45, -18)});
     // Halves go away from zero: 100.5 is 101, 0.25 and -0.25 of 90 degrees are 23 and -23.
     all.push_back({"HalvesRoundAwayFromZero", kPenNear,
-                   steps({{pen(EventType::kMouseMoved, QPointF(100.5, 200.5), 0, kNoFlags, 0.25, -0.25)}}),
+                   steps({{withTilt(moved(QPointF(100.5, 200.5)), 0.25, -0.25)}}),
                    penAt(101, 201, 0, 23, 23)});
-    all.push_back({"TabletMoveOutOfProximityEntersFirst", {}, steps({{pen(EventType::kMouseMoved, A)}}),
+    all.push_back({"TabletMoveOutOfProximityEntersFirst", {}, steps({{moved(A)}}),
                    concat({{P(EV_KEY, BTN_TOOL_PEN, 1), P(EV_ABS, ABS_X, 100), P(EV_ABS, ABS_Y, 201),
                             P(EV_ABS, ABS_PRESSURE, 0), PSYN},
                            penAt(100, 201, 0)})});
-    all.push_back({"TouchWithPressure", kPenNear, steps({{pen(EventType::kLeftMouseDown, A, 0.5)}}),
+    all.push_back({"TouchWithPressure", kPenNear, steps({{leftDown(A, 0.5)}}),
                    concat({{P(EV_KEY, BTN_TOUCH, 1)}, penAt(100, 201, 4341)})});
-    all.push_back({"TouchNeverReadsAsHover", kPenNear, steps({{pen(EventType::kLeftMouseDown, A, 0.0)}}),
+    all.push_back({"TouchNeverReadsAsHover", kPenNear, steps({{leftDown(A, 0.0)}}),
                    concat({{P(EV_KEY, BTN_TOUCH, 1)}, penAt(100, 201, 491)})});
     all.push_back({"DragKeepsTheTouchAndClampsToTheRoot", kPenDown,
-                   steps({{pen(EventType::kLeftMouseDragged, B, 0.25), pen(EventType::kLeftMouseDragged, C, 1.0),
-                           pen(EventType::kLeftMouseDragged, QPointF(-40, 5000), 0.1)}}),
+                   steps({{leftDragged(B, kAnyDelta, 0.25), leftDragged(C, kAnyDelta, 1.0),
+                           leftDragged(QPointF(-40, 5000), kAnyDelta, 0.1)}}),
                    concat({penAt(300, 400, 2416), penAt(1919, 0, 8191), penAt(0, 1079, 1261)})});
-    all.push_back({"Lift", kPenDown, steps({{pen(EventType::kLeftMouseUp, B)}}),
+    all.push_back({"Lift", kPenDown, steps({{leftUp(B)}}),
                    concat({{P(EV_KEY, BTN_TOUCH, 0)}, penAt(300, 400, 0)})});
     all.push_back({"RightClickOnTheMouse", kPenNear,
-                   steps({{button(EventType::kRightMouseDown, 1), button(EventType::kRightMouseUp, 1)}}),
+                   steps({{rightDown(A), rightUp(A)}}),
                    {M(EV_KEY, BTN_RIGHT, 1), MSYN, M(EV_KEY, BTN_RIGHT, 0), MSYN}});
     all.push_back({"MiddleClickOnTheMouse", {},
-                   steps({{button(EventType::kOtherMouseDown, 2), button(EventType::kOtherMouseUp, 2)}}),
+                   steps({{middleDown(A), middleUp(A)}}),
                    {M(EV_KEY, BTN_MIDDLE, 1), MSYN, M(EV_KEY, BTN_MIDDLE, 0), MSYN}});
     all.push_back({"ScrollUpAndDown", {}, steps({{scroll(3), scroll(-1), scroll(0)}}),
                    {M(EV_REL, REL_WHEEL, 3), M(EV_REL, REL_WHEEL_HI_RES, 360), MSYN, M(EV_REL, REL_WHEEL, -1),
                     M(EV_REL, REL_WHEEL_HI_RES, -120), MSYN}});
     all.push_back({"ControlZ", {},
-                   steps({{key(EventType::kKeyDown, 6, kControl), key(EventType::kKeyUp, 6, kNoFlags)}}),
+                   steps({{keyDown(kKeyZ, kControl), keyUp(kKeyZ)}}),
                    {K(KEY_LEFTCTRL, 1), K(KEY_Z, 1), KSYN, K(KEY_LEFTCTRL, 0), K(KEY_Z, 0), KSYN}});
     all.push_back({"LoneShiftPressedOnceReleasedOnce", {},
-                   steps({{key(EventType::kKeyDown, 56, kShift), key(EventType::kKeyUp, 56, kNoFlags)}}),
+                   steps({{keyDown(kKeyShift, kShift), keyUp(kKeyShift)}}),
                    {K(KEY_LEFTSHIFT, 1), KSYN, K(KEY_LEFTSHIFT, 0), KSYN}});
     // An express key holding Shift: pen events carry its flag, scrolling and proximity do not.
     all.push_back({"ShiftKeyHeldThroughEventsWithoutItsFlag", kPenNear,
-                   steps({{key(EventType::kKeyDown, 56, kShift), pen(EventType::kMouseMoved, B, 0, kShift),
-                           scroll(1), key(EventType::kKeyUp, 56, kNoFlags)}}),
+                   steps({{keyDown(kKeyShift, kShift), withModifiers(moved(B), kShift),
+                           scroll(1), keyUp(kKeyShift)}}),
                    concat({{K(KEY_LEFTSHIFT, 1), KSYN},
                            penAt(300, 400, 0),
                            {M(EV_REL, REL_WHEEL, 1), M(EV_REL, REL_WHEEL_HI_RES, 120), MSYN, K(KEY_LEFTSHIFT, 0),
                             KSYN}})});
     all.push_back({"FlagsHeldDuringAPenDrag", kPenDown,
-                   steps({{pen(EventType::kLeftMouseDragged, B, 0.5, kShift),
-                           pen(EventType::kLeftMouseDragged, C, 0.5, kShift),
-                           pen(EventType::kLeftMouseUp, C, 0, kNoFlags)}}),
+                   steps({{withModifiers(leftDragged(B, kAnyDelta, 0.5), kShift),
+                           withModifiers(leftDragged(C, kAnyDelta, 0.5), kShift),
+                           leftUp(C)}}),
                    concat({{K(KEY_LEFTSHIFT, 1), KSYN},
                            penAt(300, 400, 4341),
                            penAt(1919, 0, 4341),
@@ -260,15 +178,15 @@ std::vector<Case> cases()
     const QPointF near(101.9, 202.4); // 102, 202
     all.push_back({"PenDoubleClickAfterAPostedClickMakesTwoPresses", kPenNear,
                    [&] {
-                       std::vector<Step> s = steps({{pen(EventType::kLeftMouseDown, A, 0.5),
-                                                     pen(EventType::kLeftMouseUp, A)}});
+                       std::vector<Step> s = steps({{leftDown(A, 0.5),
+                                                     leftUp(A)}});
                        std::vector<Step> dc = steps({doubleClick(near)});
                        dc.front().after = std::chrono::milliseconds(200);
                        s.insert(s.end(), dc.begin(), dc.end());
-                       for (const Step& t : steps({{pen(EventType::kLeftMouseDragged, B, 0.5),
-                                                    pen(EventType::kLeftMouseUp, B)}}))
+                       for (const Step& t : steps({{leftDragged(B, kAnyDelta, 0.5),
+                                                    leftUp(B)}}))
                            s.push_back(t);
-                       for (const Step& t : pause(std::chrono::milliseconds(100), pen(EventType::kLeftMouseDown, B, 0.5)))
+                       for (const Step& t : pause(std::chrono::milliseconds(100), leftDown(B, 0.5)))
                            s.push_back(t);
                        return s;
                    }(),
@@ -291,8 +209,8 @@ std::vector<Case> cases()
         P(EV_KEY, BTN_TOUCH, 0), P(EV_ABS, ABS_X, 102), P(EV_ABS, ABS_Y, 202), P(EV_ABS, ABS_PRESSURE, 0), PSYN};
     {
         std::vector<SyntheticEvent> clicked = kPenNear;
-        clicked.push_back(pen(EventType::kLeftMouseDown, A, 0.5));
-        clicked.push_back(pen(EventType::kLeftMouseUp, A));
+        clicked.push_back(leftDown(A, 0.5));
+        clicked.push_back(leftUp(A));
         std::vector<Step> late = steps({doubleClick(near)});
         late.front().after = std::chrono::milliseconds(501);
         all.push_back({"PenDoubleClickAfterTheIntervalIsTwoWholeClicks", clicked, late, penDoubleClick});
@@ -347,8 +265,8 @@ TEST(UinputFrameEncoder, EventSpaceIsMeasuredFromTheMainDisplay)
     UinputFrameEncoder encoder(scheduler.clock(), kDoubleClickInterval, QRectF(0, 0, 3360, 1080),
                                QRectF(1920, 180, 1440, 900));
     std::vector<UinputWrite> writes;
-    ASSERT_TRUE(encoder.encode(proximity(true, QPointF(10, 20)), writes));
-    ASSERT_TRUE(encoder.encode(pen(EventType::kMouseMoved, QPointF(-1920, -180)), writes));
+    ASSERT_TRUE(encoder.encode(proximityIn(QPointF(10, 20)).front(), writes));
+    ASSERT_TRUE(encoder.encode(moved(QPointF(-1920, -180)), writes));
     EXPECT_EQ(writes, concat({{P(EV_KEY, BTN_TOOL_PEN, 1), P(EV_ABS, ABS_X, 1930), P(EV_ABS, ABS_Y, 200),
                                P(EV_ABS, ABS_PRESSURE, 0), PSYN},
                               penAt(0, 0, 0)}));
@@ -369,7 +287,7 @@ TEST(UinputFrameEncoder, ANewRootExtentStartsThePenOutOfProximity)
         ASSERT_TRUE(encoder.encode(e, writes));
     encoder.setGeometry(QRectF(0, 0, 3840, 1080), kRoot);
     writes.clear();
-    ASSERT_TRUE(encoder.encode(pen(EventType::kLeftMouseDragged, B, 0.5), writes));
+    ASSERT_TRUE(encoder.encode(leftDragged(B, kAnyDelta, 0.5), writes));
     EXPECT_EQ(writes, concat({{P(EV_KEY, BTN_TOOL_PEN, 1), P(EV_ABS, ABS_X, 300), P(EV_ABS, ABS_Y, 400),
                                P(EV_ABS, ABS_PRESSURE, 0), PSYN, P(EV_KEY, BTN_TOUCH, 1)},
                               penAt(300, 400, 4341)}));
@@ -390,8 +308,8 @@ TEST(UinputFrameEncoder, UnknownKeyIsReportedOnceAndNotWritten)
     std::vector<UinputWrite> writes;
     g_warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
-    const bool down = encoder.encode(key(EventType::kKeyDown, 0x7FFF, kControl), writes);
-    const bool up = encoder.encode(key(EventType::kKeyUp, 0x7FFF, kNoFlags), writes);
+    const bool down = encoder.encode(keyDown(kUnknownKey, kControl), writes);
+    const bool up = encoder.encode(keyUp(kUnknownKey), writes);
     qInstallMessageHandler(previous);
 
     EXPECT_FALSE(down);
@@ -401,8 +319,9 @@ TEST(UinputFrameEncoder, UnknownKeyIsReportedOnceAndNotWritten)
     EXPECT_TRUE(g_warnings.front().contains(QLatin1String("32767")));
 
     // The refused key's Control was never held: a known key afterwards goes alone.
-    ASSERT_TRUE(encoder.encode(key(EventType::kKeyDown, 6, kNoFlags), writes));
+    ASSERT_TRUE(encoder.encode(keyDown(kKeyZ), writes));
     EXPECT_EQ(writes, (std::vector<UinputWrite>{K(KEY_Z, 1), KSYN}));
 }
 
 } // namespace
+} // namespace lv::test

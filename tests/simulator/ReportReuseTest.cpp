@@ -1,3 +1,5 @@
+#include "support/Models.h"
+
 #include "common/core/LVNC.h"
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDManager.h"
@@ -11,6 +13,8 @@
 
 namespace {
 
+using lv::test::kModelKT201;
+using lv::test::kVpIdKT201;
 using Pen = SimulatedReports::PenSample;
 
 // The device link reuses report buffers and parsed models once no one holds them; whoever keeps
@@ -25,7 +29,7 @@ protected:
             models.push_back(notification.object.as<MHIDTabletDataModel>());
         });
         manager->setCalibrationReceiveDataBlock([this](const auto&, const QByteArray& data) { raw.push_back(data); });
-        const auto entry = manager->supportDeviceWithVPID(QStringLiteral("65520-513"));
+        const auto entry = manager->supportDeviceWithVPID(kVpIdKT201);
         ASSERT_TRUE(entry);
         tablet = std::make_unique<SimulatedTablet>(platform.hid(), platform.scheduler().mainQueue(),
                                                    SimulatedTabletProfile::fromTemplate(*entry, 3));
@@ -83,7 +87,7 @@ TEST_F(ReportReuseTest, KeptReportsAndModelsStayAsTheyCame)
         EXPECT_EQ(model.mPress, e.pressure);
         EXPECT_EQ(model.mTilt_x, e.tiltX);
         EXPECT_EQ(model.mTilt_y, e.tiltY);
-        EXPECT_EQ(model.modelName, QStringLiteral("KT201"));
+        EXPECT_EQ(model.modelName, kModelKT201);
     }
 }
 

@@ -1,12 +1,9 @@
-#include "engine/WholeTabletArea.h"
-#include "simulator/KT202Road.h"
-#include "device/MHIDManager.h"
-#include "engine/MEventHandler.h"
+#include "support/Models.h"
+#include "support/TabletRoad.h"
+#include "support/WholeTabletArea.h"
+
 #include "platform/LoggingEventSink.h"
-#include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefHandler.h"
-#include "prefs/MPrefManager.h"
-#include "simulator/SimulatedTablet.h"
 #include "simulator/SimulationScript.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace lv::test {
 namespace {
 
 using lv::platform::Services;
@@ -42,11 +40,13 @@ const std::string kRound = "0.000 proximity-in x=800.0 y=600.0\n"
 // The simulation mode's road, whose events go to the event log. The KT202's whole
 // 50800 x 31750 surface drives one display of 5080 x 3175, so an event-space point is a tenth of the
 // raw point; pressure is linear over 0 to 8000 and tilt is read as degrees over 90.
-struct SimulationScriptTest : ::testing::Test, KT202Road {
+struct SimulationScriptTest : ::testing::Test, TabletRoad {
     void SetUp() override
     {
         ASSERT_NE(logFile, nullptr);
-        ASSERT_NO_FATAL_FAILURE(start({0, 0, 5080, 3175}));
+        platform.displays().setDisplays(
+            {platform::FakeDisplays::display(1, QStringLiteral("eDP-1"), {0, 0, 5080, 3175}, true)});
+        ASSERT_NO_FATAL_FAILURE(connect(kModelKT202));
 
         MPrefHandler& document = this->document();
         mapWholeTabletOntoAllScreens(document);
@@ -110,8 +110,10 @@ TEST_F(SimulationScriptTest, FinishingLetsTheRoundInProgressEndThenStops)
 {
     lv::platform::VirtualScheduler& scheduler = platform.scheduler();
     SimulationScript script(*tablet, scheduler.mainQueue());
+    // Times count from here.
+    const lv::platform::Duration start = scheduler.now();
     std::vector<lv::platform::Duration> finished;
-    const auto finish = [&] { script.finishRound([&] { finished.push_back(scheduler.now()); }); };
+    const auto finish = [&] { script.finishRound([&] { finished.push_back(scheduler.now() - start); }); };
 
     finish();
     EXPECT_EQ(finished, std::vector<lv::platform::Duration>{seconds(0)}) << "not playing: at once";
@@ -137,3 +139,4 @@ TEST_F(SimulationScriptTest, FinishingLetsTheRoundInProgressEndThenStops)
 }
 
 } // namespace
+} // namespace lv::test

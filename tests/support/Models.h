@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace lv::test {
+
+// Model codes of the device list that tests name, with the key ("<vendor>-<product>") it lists each under.
+inline const QString kModelKT201 = QStringLiteral("KT201"); // USB, no tilt
+inline const QString kVpIdKT201 = QStringLiteral("65520-513");
+inline const QString kModelKT202 = QStringLiteral("KT202"); // USB with tilt, told apart by a usage pair
+inline const QString kVpIdKT202 = QStringLiteral("65520-514");
+inline const QString kModelTD156 = QStringLiteral("TD156"); // the pen display of the Torla line
+
+} // namespace lv::test
