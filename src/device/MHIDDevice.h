@@ -2,6 +2,7 @@
 
 #include "common/core/ObjectMapper.h"
 #include "device/MHIDDeviceRef.h"
+#include "device/Transport.h"
 
 #include <QString>
 
@@ -15,10 +16,6 @@
 // (through a dictionary) and then filled with what the device tells about itself.
 class MHIDDevice : public lv::Mapped<MHIDDevice> {
 public:
-    static constexpr std::int64_t kTransportUSB = 0;
-    static constexpr std::int64_t kTransportBLE = 1;
-    static constexpr std::int64_t kTransportUSBBootLoader = 2;
-
     MHIDDevice();
     static const lv::FieldTable& fields();
 
@@ -31,8 +28,7 @@ public:
     QString displayName;
     // Selects the command variant of the status and cpu/pen requests.
     bool tilt = false;
-    // kTransportUSB, kTransportBLE or kTransportUSBBootLoader.
-    std::int64_t mTransport = kTransportUSB;
+    lv::Transport mTransport = lv::Transport::Usb;
     // The transport label shown after the device name.
     QString mTransport_Tip;
     // The connect request is the old-style one (connectCMD).

@@ -23,7 +23,7 @@ bool MHIDInterfaceHandler::hasBoth(const MHIDDevice* device, const MHIDDeviceRef
 MHIDInterfaceHandler::Req MHIDInterfaceHandler::getStatusReqDataWithDevice(const MHIDDevice* device,
                                                                            const MHIDDeviceRef* deviceRef)
 {
-    if (!hasBoth(device, deviceRef, "status") || device->mTransport != MHIDDevice::kTransportUSB)
+    if (!hasBoth(device, deviceRef, "status") || device->mTransport != lv::Transport::Usb)
         return nullptr;
     return getCommonStatusReqData_USBWithReportLength(deviceRef->reportLength, device->tilt);
 }
@@ -56,9 +56,9 @@ MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonConnectReqDataWithDevic
     if (!hasBoth(device, deviceRef, "connect"))
         return nullptr;
     switch (device->mTransport) {
-    case MHIDDevice::kTransportBLE:
+    case lv::Transport::Ble:
         return getCommonConnectReqData_BLE2();
-    case MHIDDevice::kTransportUSB:
+    case lv::Transport::Usb:
         if (!device->isOldConnect)
             return getCommonConnectReqData_USBWithReportLength(deviceRef->reportLength);
         if (!device->connectCMD) {
@@ -66,9 +66,10 @@ MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonConnectReqDataWithDevic
             return nullptr;
         }
         return eightByteConnect(deviceRef->reportLength, std::uint32_t(*device->connectCMD));
-    default:
-        return nullptr;
+    case lv::Transport::UsbBootLoader:
+        break;
     }
+    return nullptr;
 }
 
 MHIDInterfaceHandler::Req MHIDInterfaceHandler::getEnterBootReqDataWithDevice(const MHIDDevice* device,

@@ -373,7 +373,7 @@ void MHIDManager::hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, st
         if (identify)
             sendReqWhenMatchingWithDevice(aDevice, deviceRef);
         qCInfo(lvDeviceMessages).noquote() << "插入设备：" + aDevice->displayName + aDevice->mTransport_Tip;
-    } else if (aDevice->mTransport == MHIDDevice::kTransportUSBBootLoader) {
+    } else if (aDevice->mTransport == lv::Transport::UsbBootLoader) {
         {
             std::lock_guard lock(m_lock);
             aDevice->deviceSystem = 0;

@@ -81,7 +81,7 @@ void MHIDManager::sendReqWhenMatchingWithDevice(const DevicePtr& device, const D
     if (!device || !deviceRef)
         return;
     bool onlyConnect = false;
-    std::int64_t transport = 0;
+    lv::Transport transport = lv::Transport::Usb;
     bool hasProductType = false;
     {
         std::lock_guard lock(m_lock);
@@ -108,7 +108,7 @@ void MHIDManager::sendReqWhenMatchingWithDevice(const DevicePtr& device, const D
     } else {
         req = MHIDInterfaceHandler::getCpuPenReqDataWithDevice(device.get(), deviceRef.get());
     }
-    if (transport == MHIDDevice::kTransportBLE) {
+    if (transport == lv::Transport::Ble) {
         Services::scheduler().mainQueue().asyncAfter(kBleFirstSendDelay, [this, req, device, deviceRef] {
             sendBleIdentification(req, device, deviceRef, false);
         });
@@ -188,15 +188,20 @@ void MHIDManager::deviceRef(const DeviceRefPtr& deviceRef, const DevicePtr& aDev
 {
     if (!aDevice || !deviceRef)
         return;
-    std::int64_t transport = 0;
+    lv::Transport transport = lv::Transport::Usb;
     {
         std::lock_guard lock(m_lock);
         transport = aDevice->mTransport;
     }
-    if (transport == MHIDDevice::kTransportUSB || transport == MHIDDevice::kTransportUSBBootLoader)
+    switch (transport) {
+    case lv::Transport::Usb:
+    case lv::Transport::UsbBootLoader:
         commonUSBRecvData(data, reportID, type, deviceRef, aDevice);
-    else if (transport == MHIDDevice::kTransportBLE)
+        return;
+    case lv::Transport::Ble:
         commonBLERecvData(data, reportID, type, deviceRef, aDevice);
+        return;
+    }
 }
 
 void MHIDManager::commonUSBRecvData(const QByteArray& data, std::uint32_t reportID, std::uint32_t type,
@@ -320,14 +325,16 @@ void MHIDManager::handleBleAnswer(const QByteArray& data, const DeviceRefPtr& de
     const std::optional<lv::BleDeviceAnswer> answer = lv::BleDeviceAnswer::read(data);
     if (!answer || answer->result != 0)
         return;
-    if (answer->command == lv::BleDeviceAnswer::kConnectCommand) {
+    switch (answer->command) {
+    case MBLEReqCommand::Connect:
         {
             std::lock_guard lock(m_lock);
             deviceRef->hadConnect = true;
         }
         qInfo("device manager: %s connected", qPrintable(aDevice->vpID));
         sendReq(MHIDInterfaceHandler::getCommonBaseInfoReqData_BLE(), aDevice, deviceRef);
-    } else if (answer->command == lv::BleDeviceAnswer::kBaseInfoCommand) {
+        return;
+    case MBLEReqCommand::BaseInfo:
         {
             std::lock_guard lock(m_lock);
             aDevice->power = answer->power;
@@ -339,5 +346,6 @@ void MHIDManager::handleBleAnswer(const QByteArray& data, const DeviceRefPtr& de
         qInfo("device manager: %s battery %d, firmware %s, hardware %s, chip %d, pen %d", qPrintable(aDevice->vpID),
               answer->power, qPrintable(answer->firmwareVersion), qPrintable(answer->deviceVersion), answer->cpu,
               answer->pen);
+        return;
     }
 }

@@ -175,13 +175,13 @@ void MTabletGZQYPref::setupBoardModel(const std::shared_ptr<MTabletGZQYBoardMode
     rotateDegrees_board_dict->insert_or_assign(key, lv::Value(model->toDictionary()));
 }
 
-std::optional<QString> MTabletGZQYPref::getTextWithBoardType(std::int64_t type)
+std::optional<QString> MTabletGZQYPref::getTextWithBoardType(MTabletGZQYBoardModel::BoardType type)
 {
     switch (type) {
-    case MTabletGZQYBoardModel::kTypeScreenProportion: return localizedText(QStringLiteral("屏幕比例"));
-    case MTabletGZQYBoardModel::kTypeCustom: return localizedText(QStringLiteral("自定义"));
-    default: return std::nullopt;
+    case MTabletGZQYBoardModel::BoardType::ScreenProportion: return localizedText(QStringLiteral("屏幕比例"));
+    case MTabletGZQYBoardModel::BoardType::Custom: return localizedText(QStringLiteral("自定义"));
     }
+    return std::nullopt;
 }
 
 QString MTabletGZQYPref::getTextWithBoardDegrees(std::int64_t degrees)

@@ -12,8 +12,8 @@ SimulatedTabletProfile SimulatedTabletProfile::fromTemplate(const MHIDDevice& de
     profile.product = device.displayName;
     if (productType)
         profile.product += QStringLiteral(" (F%1)").arg(*productType);
-    profile.transport = device.mTransport == MHIDDevice::kTransportBLE ? lv::platform::HidTransport::Bluetooth
-                                                                       : lv::platform::HidTransport::Usb;
+    profile.transport = device.mTransport == lv::Transport::Ble ? lv::platform::HidTransport::Bluetooth
+                                                                : lv::platform::HidTransport::Usb;
     if (device.isOldConnect && device.connectCMD) {
         profile.connectCMD = std::uint32_t(*device.connectCMD);
         profile.connectRecCMD = std::uint32_t(device.connectRecCMD.value_or(0));

@@ -44,7 +44,7 @@ void writeChangedSettingsFile()
     document->tabletInfo_pref->maxHeight = 10000;
 
     auto toggle = std::make_shared<MPrefKJJKeyModel>();
-    toggle->mType = MEventHandler::kTypeEraserToggle;
+    toggle->mType = lv::FunctionType::EraserToggle;
     toggle->keycode = kEraserKey;
     toggle->mName = QStringLiteral("Eraser");
     auto profile = std::make_shared<MPenKJJModel>();
@@ -57,7 +57,7 @@ void writeChangedSettingsFile()
     area.mDisplayID_str = QString::fromLatin1(MTabletGZQYPref::kAllScreenID);
     area.mBoardDegrees = 0;
     auto board = std::make_shared<MTabletGZQYBoardModel>();
-    board->mType = MTabletGZQYBoardModel::kTypeScreenProportion;
+    board->mType = MTabletGZQYBoardModel::BoardType::ScreenProportion;
     board->offset_width_scale = 1;
     board->offset_height_scale = 1;
     area.setupBoardModel(board);
@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(manager->connectedDeviceWithVPID(QString::fromLatin1(kKT202)));
     }
 
-    void pen(std::uint8_t code)
+    void pen(lv::ReportCode code)
     {
         tablet->sendPenSample(Pen{code, 8000, 5000, 0, 0, 0});
         platform.scheduler().runUntilIdle();
@@ -133,8 +133,8 @@ TEST_F(DriverCoreTest, TheConnectedTabletIsTheStoresCurrentDeviceWithItsFileAndT
 TEST_F(DriverCoreTest, AHundredReportsReadTheSettingsFileAtMostOnce)
 {
     for (int i = 0; i < 50; ++i) {
-        pen(SimulatedReports::Hover);
-        pen(SimulatedReports::Touch);
+        pen(lv::ReportCode::Hover);
+        pen(lv::ReportCode::Touch);
     }
     EXPECT_FALSE(platform.eventSink().events().empty());
     EXPECT_LE(store->settingsFileCache().parseCount(), 1u);
@@ -142,10 +142,10 @@ TEST_F(DriverCoreTest, AHundredReportsReadTheSettingsFileAtMostOnce)
 
 TEST_F(DriverCoreTest, TheEraserBrushToggleTakesTurns)
 {
-    pen(SimulatedReports::Hover);
+    pen(lv::ReportCode::Hover);
     for (int press = 0; press < 4; ++press) {
-        pen(SimulatedReports::HoverLower);
-        pen(SimulatedReports::Hover);
+        pen(lv::ReportCode::HoverLower);
+        pen(lv::ReportCode::Hover);
     }
     EXPECT_EQ(keysPressed(), (std::vector{kBrushKey, kEraserKey, kBrushKey, kEraserKey}));
 }

@@ -93,7 +93,7 @@ TEST(BleDeviceAnswer, ConnectAndBaseInformation)
 {
     const auto connect = lv::BleDeviceAnswer::read(hexBytes("05 01 00 00 00 00"));
     ASSERT_TRUE(connect);
-    EXPECT_EQ(connect->command, lv::BleDeviceAnswer::kConnectCommand);
+    EXPECT_EQ(connect->command, MBLEReqCommand::Connect);
     EXPECT_EQ(connect->result, 0);
     EXPECT_FALSE(lv::BleDeviceAnswer::read(hexBytes("05 01 00 00 00")));
 
@@ -102,7 +102,7 @@ TEST(BleDeviceAnswer, ConnectAndBaseInformation)
     info[34] = 2;
     const auto base = lv::BleDeviceAnswer::read(info);
     ASSERT_TRUE(base);
-    EXPECT_EQ(base->command, lv::BleDeviceAnswer::kBaseInfoCommand);
+    EXPECT_EQ(base->command, MBLEReqCommand::BaseInfo);
     EXPECT_EQ(base->power, 0x4B);
     EXPECT_EQ(base->firmwareVersion, "1.05");
     EXPECT_EQ(base->deviceVersion, "2.00");

@@ -59,7 +59,7 @@ protected:
     void pen(std::uint8_t code, double x, double y)
     {
         MHIDTabletDataModel report;
-        report.mCode = code;
+        report.mCode = lv::ReportCode(code);
         report.mPoint_x = static_cast<std::uint16_t>(x * 10);
         report.mPoint_y = static_cast<std::uint16_t>(y * 10);
         report.mPress = 100;
@@ -96,7 +96,7 @@ protected:
                                                       std::vector<std::int64_t> modifiers, const char* name)
     {
         auto model = std::make_shared<MPrefKJJKeyModel>();
-        model->mType = type;
+        model->mType = lv::FunctionType(type);
         model->keycode = keycode;
         model->m_eventFlags_Group = std::move(modifiers);
         model->mName = QString::fromUtf8(name);

@@ -49,7 +49,7 @@ protected:
     {
         auto wheel = std::make_shared<MPrefKJJWheel>();
         wheel->mName = QString::fromUtf8(name);
-        wheel->mType = type;
+        wheel->mType = lv::WheelFunctionType(type);
         const auto direction = [value](std::int32_t keycode, const char* which) {
             auto model = std::make_shared<MPrefKJJWheelModel>();
             model->keycode = keycode;
@@ -65,7 +65,7 @@ protected:
     void keyReport(std::uint16_t keyCode, std::uint8_t code = 0xF0)
     {
         MHIDTabletDataModel report;
-        report.mCode = code;
+        report.mCode = lv::ReportCode(code);
         report.mKeyCode = keyCode;
         report.modelName = QStringLiteral("KT201");
         handler->recvKeyDataModel(report, document);
@@ -316,10 +316,10 @@ TEST_F(KeyPath, WheelSwitchedOffOrWithoutGroupsNeitherCyclesNorOpens)
 TEST_F(KeyPath, WithoutADocumentNothingHappens)
 {
     MHIDTabletDataModel report;
-    report.mCode = 0xF0;
+    report.mCode = lv::ReportCode::KeyWord;
     report.mKeyCode = 0x01;
     handler->recvKeyDataModel(report, nullptr);
-    report.mCode = 0xA1;
+    report.mCode = lv::ReportCode::Touch;
     handler->recvPenDataWithModel(report, nullptr);
     EXPECT_TRUE(takeEvents().empty());
 }

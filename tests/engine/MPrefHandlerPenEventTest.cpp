@@ -25,7 +25,7 @@ MHIDTabletDataModel sample(std::uint8_t code, double x, double y, std::uint16_t 
                            std::uint8_t tiltY = 0)
 {
     MHIDTabletDataModel data;
-    data.mCode = code;
+    data.mCode = lv::ReportCode(code);
     data.mPoint_x = static_cast<std::uint16_t>(x);
     data.mPoint_y = static_cast<std::uint16_t>(y);
     data.mPress = press;
@@ -70,7 +70,7 @@ protected:
     void drawBoard(std::int64_t degrees, Fractions f)
     {
         document.tablet_gzqy_pref->mBoardDegrees = degrees;
-        document.tablet_gzqy_pref->setupBoardModel(board(MTabletGZQYBoardModel::kTypeCustom, f));
+        document.tablet_gzqy_pref->setupBoardModel(board(MTabletGZQYBoardModel::BoardType::Custom, f));
     }
 
     std::shared_ptr<MEventPenModel> map(const MHIDTabletDataModel& data)

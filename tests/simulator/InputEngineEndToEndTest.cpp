@@ -47,11 +47,11 @@ struct InputEngineEndToEndTest : ::testing::Test, KT202Road {
 TEST_F(InputEngineEndToEndTest, StrokeOfTheTabletReachesTheDesktopInOrderAndInTime)
 {
     const auto interval = seconds(0.005);
-    tablet->playPenSamples({{SimulatedReports::Hover, 1000, 2000, 0},
-                            {SimulatedReports::Touch, 1500, 2000, 4000},
-                            {SimulatedReports::Touch, 2000, 2500, 4000},
-                            {SimulatedReports::Hover, 2000, 2500, 0},
-                            {SimulatedReports::Leave, 2000, 2500, 0}},
+    tablet->playPenSamples({{lv::ReportCode::Hover, 1000, 2000, 0},
+                            {lv::ReportCode::Touch, 1500, 2000, 4000},
+                            {lv::ReportCode::Touch, 2000, 2500, 4000},
+                            {lv::ReportCode::Hover, 2000, 2500, 0},
+                            {lv::ReportCode::Leave, 2000, 2500, 0}},
                            interval);
 
     platform.scheduler().runUntilIdle();
@@ -75,9 +75,9 @@ TEST_F(InputEngineEndToEndTest, StrokeOfTheTabletReachesTheDesktopInOrderAndInTi
 
 TEST_F(InputEngineEndToEndTest, UnpluggingMidStrokeReleasesTheButtonAndLeavesProximity)
 {
-    tablet->sendPenSample({SimulatedReports::Hover, 1000, 2000, 0});
-    tablet->sendPenSample({SimulatedReports::Touch, 1500, 2000, 4000});
-    tablet->sendPenSample({SimulatedReports::Touch, 2000, 2500, 4000});
+    tablet->sendPenSample({lv::ReportCode::Hover, 1000, 2000, 0});
+    tablet->sendPenSample({lv::ReportCode::Touch, 1500, 2000, 4000});
+    tablet->sendPenSample({lv::ReportCode::Touch, 2000, 2500, 4000});
     platform.scheduler().runUntilIdle();
     platform.eventSink().clear();
 

@@ -148,7 +148,7 @@ bool MCommonFirmwareUpgradeWC::sendToDevice(const FlashTarget& target, const QBy
 
 void MCommonFirmwareUpgradeWC::failFlash(const QString& message)
 {
-    upgradeStatus.store(kUpgradeIdle);
+    upgradeStatus.store(UpgradeStatus::Idle);
     m_stepTimeout.cancel();
     m_bootLoaderWait.cancel();
     m_torlaSender.cancel();
@@ -162,7 +162,7 @@ void MCommonFirmwareUpgradeWC::armStepTimeout(Duration after, const QString& mes
     m_stepTimeout = TimerHandle::make();
     Services::scheduler().mainQueue().asyncAfter(after, m_stepTimeout.guard([weak = weak_from_this(), message] {
         const auto self = weak.lock();
-        if (!self || self->upgradeStatus.load() == kUpgradeIdle)
+        if (!self || self->upgradeStatus.load() == UpgradeStatus::Idle)
             return;
         qWarning("firmware update: %s", qUtf8Printable(message));
         self->failFlash(message);
@@ -175,7 +175,7 @@ void MCommonFirmwareUpgradeWC::armRestartTimeout()
     m_restartWait = TimerHandle::make();
     Services::scheduler().mainQueue().asyncAfter(kRestartTimeout, m_restartWait.guard([weak = weak_from_this()] {
         const auto self = weak.lock();
-        if (!self || self->upgradeStatus.load() != kUpgradeIdle)
+        if (!self || self->upgradeStatus.load() != UpgradeStatus::Idle)
             return;
         const std::optional<FlashTarget> target = flashTarget();
         if (!target || target->device != self->m_flashDevice.lock())
@@ -209,11 +209,11 @@ void MCommonFirmwareUpgradeWC::enterBoot()
     if (!target)
         return;
     const MHIDDevice& device = *target->device;
-    if (device.mTransport == MHIDDevice::kTransportUSBBootLoader) {
+    if (device.mTransport == lv::Transport::UsbBootLoader) {
         checkFlash();
         return;
     }
-    if (device.mTransport != MHIDDevice::kTransportUSB) {
+    if (device.mTransport != lv::Transport::Usb) {
         failFlash(kUseUsb);
         return;
     }
@@ -221,7 +221,7 @@ void MCommonFirmwareUpgradeWC::enterBoot()
         checkFlash();
         return;
     }
-    upgradeStatus.store(kUpgradeEnteringBoot);
+    upgradeStatus.store(UpgradeStatus::EnteringBoot);
     armStepTimeout(kReturnTimeout, kNotReturned);
     if (isTorla(device)) {
         torlaEnterBoot();
@@ -254,15 +254,15 @@ void MCommonFirmwareUpgradeWC::checkFlash()
         return;
     updateShowStatusLab(kCheckingFlash, false);
     m_flashDevice = target->device;
-    const std::int64_t transport = target->device->mTransport;
-    if (transport == MHIDDevice::kTransportUSB) {
-        upgradeStatus.store(kUpgradeCheckingFlash);
+    const lv::Transport transport = target->device->mTransport;
+    if (transport == lv::Transport::Usb) {
+        upgradeStatus.store(UpgradeStatus::CheckingFlash);
         armStepTimeout(kAnswerTimeout, kNoAnswer);
         const auto req = MHIDInterfaceHandler::getCheckFlashReqDataWithDevice(target->device.get(),
                                                                              target->deviceRef.get());
         sendToDevice(*target, req ? &req->req_data : nullptr, req ? req->reportLength : 0, "check-flash");
-    } else if (transport == MHIDDevice::kTransportUSBBootLoader) {
-        upgradeStatus.store(kUpgradeCheckingFlash);
+    } else if (transport == lv::Transport::UsbBootLoader) {
+        upgradeStatus.store(UpgradeStatus::CheckingFlash);
         armStepTimeout(kAnswerTimeout, kNoAnswer);
         QByteArray request(kTorlaReportLength, '\0');
         request[0] = 0x01;
@@ -286,7 +286,7 @@ void MCommonFirmwareUpgradeWC::sendFirmwareInfo()
     const std::optional<FlashTarget> target = flashTargetOrEnd();
     if (!target)
         return;
-    upgradeStatus.store(kUpgradeSendingInfo);
+    upgradeStatus.store(UpgradeStatus::SendingInfo);
     armStepTimeout(kAnswerTimeout, kNoAnswer);
     const QByteArray parameter = FirmwareImage::firmwareInfoParameter(firmwareData);
     const auto req = MHIDInterfaceHandler::getFirmwareInfoReqDataWithDevice(target->device.get(),
@@ -307,11 +307,11 @@ void MCommonFirmwareUpgradeWC::sendFirmwareData()
     const std::optional<FlashTarget> target = flashTargetOrEnd();
     if (!target)
         return;
-    upgradeStatus.store(kUpgradeSendingData);
+    upgradeStatus.store(UpgradeStatus::SendingData);
     const bool last = binIndex == maxPackag - 1;
     if (last) {
         // The last answer comes in state idle and is ignored: the device restarts and the window closes.
-        upgradeStatus.store(kUpgradeIdle);
+        upgradeStatus.store(UpgradeStatus::Idle);
         m_stepTimeout.cancel();
         armRestartTimeout();
     } else {
@@ -334,7 +334,7 @@ void MCommonFirmwareUpgradeWC::sendTorlaFirmwareData()
     const std::optional<FlashTarget> target = flashTargetOrEnd();
     if (!target)
         return;
-    upgradeStatus.store(kUpgradeSendingData);
+    upgradeStatus.store(UpgradeStatus::SendingData);
     m_stepTimeout.cancel();
     m_torlaSender.cancel();
     m_torlaSender = TimerHandle::make();
@@ -353,20 +353,20 @@ void MCommonFirmwareUpgradeWC::sendTorlaPiece(std::weak_ptr<MCommonFirmwareUpgra
     const std::int64_t pieces = (file.size() + kTorlaPieceLength - 1) / kTorlaPieceLength;
     {
         const auto self = weak.lock();
-        if (!self || self->upgradeStatus.load() != kUpgradeSendingData)
+        if (!self || self->upgradeStatus.load() != UpgradeStatus::SendingData)
             return;
         self->updateShowStatusLab(progressText(self->localizedString(kSendingData), piece, pieces), false);
     }
     torlaQueue().asyncAfter(kTorlaPiecePause, sender.guard([weak, file, device, piece, pieces, sender] {
         const auto self = weak.lock();
-        if (!self || self->upgradeStatus.load() != kUpgradeSendingData)
+        if (!self || self->upgradeStatus.load() != UpgradeStatus::SendingData)
             return;
         const std::shared_ptr<MHIDDevice> target = device.lock();
         const std::vector<MHIDManager::DeviceRefPtr> refs = MHIDManager::shareInstance().deviceRefsOf(target);
         if (refs.empty() || !refs.front() || !refs.front()->getHIDDeviceRef()) {
             qWarning("firmware update: the boot loader left while the firmware was sent");
             self->onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
-                if (controller.upgradeStatus.load() == kUpgradeSendingData)
+                if (controller.upgradeStatus.load() == UpgradeStatus::SendingData)
                     controller.failFlash(kDeviceLost);
             });
             return;
@@ -382,7 +382,7 @@ void MCommonFirmwareUpgradeWC::sendTorlaPiece(std::weak_ptr<MCommonFirmwareUpgra
             qWarning("firmware update: piece %lld of %lld could not be sent (0x%08x)", qlonglong(piece),
                      qlonglong(pieces), std::uint32_t(status));
             self->onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
-                if (controller.upgradeStatus.load() == kUpgradeSendingData)
+                if (controller.upgradeStatus.load() == UpgradeStatus::SendingData)
                     controller.failFlash(kSendFailed);
             });
             return;
@@ -394,7 +394,7 @@ void MCommonFirmwareUpgradeWC::sendTorlaPiece(std::weak_ptr<MCommonFirmwareUpgra
             return;
         }
         self->onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
-            if (controller.upgradeStatus.load() == kUpgradeSendingData)
+            if (controller.upgradeStatus.load() == UpgradeStatus::SendingData)
                 controller.armStepTimeout(kAnswerTimeout, kNoAnswer);
         });
     }));
@@ -418,8 +418,8 @@ void MCommonFirmwareUpgradeWC::receiveStandardData(const QByteArray& report)
         return;
     }
     const std::uint32_t command = big32(report, 10);
-    const std::int64_t state = upgradeStatus.load();
-    if (state == kUpgradeCheckingFlash && command == kAnswerFlashCheck) {
+    const UpgradeStatus state = upgradeStatus.load();
+    if (state == UpgradeStatus::CheckingFlash && command == kAnswerFlashCheck) {
         if (report.size() < kFlashCheckAnswerLength) {
             qInfo("firmware update: flash-check answer of %lld bytes ignored", qlonglong(report.size()));
             return;
@@ -434,8 +434,8 @@ void MCommonFirmwareUpgradeWC::receiveStandardData(const QByteArray& report)
             sendFirmwareInfo();
         else
             failFlash(kFlashTooSmall);
-    } else if ((state == kUpgradeSendingInfo && command == kAnswerFirmwareInfo)
-               || (state == kUpgradeSendingData && command == kAnswerFirmwareData)) {
+    } else if ((state == UpgradeStatus::SendingInfo && command == kAnswerFirmwareInfo)
+               || (state == UpgradeStatus::SendingData && command == kAnswerFirmwareData)) {
         m_stepTimeout.cancel();
         sendFirmwareData();
     }
@@ -443,7 +443,7 @@ void MCommonFirmwareUpgradeWC::receiveStandardData(const QByteArray& report)
 
 void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const MHIDDevice& device)
 {
-    if (device.mTransport != MHIDDevice::kTransportUSBBootLoader)
+    if (device.mTransport != lv::Transport::UsbBootLoader)
         return;
     if (report.size() < 2) {
         qInfo("firmware update: boot-loader report of %lld bytes ignored", qlonglong(report.size()));
@@ -451,19 +451,19 @@ void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const 
     }
     const bool accepted = report[0] == 0x02 && report[1] == 0x01;
     const bool ended = report[0] == 0x02 && report[1] == 0x02;
-    const std::int64_t state = upgradeStatus.load();
-    if (state == kUpgradeCheckingFlash) {
+    const UpgradeStatus state = upgradeStatus.load();
+    if (state == UpgradeStatus::CheckingFlash) {
         m_stepTimeout.cancel();
         if (accepted)
             sendTorlaFirmwareData();
         else
             failFlash(kFlashTooSmall);
-    } else if (state == kUpgradeSendingData) {
+    } else if (state == UpgradeStatus::SendingData) {
         if (ended && report.size() < 3) {
             qInfo("firmware update: end report without its result ignored");
             return;
         }
-        upgradeStatus.store(kUpgradeIdle);
+        upgradeStatus.store(UpgradeStatus::Idle);
         m_stepTimeout.cancel();
         m_torlaSender.cancel();
         if (!ended) {
@@ -481,8 +481,9 @@ void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const 
 void MCommonFirmwareUpgradeWC::curDeviceChanged()
 {
     const std::shared_ptr<MHIDDevice> device = MHIDManager::shareInstance().curDevice();
-    const std::int64_t state = upgradeStatus.load();
-    if (state == kUpgradeIdle) {
+    const UpgradeStatus state = upgradeStatus.load();
+    switch (state) {
+    case UpgradeStatus::Idle: {
         if (device != m_flashDevice.lock())
             m_restartWait.cancel();
         const QString openedFor = curDevice ? curDevice->modelName : QString();
@@ -490,21 +491,25 @@ void MCommonFirmwareUpgradeWC::curDeviceChanged()
             closeWindow();
         return;
     }
-    if (state == kUpgradeEnteringBoot) {
+    case UpgradeStatus::EnteringBoot:
         if (!device)
             return;
-        if (device->mTransport == MHIDDevice::kTransportUSB) {
+        if (device->mTransport == lv::Transport::Usb) {
             m_stepTimeout.cancel();
             waitForBootLoader();
-        } else if (device->mTransport == MHIDDevice::kTransportUSBBootLoader) {
+        } else if (device->mTransport == lv::Transport::UsbBootLoader) {
             m_stepTimeout.cancel();
             checkFlash();
         }
         return;
+    case UpgradeStatus::CheckingFlash:
+    case UpgradeStatus::SendingInfo:
+    case UpgradeStatus::SendingData:
+        break;
     }
     const std::shared_ptr<MHIDDevice> flashed = m_flashDevice.lock();
     if (!device || device != flashed) {
-        qWarning("firmware update: the device left during the update (state %lld)", qlonglong(state));
+        qWarning("firmware update: the device left during the update (state %lld)", static_cast<long long>(state));
         failFlash(kDeviceLost);
     }
 }
@@ -520,7 +525,7 @@ void MCommonFirmwareUpgradeWC::waitForBootLoader()
 // and no field is read while it is written.
 void MCommonFirmwareUpgradeWC::pollBootLoader(int poll, TimerHandle wait)
 {
-    if (upgradeStatus.load() != kUpgradeEnteringBoot)
+    if (upgradeStatus.load() != UpgradeStatus::EnteringBoot)
         return;
     const std::shared_ptr<MHIDDevice> device = MHIDManager::shareInstance().curDevice();
     if (device && device->cpu != 0 && device->deviceSystem != -1) {

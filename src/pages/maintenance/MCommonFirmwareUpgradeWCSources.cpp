@@ -133,8 +133,7 @@ bool passesTransportGuard(const MCommonFirmwareUpgradeWC& controller, bool usbOn
         qWarning("firmware: no current device; the firmware source does nothing");
         return false;
     }
-    const bool refused = usbOnly ? device->mTransport != MHIDDevice::kTransportUSB
-                                 : device->mTransport == MHIDDevice::kTransportBLE;
+    const bool refused = usbOnly ? device->mTransport != lv::Transport::Usb : device->mTransport == lv::Transport::Ble;
     if (!refused)
         return true;
     Services::dialogs().showAlert({controller.localizedString(kTransportRefusal), {controller.localizedString(kOK)}},
