@@ -12,6 +12,10 @@
 #include <optional>
 #include <vector>
 
+namespace lv {
+class DeviceTransport;
+}
+
 // One tablet model: a template from the device list, or a connected tablet copied from its template
 // (through a dictionary) and then filled with what the device tells about itself.
 class MHIDDevice : public lv::Mapped<MHIDDevice> {
@@ -56,6 +60,9 @@ public:
     // Controller names by the decimal text of `cpu`.
     std::map<QString, QString> cpuType;
 
+    // What differs by transport (report ids, identification, requests, answers, flashing), picked by
+    // mTransport.
+    const lv::DeviceTransport& transport() const;
     // The name of the controller the device reported; none for a code without a name.
     std::optional<QString> getCpuName() const;
     // The product type in the first interface's product text, "... (F<number>)"; -1 when there is no

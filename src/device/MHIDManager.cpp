@@ -3,6 +3,7 @@
 #include "common/core/Bundle.h"
 #include "common/core/ObjectMapper.h"
 #include "device/DeviceMessageLog.h"
+#include "device/DeviceTransport.h"
 #include "device/LVMatchDevice.h"
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDInterfaceHandler.h"
@@ -373,7 +374,7 @@ void MHIDManager::hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, st
         if (identify)
             sendReqWhenMatchingWithDevice(aDevice, deviceRef);
         qCInfo(lvDeviceMessages).noquote() << "插入设备：" + aDevice->displayName + aDevice->mTransport_Tip;
-    } else if (aDevice->mTransport == lv::Transport::UsbBootLoader) {
+    } else if (aDevice->transport().startsInBootLoader()) {
         {
             std::lock_guard lock(m_lock);
             aDevice->deviceSystem = 0;

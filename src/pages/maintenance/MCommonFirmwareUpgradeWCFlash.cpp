@@ -1,5 +1,6 @@
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
 
+#include "device/DeviceTransport.h"
 #include "device/MHIDInterfaceHandler.h"
 #include "device/MHIDManager.h"
 #include "pages/maintenance/FirmwareImage.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 
+using lv::FlashRoute;
 using lv::platform::Duration;
 using lv::platform::Services;
 using lv::platform::TimerHandle;
@@ -209,13 +211,15 @@ void MCommonFirmwareUpgradeWC::enterBoot()
     if (!target)
         return;
     const MHIDDevice& device = *target->device;
-    if (device.mTransport == lv::Transport::UsbBootLoader) {
-        checkFlash();
-        return;
-    }
-    if (device.mTransport != lv::Transport::Usb) {
+    switch (device.transport().flashRoute()) {
+    case FlashRoute::None:
         failFlash(kUseUsb);
         return;
+    case FlashRoute::TorlaBootLoader:
+        checkFlash();
+        return;
+    case FlashRoute::VendorRequests:
+        break;
     }
     if (device.deviceSystem == 0) {
         checkFlash();
@@ -254,14 +258,16 @@ void MCommonFirmwareUpgradeWC::checkFlash()
         return;
     updateShowStatusLab(kCheckingFlash, false);
     m_flashDevice = target->device;
-    const lv::Transport transport = target->device->mTransport;
-    if (transport == lv::Transport::Usb) {
+    switch (target->device->transport().flashRoute()) {
+    case FlashRoute::VendorRequests: {
         upgradeStatus.store(UpgradeStatus::CheckingFlash);
         armStepTimeout(kAnswerTimeout, kNoAnswer);
         const auto req = MHIDInterfaceHandler::getCheckFlashReqDataWithDevice(target->device.get(),
                                                                              target->deviceRef.get());
         sendToDevice(*target, req ? &req->req_data : nullptr, req ? req->reportLength : 0, "check-flash");
-    } else if (transport == lv::Transport::UsbBootLoader) {
+        return;
+    }
+    case FlashRoute::TorlaBootLoader: {
         upgradeStatus.store(UpgradeStatus::CheckingFlash);
         armStepTimeout(kAnswerTimeout, kNoAnswer);
         QByteArray request(kTorlaReportLength, '\0');
@@ -271,8 +277,11 @@ void MCommonFirmwareUpgradeWC::checkFlash()
         for (int i = 0; i < 4; ++i)
             request[2 + i] = char((length >> (8 * i)) & 0xFF);
         sendToDevice(*target, &request, kTorlaReportLength, "flash");
-    } else {
+        return;
+    }
+    case FlashRoute::None:
         failFlash(kUseUsb);
+        return;
     }
 }
 
@@ -443,7 +452,7 @@ void MCommonFirmwareUpgradeWC::receiveStandardData(const QByteArray& report)
 
 void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const MHIDDevice& device)
 {
-    if (device.mTransport != lv::Transport::UsbBootLoader)
+    if (device.transport().flashRoute() != FlashRoute::TorlaBootLoader)
         return;
     if (report.size() < 2) {
         qInfo("firmware update: boot-loader report of %lld bytes ignored", qlonglong(report.size()));
@@ -494,12 +503,17 @@ void MCommonFirmwareUpgradeWC::curDeviceChanged()
     case UpgradeStatus::EnteringBoot:
         if (!device)
             return;
-        if (device->mTransport == lv::Transport::Usb) {
+        switch (device->transport().flashRoute()) {
+        case FlashRoute::VendorRequests:
             m_stepTimeout.cancel();
             waitForBootLoader();
-        } else if (device->mTransport == lv::Transport::UsbBootLoader) {
+            return;
+        case FlashRoute::TorlaBootLoader:
             m_stepTimeout.cancel();
             checkFlash();
+            return;
+        case FlashRoute::None:
+            return;
         }
         return;
     case UpgradeStatus::CheckingFlash:

@@ -1,5 +1,6 @@
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
 
+#include "device/DeviceTransport.h"
 #include "device/MHIDManager.h"
 #include "pages/maintenance/FirmwareChecks.h"
 #include "pages/maintenance/FirmwareImage.h"
@@ -125,7 +126,8 @@ std::map<QString, QString> penNamesOf(const MHIDDevice& device)
 }
 
 // The transport guard: true when the current device may use the source; otherwise the refusal alert
-// is shown.
+// is shown. Downloads go to any transport that can be flashed; a local file only to a tablet on USB that
+// takes the vendor's requests (a Torla boot loader does not).
 bool passesTransportGuard(const MCommonFirmwareUpgradeWC& controller, bool usbOnly)
 {
     const std::shared_ptr<MHIDDevice> device = currentDevice();
@@ -133,7 +135,8 @@ bool passesTransportGuard(const MCommonFirmwareUpgradeWC& controller, bool usbOn
         qWarning("firmware: no current device; the firmware source does nothing");
         return false;
     }
-    const bool refused = usbOnly ? device->mTransport != lv::Transport::Usb : device->mTransport == lv::Transport::Ble;
+    const lv::FlashRoute route = device->transport().flashRoute();
+    const bool refused = usbOnly ? route != lv::FlashRoute::VendorRequests : route == lv::FlashRoute::None;
     if (!refused)
         return true;
     Services::dialogs().showAlert({controller.localizedString(kTransportRefusal), {controller.localizedString(kOK)}},
