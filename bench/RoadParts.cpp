@@ -79,7 +79,7 @@ std::vector<QByteArray> strokeReports(std::uint8_t reportId)
     constexpr int kHover = 16;
     constexpr int kTouch = 224;
     for (int i = 0; i < kHover; ++i)
-        samples.push_back({SimulatedReports::Hover, std::uint16_t(8000 + 40 * i), 9000, 0, 10, 250});
+        samples.push_back({lv::ReportCode::Hover, std::uint16_t(8000 + 40 * i), 9000, 0, 10, 250});
     for (int i = 0; i < kTouch; ++i) {
         const double t = double(i) / kTouch;
         const auto x = std::uint16_t(8640 + 30000 * t);
@@ -87,11 +87,11 @@ std::vector<QByteArray> strokeReports(std::uint8_t reportId)
         const auto pressure = std::uint16_t(300 + 7000 * std::sin(3.14159 * t));
         const auto tiltX = std::uint8_t(10 + (i % 40));
         const auto tiltY = std::uint8_t(i % 2 ? 250 : 5);
-        samples.push_back({SimulatedReports::Touch, x, y, pressure, tiltX, tiltY});
+        samples.push_back({lv::ReportCode::Touch, x, y, pressure, tiltX, tiltY});
     }
     for (int i = 0; i < kHover - 1; ++i)
-        samples.push_back({SimulatedReports::Hover, std::uint16_t(38640 + 40 * i), 9000, 0, 10, 250});
-    samples.push_back({SimulatedReports::Leave, 39240, 9000, 0, 0, 0});
+        samples.push_back({lv::ReportCode::Hover, std::uint16_t(38640 + 40 * i), 9000, 0, 10, 250});
+    samples.push_back({lv::ReportCode::Leave, 39240, 9000, 0, 0, 0});
 
     std::vector<QByteArray> reports;
     for (const auto& sample : samples)
@@ -112,7 +112,7 @@ void setUpDocument(MPrefHandler& document)
     document.pen_yg_pref->mMode = MPenYGPref::kModePen;
 
     auto board = std::make_shared<MTabletGZQYBoardModel>();
-    board->mType = MTabletGZQYBoardModel::kTypeCustom;
+    board->mType = MTabletGZQYBoardModel::BoardType::Custom;
     board->offset_x_scale = 0.1;
     board->offset_y_scale = 0.1;
     board->offset_width_scale = 0.8;
@@ -136,9 +136,9 @@ void BareForwarder::forward(const QByteArray& report)
         return;
     const auto byte = [&](qsizetype at) { return at < report.size() ? std::uint8_t(report[at]) : 0; };
     const auto word = [&](qsizetype at) { return std::uint16_t(byte(at) | byte(at + 1) << 8); };
-    const std::uint8_t code = byte(1);
-    const bool leaving = code == SimulatedReports::Leave;
-    const bool touching = code == SimulatedReports::Touch;
+    const auto code = lv::ReportCode(byte(1));
+    const bool leaving = code == lv::ReportCode::Leave;
+    const bool touching = code == lv::ReportCode::Touch;
 
     std::size_t count = 0;
     const auto add = [&](std::uint16_t type, std::uint16_t eventCode, std::int32_t value) {

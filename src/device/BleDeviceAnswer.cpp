@@ -26,9 +26,9 @@ std::optional<BleDeviceAnswer> BleDeviceAnswer::read(QByteArrayView report)
     }
     auto byte = [&](qsizetype at) { return std::uint8_t(report[at]); };
     BleDeviceAnswer answer;
-    answer.command = byte(1);
+    answer.command = MBLEReqCommand(byte(1));
     answer.result = byte(5);
-    if (answer.command != kBaseInfoCommand)
+    if (answer.command != MBLEReqCommand::BaseInfo)
         return answer;
     if (report.size() < kBaseInfoLength) {
         static lv::platform::RateLimitedLog shortBaseInfo(lvDevice, "short Bluetooth LE base information");

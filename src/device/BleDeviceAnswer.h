@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/MBLEReq.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -13,10 +15,8 @@ namespace lv {
 //   base information: 8 battery level, 9-10 firmware major and minor, 11-12 hardware major and
 //   minor, 33 controller code, 34 pen type code
 struct BleDeviceAnswer {
-    static constexpr std::uint8_t kConnectCommand = 1;
-    static constexpr std::uint8_t kBaseInfoCommand = 3;
-
-    std::uint8_t command = 0;
+    // A command not named there is kept as it is.
+    MBLEReqCommand command{};
     std::uint8_t result = 0;
     // Filled for a base-information answer.
     std::int32_t power = -1;

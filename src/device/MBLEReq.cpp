@@ -46,7 +46,7 @@ std::uint8_t MBLEReq_GetVerifyCode(QByteArrayView bytes)
 void MBLEReq_SetConnectHW(std::span<std::uint8_t, 8> out, const std::array<std::uint8_t, 2>& payload)
 {
     out[0] = MBLEReq_GetReportID();
-    putCommonParam(out.data() + 1, MBLE_Req_GetCommonParam(kMBLEReqConnectCommand, std::uint16_t(payload.size())));
+    putCommonParam(out.data() + 1, MBLE_Req_GetCommonParam(std::uint8_t(MBLEReqCommand::Connect), std::uint16_t(payload.size())));
     out[5] = payload[0];
     out[6] = payload[1];
     out[7] = MBLEReq_GetVerifyCode(QByteArrayView(reinterpret_cast<const char*>(out.data() + 1), 6));

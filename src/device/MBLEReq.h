@@ -16,8 +16,11 @@
 //   5      n payload bytes
 //   5+n    exclusive-or of bytes 1 to 4 + n
 
-inline constexpr std::uint8_t kMBLEReqConnectCommand = 0x01;
-inline constexpr std::uint8_t kMBLEReqBaseInfoCommand = 0x03;
+// The commands of the requests and of the device's answers to them (byte 1 of both).
+enum class MBLEReqCommand : std::uint8_t {
+    Connect = 0x01,
+    BaseInfo = 0x03,
+};
 // The output report id that carries the packets.
 inline constexpr std::int64_t kMBLEReqOutputReportID = 6;
 

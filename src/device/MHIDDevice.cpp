@@ -1,5 +1,7 @@
 #include "device/MHIDDevice.h"
 
+#include "device/DeviceTransport.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -64,6 +66,11 @@ const lv::FieldTable& MHIDDevice::fields()
                                             .add("connectRecCMD", &MHIDDevice::connectRecCMD)
                                             .add("screenName", &MHIDDevice::screenName);
     return table;
+}
+
+const lv::DeviceTransport& MHIDDevice::transport() const
+{
+    return lv::DeviceTransport::forKind(mTransport);
 }
 
 std::optional<QString> MHIDDevice::getCpuName() const

@@ -2,6 +2,7 @@
 
 #include "common/core/ObjectMapper.h"
 #include "device/MHIDDeviceRef.h"
+#include "device/Transport.h"
 
 #include <QString>
 
@@ -11,14 +12,14 @@
 #include <optional>
 #include <vector>
 
+namespace lv {
+class DeviceTransport;
+}
+
 // One tablet model: a template from the device list, or a connected tablet copied from its template
 // (through a dictionary) and then filled with what the device tells about itself.
 class MHIDDevice : public lv::Mapped<MHIDDevice> {
 public:
-    static constexpr std::int64_t kTransportUSB = 0;
-    static constexpr std::int64_t kTransportBLE = 1;
-    static constexpr std::int64_t kTransportUSBBootLoader = 2;
-
     MHIDDevice();
     static const lv::FieldTable& fields();
 
@@ -31,8 +32,7 @@ public:
     QString displayName;
     // Selects the command variant of the status and cpu/pen requests.
     bool tilt = false;
-    // kTransportUSB, kTransportBLE or kTransportUSBBootLoader.
-    std::int64_t mTransport = kTransportUSB;
+    lv::Transport mTransport = lv::Transport::Usb;
     // The transport label shown after the device name.
     QString mTransport_Tip;
     // The connect request is the old-style one (connectCMD).
@@ -60,6 +60,9 @@ public:
     // Controller names by the decimal text of `cpu`.
     std::map<QString, QString> cpuType;
 
+    // What differs by transport (report ids, identification, requests, answers, flashing), picked by
+    // mTransport.
+    const lv::DeviceTransport& transport() const;
     // The name of the controller the device reported; none for a code without a name.
     std::optional<QString> getCpuName() const;
     // The product type in the first interface's product text, "... (F<number>)"; -1 when there is no

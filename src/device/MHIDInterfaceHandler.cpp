@@ -1,6 +1,7 @@
 #include "device/MHIDInterfaceHandler.h"
 
 #include "device/DeviceLog.h"
+#include "device/DeviceTransport.h"
 #include "device/MHIDDevice.h"
 #include "device/MHIDDeviceRef.h"
 #include "device/MHIDInterfaceDefine.h"
@@ -25,9 +26,9 @@ bool MHIDInterfaceHandler::hasBoth(const MHIDDevice* device, const MHIDDeviceRef
 MHIDInterfaceHandler::Req MHIDInterfaceHandler::getStatusReqDataWithDevice(const MHIDDevice* device,
                                                                            const MHIDDeviceRef* deviceRef)
 {
-    if (!hasBoth(device, deviceRef, "status") || device->mTransport != MHIDDevice::kTransportUSB)
+    if (!hasBoth(device, deviceRef, "status"))
         return nullptr;
-    return getCommonStatusReqData_USBWithReportLength(deviceRef->reportLength, device->tilt);
+    return device->transport().statusRequest(*device, *deviceRef);
 }
 
 MHIDInterfaceHandler::Req MHIDInterfaceHandler::get3111StatusReqDataWithDevice(const MHIDDevice* device,
@@ -57,20 +58,7 @@ MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonConnectReqDataWithDevic
 {
     if (!hasBoth(device, deviceRef, "connect"))
         return nullptr;
-    switch (device->mTransport) {
-    case MHIDDevice::kTransportBLE:
-        return getCommonConnectReqData_BLE2();
-    case MHIDDevice::kTransportUSB:
-        if (!device->isOldConnect)
-            return getCommonConnectReqData_USBWithReportLength(deviceRef->reportLength);
-        if (!device->connectCMD) {
-            qCWarning(lvDevice, "%s connects the old way but has no connectCMD", qUtf8Printable(device->vpID));
-            return nullptr;
-        }
-        return eightByteConnect(deviceRef->reportLength, std::uint32_t(*device->connectCMD));
-    default:
-        return nullptr;
-    }
+    return device->transport().connectRequest(*device, *deviceRef);
 }
 
 MHIDInterfaceHandler::Req MHIDInterfaceHandler::getEnterBootReqDataWithDevice(const MHIDDevice* device,

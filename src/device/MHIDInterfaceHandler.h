@@ -43,14 +43,15 @@ public:
 
     // Requests by device: the interface's report length, the device's tilt flag. Each gives none when
     // the device or the interface is missing.
-    // None unless the device's transport is USB.
+    // The device's transport's status request: none but over USB.
     static Req getStatusReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef);
     static Req get3111StatusReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef);
     // The USB form, whatever the transport.
     static Req getCpuPenReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef);
     static Req getConnectReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef);
-    // Bluetooth LE: its connect request; USB: the old-style connect (connectCMD, 8 bytes sent) when the
-    // device connects the old way, else the connect packet; any other transport: none.
+    // The device's transport's connect request: Bluetooth LE its connect packet; USB the old-style connect
+    // (connectCMD, 8 bytes sent) when the device connects the old way, else the connect packet; any other
+    // transport none.
     static Req getCommonConnectReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef);
     static Req getEnterBootReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef);
     static Req getCheckFlashReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef);
@@ -62,13 +63,14 @@ public:
     // bytes 8-9, 10-11 and 12-13; none, with a log line, for a report too short to hold them.
     static std::optional<MUSBCmdCode> getCommonCmdCodeByParsingData(QByteArrayView data);
 
+    // The code little-endian in bytes 0-3, zeros up to the report length (at least 8 bytes in all);
+    // 8 bytes are sent.
+    static Req eightByteConnect(std::int64_t reportLength, std::uint32_t code);
+
 private:
     // Whether a packet of that size can go out whole with the report length; logs the refusal.
     static bool packetFits(std::size_t packetSize, std::int64_t reportLength, const char* request);
     static Req packetWithoutPayload(std::int64_t reportLength, MUSBCmdCode cmd, const char* request);
     static Req packetWithPayload(std::int64_t reportLength, MUSBCmdCode cmd, QByteArrayView par, const char* request);
-    // The code little-endian in bytes 0-3, zeros up to the report length (at least 8 bytes in all);
-    // 8 bytes are sent.
-    static Req eightByteConnect(std::int64_t reportLength, std::uint32_t code);
     static bool hasBoth(const MHIDDevice* device, const MHIDDeviceRef* deviceRef, const char* request);
 };

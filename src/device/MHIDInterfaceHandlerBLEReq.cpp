@@ -14,7 +14,7 @@ MHIDInterfaceHandler::Req blePacketRequest(QByteArray packet)
 MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonConnectReqData_BLE2()
 {
     static constexpr char kPayload[] = {0x01, 0x03};
-    return blePacketRequest(*MBLEReq_GetPacket(kMBLEReqConnectCommand, QByteArrayView(kPayload, 2)));
+    return blePacketRequest(*MBLEReq_GetPacket(std::uint8_t(MBLEReqCommand::Connect), QByteArrayView(kPayload, 2)));
 }
 
 MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonConnectReqData_BLE()
@@ -26,5 +26,5 @@ MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonConnectReqData_BLE()
 
 MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonBaseInfoReqData_BLE()
 {
-    return blePacketRequest(*MBLEReq_GetPacket(kMBLEReqBaseInfoCommand, {}));
+    return blePacketRequest(*MBLEReq_GetPacket(std::uint8_t(MBLEReqCommand::BaseInfo), {}));
 }

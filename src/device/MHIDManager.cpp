@@ -4,6 +4,7 @@
 #include "common/core/ObjectMapper.h"
 #include "device/DeviceLog.h"
 #include "device/DeviceMessageLog.h"
+#include "device/DeviceTransport.h"
 #include "device/LVMatchDevice.h"
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDInterfaceHandler.h"
@@ -372,7 +373,7 @@ void MHIDManager::hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, st
         if (identify)
             sendReqWhenMatchingWithDevice(aDevice, deviceRef);
         qCInfo(lvDeviceMessages).noquote() << "插入设备：" + aDevice->displayName + aDevice->mTransport_Tip;
-    } else if (aDevice->mTransport == MHIDDevice::kTransportUSBBootLoader) {
+    } else if (aDevice->transport().startsInBootLoader()) {
         {
             std::lock_guard lock(m_lock);
             aDevice->deviceSystem = 0;

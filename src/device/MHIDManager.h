@@ -10,6 +10,7 @@
 #include "device/MHIDInterfaceReq.h"
 #include "device/MHIDTabletDataModel.h"
 #include "platform/LifeToken.h"
+#include "platform/Clock.h"
 #include "platform/Scheduler.h"
 
 #include <QByteArray>
@@ -21,7 +22,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
+
+namespace lv {
+class DeviceTransport;
+}
 
 // The process-wide registry of connected tablets: matches the device list's tablets, keeps their
 // interfaces, chooses the current device, identifies it, routes every input report and carries the
@@ -90,14 +96,12 @@ public:
                     std::int32_t pup, const lv::Array& usagePairs) override;
     void hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, std::int32_t result,
                     const QString& vpID) override;
-    // MHIDDeviceRefDelegate: the report routing by the device's transport.
+    // MHIDDeviceRefDelegate: the report routing. The device's transport says where the report goes
+    // (the updater's hook, the connect acknowledgement, the calibration hook and the parser, the answer
+    // handling, or nowhere); a transport number the device list does not define drops every report.
     void deviceRef(const DeviceRefPtr& deviceRef, const DevicePtr& aDevice, const QByteArray& data,
                    std::uint32_t reportID, std::uint32_t type) override;
 
-    void commonUSBRecvData(const QByteArray& data, std::uint32_t reportID, std::uint32_t type,
-                           const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
-    void commonBLERecvData(const QByteArray& data, std::uint32_t reportID, std::uint32_t type,
-                           const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
     // `data`: the report without its id byte.
     void commonParserTabletData(QByteArrayView data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
 
@@ -142,12 +146,15 @@ private:
 
     // Sends on the interface while it is connected; a gone device or interface gives NoDevice.
     std::int32_t sendReq(const ReqPtr& req, const DevicePtr& device, const DeviceRefPtr& deviceRef);
-    void sendBleIdentification(const ReqPtr& req, const DevicePtr& device, const DeviceRefPtr& deviceRef,
-                               bool second);
+    // The identification request of a transport that waits before it; sent once more after
+    // `repeatAfter` when one is given.
+    void sendDelayedIdentification(const ReqPtr& req, const DevicePtr& device, const DeviceRefPtr& deviceRef,
+                                   std::optional<lv::platform::Duration> repeatAfter);
     void retryStep(lv::platform::TimerHandle loop);
     void notifyCurDeviceObservers();
-    void handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
-    void handleBleAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
+    // A device answer, read by the transport it came over.
+    void handleAnswer(const lv::DeviceTransport& transport, const QByteArray& data, const DeviceRefPtr& deviceRef,
+                      const DevicePtr& aDevice);
 
     const std::unique_ptr<LVHIDHandler> m_hidHandler;
     mutable std::recursive_mutex m_lock;

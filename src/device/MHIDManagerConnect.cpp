@@ -3,26 +3,21 @@
 #include "device/BleDeviceAnswer.h"
 #include "device/DeviceLog.h"
 #include "device/DeviceMessageLog.h"
+#include "device/DeviceTransport.h"
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDInterfaceDefine.h"
 #include "device/MHIDInterfaceHandler.h"
 #include "device/MHIDTabletDataParser.h"
-#include "device/UsbDeviceAnswer.h"
 #include "platform/Hid.h"
 #include "platform/Services.h"
 
-#include <QtEndian>
-
+using lv::DeviceAnswer;
+using lv::ReportRoute;
 using lv::platform::Services;
 using lv::platform::whileAlive;
 
 namespace {
 
-constexpr std::uint8_t kUsbAnswerReportId = 0xFC;
-constexpr std::uint8_t kBleAnswerReportId = 5;
-constexpr std::uint8_t kBlePenReportId = 4;
-constexpr lv::platform::Duration kBleFirstSendDelay = lv::platform::seconds(3.0);
-constexpr lv::platform::Duration kBleSecondSendDelay = lv::platform::seconds(1.0);
 constexpr lv::platform::Duration kFirstRetryDelay = lv::platform::seconds(3.0);
 constexpr lv::platform::Duration kRetryInterval = lv::platform::seconds(1.0);
 constexpr std::int32_t kMaxRetries = 4;
@@ -83,13 +78,13 @@ void MHIDManager::sendReqWhenMatchingWithDevice(const DevicePtr& device, const D
     if (!device || !deviceRef)
         return;
     bool onlyConnect = false;
-    std::int64_t transport = 0;
+    const lv::DeviceTransport* transport = nullptr;
     bool hasProductType = false;
     {
         std::lock_guard lock(m_lock);
         deviceRef->hadConnect = false;
         onlyConnect = device->onlyConnect;
-        transport = device->mTransport;
+        transport = &device->transport();
         hasProductType = device->getDeviceProductType_F() != -1;
     }
     if (onlyConnect) {
@@ -110,10 +105,11 @@ void MHIDManager::sendReqWhenMatchingWithDevice(const DevicePtr& device, const D
     } else {
         req = MHIDInterfaceHandler::getCpuPenReqDataWithDevice(device.get(), deviceRef.get());
     }
-    if (transport == MHIDDevice::kTransportBLE) {
+    if (const std::optional<lv::DelayedIdentification> delayed = transport->delayedIdentification()) {
+        const lv::platform::Duration repeatAfter = delayed->repeatAfter;
         Services::scheduler().mainQueue().asyncAfter(
-            kBleFirstSendDelay, whileAlive(m_life.weak(this), [req, device, deviceRef](MHIDManager& self) {
-                self.sendBleIdentification(req, device, deviceRef, false);
+            delayed->first, whileAlive(m_life.weak(this), [req, device, deviceRef, repeatAfter](MHIDManager& self) {
+                self.sendDelayedIdentification(req, device, deviceRef, repeatAfter);
             }));
         return;
     }
@@ -121,22 +117,22 @@ void MHIDManager::sendReqWhenMatchingWithDevice(const DevicePtr& device, const D
     sendReq(req, device, deviceRef);
 }
 
-// The second send follows a second later as its own task, so the main queue keeps running between.
-void MHIDManager::sendBleIdentification(const ReqPtr& req, const DevicePtr& device, const DeviceRefPtr& deviceRef,
-                                        bool second)
+// The repeat follows as its own task, so the main queue keeps running between.
+void MHIDManager::sendDelayedIdentification(const ReqPtr& req, const DevicePtr& device, const DeviceRefPtr& deviceRef,
+                                            std::optional<lv::platform::Duration> repeatAfter)
 {
     {
         std::lock_guard lock(m_lock);
         if (!isConnectedLocked(device, deviceRef))
             return;
     }
-    if (!second)
+    if (repeatAfter)
         setLastReq(req);
     sendReq(req, device, deviceRef);
-    if (!second) {
+    if (repeatAfter) {
         Services::scheduler().mainQueue().asyncAfter(
-            kBleSecondSendDelay, whileAlive(m_life.weak(this), [req, device, deviceRef](MHIDManager& self) {
-                self.sendBleIdentification(req, device, deviceRef, true);
+            *repeatAfter, whileAlive(m_life.weak(this), [req, device, deviceRef](MHIDManager& self) {
+                self.sendDelayedIdentification(req, device, deviceRef, std::nullopt);
             }));
     }
 }
@@ -192,65 +188,47 @@ void MHIDManager::retryStep(lv::platform::TimerHandle loop)
 void MHIDManager::deviceRef(const DeviceRefPtr& deviceRef, const DevicePtr& aDevice, const QByteArray& data,
                             std::uint32_t reportID, std::uint32_t type)
 {
+    Q_UNUSED(type);
     if (!aDevice || !deviceRef)
         return;
-    std::int64_t transport = 0;
+    const lv::DeviceTransport* transport = nullptr;
+    ReportRoute route = ReportRoute::Dropped;
+    DeviceReportBlock hook;
     {
         std::lock_guard lock(m_lock);
-        transport = aDevice->mTransport;
-    }
-    if (transport == MHIDDevice::kTransportUSB || transport == MHIDDevice::kTransportUSBBootLoader)
-        commonUSBRecvData(data, reportID, type, deviceRef, aDevice);
-    else if (transport == MHIDDevice::kTransportBLE)
-        commonBLERecvData(data, reportID, type, deviceRef, aDevice);
-}
-
-void MHIDManager::commonUSBRecvData(const QByteArray& data, std::uint32_t reportID, std::uint32_t type,
-                                    const DeviceRefPtr& deviceRef, const DevicePtr& aDevice)
-{
-    Q_UNUSED(type);
-    DeviceReportBlock upgrade;
-    DeviceReportBlock calibration;
-    bool bootLoader = false;
-    {
-        std::lock_guard lock(m_lock);
-        bootLoader = aDevice->deviceSystem == 0;
-        if (bootLoader) {
-            upgrade = m_upgradeDeviceReceiveDataBlock;
-        } else {
-            if (!deviceRef->hadConnect && data.size() >= 5 && std::uint8_t(data[0]) == 2 && aDevice->connectCMD
-                && aDevice->connectRecCMD) {
-                const auto ack = qFromLittleEndian<std::int32_t>(data.constData() + 1);
-                if (ack == std::int32_t(*aDevice->connectRecCMD)) {
-                    deviceRef->hadConnect = true;
-                    return;
-                }
-            }
-            calibration = m_calibrationReceiveDataBlock;
+        transport = &aDevice->transport();
+        const bool oldStyle = aDevice->connectCMD && aDevice->connectRecCMD;
+        route = transport->routeOf({reportID, data, aDevice->deviceSystem, deviceRef->hadConnect,
+                                    oldStyle ? aDevice->connectRecCMD : std::nullopt});
+        switch (route) {
+        case ReportRoute::Updater: hook = m_upgradeDeviceReceiveDataBlock; break;
+        case ReportRoute::SampleForCalibration: hook = m_calibrationReceiveDataBlock; break;
+        case ReportRoute::ConnectAcknowledgement: deviceRef->hadConnect = true; break;
+        case ReportRoute::Dropped:
+        case ReportRoute::Sample:
+        case ReportRoute::Answer: break;
         }
     }
-    if (bootLoader) {
-        if (upgrade)
-            upgrade(aDevice, data);
+    switch (route) {
+    case ReportRoute::Dropped:
+    case ReportRoute::ConnectAcknowledgement:
+        return;
+    case ReportRoute::Updater:
+        if (hook)
+            hook(aDevice, data);
+        return;
+    case ReportRoute::SampleForCalibration:
+        if (hook)
+            hook(aDevice, data);
+        commonParserTabletData(withoutReportId(data), deviceRef, aDevice);
+        return;
+    case ReportRoute::Sample:
+        commonParserTabletData(withoutReportId(data), deviceRef, aDevice);
+        return;
+    case ReportRoute::Answer:
+        handleAnswer(*transport, data, deviceRef, aDevice);
         return;
     }
-    if (reportID == 2 || reportID == 9) {
-        if (calibration)
-            calibration(aDevice, data);
-        commonParserTabletData(withoutReportId(data), deviceRef, aDevice);
-    } else if (reportID == kUsbAnswerReportId) {
-        handleUsbAnswer(data, deviceRef, aDevice);
-    }
-}
-
-void MHIDManager::commonBLERecvData(const QByteArray& data, std::uint32_t reportID, std::uint32_t type,
-                                    const DeviceRefPtr& deviceRef, const DevicePtr& aDevice)
-{
-    Q_UNUSED(type);
-    if (reportID == kBlePenReportId)
-        commonParserTabletData(withoutReportId(data), deviceRef, aDevice);
-    else if (reportID == kBleAnswerReportId)
-        handleBleAnswer(data, deviceRef, aDevice);
 }
 
 void MHIDManager::commonParserTabletData(QByteArrayView data, const DeviceRefPtr& deviceRef,
@@ -262,30 +240,36 @@ void MHIDManager::commonParserTabletData(QByteArrayView data, const DeviceRefPtr
         MHIDEventBridge::postRecvTabletDataModelNoti(std::move(model));
 }
 
-void MHIDManager::handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice)
+void MHIDManager::handleAnswer(const lv::DeviceTransport& transport, const QByteArray& data,
+                               const DeviceRefPtr& deviceRef, const DevicePtr& aDevice)
 {
-    const std::optional<lv::UsbDeviceAnswer> answer = lv::UsbDeviceAnswer::read(data);
-    if (!answer)
-        return;
-    if (MUSBReq_CmdCodeIsEqualTo(answer->cmd, MUSBReq_RessetSystem_CmdCode())) {
-        const std::int32_t result = answer->result;
-        Services::scheduler().mainQueue().async([result] { MHIDEventBridge::postResetSystemNoti(result); });
-        return;
-    }
-    if (answer->result != 0)
-        return;
     bool tilt = false;
     {
         std::lock_guard lock(m_lock);
         tilt = aDevice->tilt;
     }
-    if (MUSBReq_CmdCodeIsEqualTo(answer->cmd, MUSBReq_SetConnectHW_CmdCode())) {
+    const std::optional<DeviceAnswer> answer = transport.readAnswer(data, tilt);
+    if (!answer)
+        return;
+    // The reset's result is told whatever it is; every other answer counts only when it succeeded.
+    if (answer->kind != DeviceAnswer::Kind::ResetSystem && answer->result != 0)
+        return;
+    switch (answer->kind) {
+    case DeviceAnswer::Kind::ResetSystem: {
+        const std::int32_t result = answer->result;
+        Services::scheduler().mainQueue().async([result] { MHIDEventBridge::postResetSystemNoti(result); });
+        return;
+    }
+    case DeviceAnswer::Kind::Connected:
         {
             std::lock_guard lock(m_lock);
             deviceRef->hadConnect = true;
         }
         qCInfo(lvDevice, "%s connected", qPrintable(aDevice->vpID));
-    } else if (MUSBReq_CmdCodeIsEqualTo(answer->cmd, MUSBReq_GetStatus_CmdCode(tilt))) {
+        if (const ReqPtr next = transport.requestAfterConnect())
+            sendReq(next, aDevice, deviceRef);
+        return;
+    case DeviceAnswer::Kind::Status: {
         const bool hardwareKnown = !answer->deviceVersion.isEmpty();
         bool tellUnknownHardware = false;
         {
@@ -310,7 +294,9 @@ void MHIDManager::handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& de
         } else {
             Services::scheduler().mainQueue().async([] { MHIDEventBridge::postRecvTabletBootlaoderNoti(); });
         }
-    } else if (MUSBReq_CmdCodeIsEqualTo(answer->cmd, MUSBReq_GetCpuPen_CmdCode(tilt))) {
+        return;
+    }
+    case DeviceAnswer::Kind::CpuPen:
         {
             std::lock_guard lock(m_lock);
             aDevice->cpu = answer->cpu;
@@ -318,22 +304,8 @@ void MHIDManager::handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& de
         }
         qCInfo(lvDevice, "%s has chip %d, pen %d", qPrintable(aDevice->vpID), answer->cpu, answer->pen);
         sendReq(MHIDInterfaceHandler::getStatusReqDataWithDevice(aDevice.get(), deviceRef.get()), aDevice, deviceRef);
-    }
-}
-
-void MHIDManager::handleBleAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice)
-{
-    const std::optional<lv::BleDeviceAnswer> answer = lv::BleDeviceAnswer::read(data);
-    if (!answer || answer->result != 0)
         return;
-    if (answer->command == lv::BleDeviceAnswer::kConnectCommand) {
-        {
-            std::lock_guard lock(m_lock);
-            deviceRef->hadConnect = true;
-        }
-        qCInfo(lvDevice, "%s connected", qPrintable(aDevice->vpID));
-        sendReq(MHIDInterfaceHandler::getCommonBaseInfoReqData_BLE(), aDevice, deviceRef);
-    } else if (answer->command == lv::BleDeviceAnswer::kBaseInfoCommand) {
+    case DeviceAnswer::Kind::BaseInfo:
         {
             std::lock_guard lock(m_lock);
             aDevice->power = answer->power;
@@ -345,5 +317,6 @@ void MHIDManager::handleBleAnswer(const QByteArray& data, const DeviceRefPtr& de
         qCInfo(lvDevice, "%s battery %d, firmware %s, hardware %s, chip %d, pen %d", qPrintable(aDevice->vpID),
                answer->power, qPrintable(answer->firmwareVersion), qPrintable(answer->deviceVersion), answer->cpu,
                answer->pen);
+        return;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/ReportCode.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,7 +11,7 @@ class MHIDTabletDataModel {
 public:
     QString vpID;
     QString modelName;
-    std::uint8_t mCode = 0;
+    lv::ReportCode mCode{};
     std::uint16_t mKeyCode = 0;
     std::uint16_t mPoint_x = 0;
     std::uint16_t mPoint_y = 0;

@@ -9,10 +9,8 @@
 
 namespace {
 
-// The bytes each kind of report must hold, code included.
-constexpr qsizetype kKeyReportLength = 3;
-constexpr qsizetype kKeyByteReportLength = 4;
-constexpr qsizetype kPenSampleLength = 7;
+// How a report is laid out after its code.
+enum class Layout { KeyWord, KeyByte, PenSample };
 
 std::uint16_t littleEndian16(QByteArrayView data, std::size_t at)
 {
@@ -24,13 +22,32 @@ std::uint8_t byteAt(QByteArrayView data, std::size_t at)
     return std::uint8_t(MHIDData::getNumFromData(data, MHIDRange{at, 1}));
 }
 
-qsizetype neededLength(std::uint8_t code)
+// A code not named is read as a pen sample too: what it means is the input engine's business.
+Layout layoutOf(lv::ReportCode code)
 {
     switch (code) {
-    case MHIDTabletDataParser::kKeyReportCode: return kKeyReportLength;
-    case MHIDTabletDataParser::kKeyByteReportCode: return kKeyByteReportLength;
-    default: return kPenSampleLength;
+    case lv::ReportCode::KeyWord: return Layout::KeyWord;
+    case lv::ReportCode::KeyByte: return Layout::KeyByte;
+    case lv::ReportCode::Hover:
+    case lv::ReportCode::Touch:
+    case lv::ReportCode::HoverLower:
+    case lv::ReportCode::TouchLower:
+    case lv::ReportCode::HoverUpper:
+    case lv::ReportCode::TouchUpper:
+    case lv::ReportCode::Leave: break;
     }
+    return Layout::PenSample;
+}
+
+// The bytes a report must hold, code included; a pen sample's tilt bytes may be missing.
+qsizetype neededLength(Layout layout)
+{
+    switch (layout) {
+    case Layout::KeyWord: return 3;
+    case Layout::KeyByte: return 4;
+    case Layout::PenSample: break;
+    }
+    return 7;
 }
 
 } // namespace
@@ -52,12 +69,13 @@ bool MHIDTabletDataParser::parseTabletDataModel(QByteArrayView data, const MHIDD
             qCWarning(lvDevice, "empty tablet report dropped");
         return false;
     }
-    const auto code = std::uint8_t(data[0]);
-    if (data.size() < neededLength(code)) {
+    const auto code = lv::ReportCode(data[0]);
+    const Layout layout = layoutOf(code);
+    if (data.size() < neededLength(layout)) {
         static lv::platform::RateLimitedLog shortReports(lvDevice, "short tablet reports");
         if (shortReports.admit()) {
-            qCWarning(lvDevice, "tablet report code 0x%02x needs %lld bytes, got %lld; dropped", code,
-                      qlonglong(neededLength(code)), qlonglong(data.size()));
+            qCWarning(lvDevice, "tablet report code 0x%02x needs %lld bytes, got %lld; dropped", std::uint8_t(code),
+                      qlonglong(neededLength(layout)), qlonglong(data.size()));
         }
         return false;
     }
@@ -67,20 +85,19 @@ bool MHIDTabletDataParser::parseTabletDataModel(QByteArrayView data, const MHIDD
         model.vpID = aDevice->vpID;
     }
     model.mCode = code;
-    switch (code) {
-    case kKeyReportCode:
+    switch (layout) {
+    case Layout::KeyWord:
         model.mKeyCode = littleEndian16(data, 1);
-        break;
-    case kKeyByteReportCode:
+        return true;
+    case Layout::KeyByte:
         model.mKeyCode = byteAt(data, 3);
-        break;
-    default:
-        model.mPoint_x = littleEndian16(data, 1);
-        model.mPoint_y = littleEndian16(data, 3);
-        model.mPress = littleEndian16(data, 5);
-        model.mTilt_x = byteAt(data, 7);
-        model.mTilt_y = byteAt(data, 8);
-        break;
+        return true;
+    case Layout::PenSample: break;
     }
+    model.mPoint_x = littleEndian16(data, 1);
+    model.mPoint_y = littleEndian16(data, 3);
+    model.mPress = littleEndian16(data, 5);
+    model.mTilt_x = byteAt(data, 7);
+    model.mTilt_y = byteAt(data, 8);
     return true;
 }

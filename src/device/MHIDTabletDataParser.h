@@ -16,9 +16,6 @@ class MHIDDeviceRef;
 //   0x42   3 key code
 class MHIDTabletDataParser {
 public:
-    static constexpr std::uint8_t kKeyReportCode = 0xF0;
-    static constexpr std::uint8_t kKeyByteReportCode = 0x42;
-
     // A new model with the device's model code and key; none, with a log line, when the report is too
     // short for its fields (a pen sample's tilt bytes may be missing and read 0). The interface is not
     // read.

@@ -17,24 +17,12 @@
 #include <optional>
 #include <vector>
 
+using lv::FunctionType;
+using lv::PenPhase;
+using lv::ReportCode;
 using lv::platform::Services;
 
 namespace {
-
-bool isHoverCode(std::uint8_t code)
-{
-    return code == MEventHandler::kHover || code == MEventHandler::kHoverLower || code == MEventHandler::kHoverUpper;
-}
-
-bool isTouchCode(std::uint8_t code)
-{
-    return code == MEventHandler::kTouch || code == MEventHandler::kTouchLower || code == MEventHandler::kTouchUpper;
-}
-
-bool isAway(const std::shared_ptr<MEventPenModel>& penModel)
-{
-    return !penModel || penModel->mType == MEventHandler::kLeave;
-}
 
 // A report handed to an engine and waiting for its turn on the main queue, with the engine it goes to.
 struct HandedOver {
@@ -79,7 +67,7 @@ void handOver(std::uint32_t sequence)
         return;
     lv::platform::callIfAlive(report->handler, [&report](MEventHandler& handler) {
         const MHIDTabletDataModel& model = *report->model;
-        if (model.mCode == MEventHandler::kKeyReport || model.mCode == MEventHandler::kKeyReportAlt)
+        if (model.mCode == ReportCode::KeyWord || model.mCode == ReportCode::KeyByte)
             handler.recvKeyDataModel(model, report->prefHandler);
         else
             handler.recvPenDataWithModel(model, report->prefHandler);
@@ -141,8 +129,9 @@ void MEventHandler::recvDataWithModel(std::shared_ptr<const MHIDTabletDataModel>
 void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
                                          const std::shared_ptr<MPrefHandler>& prefHandler)
 {
-    const std::uint8_t code = model.mCode;
-    if (!isHoverCode(code) && !isTouchCode(code) && code != kLeave)
+    const ReportCode code = model.mCode;
+    const std::optional<PenPhase> phase = lv::penPhaseOfCode(code);
+    if (!phase)
         return;
     const auto& screens = m_store.mScreenObserver();
     std::shared_ptr<MEventPenModel> penModel;
@@ -154,7 +143,7 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
     if (!penModel) {
         // Leaving, or lifting, where the area does not reach must not leave a button or key held
         // until the pen comes back.
-        if (code == kLeave || (isHoverCode(code) && lastPenModel && isTouchCode(lastPenModel->mType)))
+        if (*phase == PenPhase::Away || (*phase == PenPhase::Hovering && m_penPhase == PenPhase::Touching))
             leaveAtLastPosition();
         return;
     }
@@ -162,37 +151,46 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
 
     const MPrefHandlerHIDTabletData lookup(*prefHandler);
     switch (code) {
-    case kHover:
+    case ReportCode::Hover:
         checkLastPenEventModel();
         penMoveWithPenModel(penModel);
         break;
-    case kTouch:
+    case ReportCode::Touch:
         checkLastPenEventModel();
         penDragWithPenModel(penModel);
         break;
-    case kHoverLower:
-    case kTouchLower:
-    case kHoverUpper:
-    case kTouchUpper: {
-        const bool lower = code == kHoverLower || code == kTouchLower;
+    case ReportCode::HoverLower:
+    case ReportCode::TouchLower:
+    case ReportCode::HoverUpper:
+    case ReportCode::TouchUpper: {
+        const bool lower = code == ReportCode::HoverLower || code == ReportCode::TouchLower;
         const auto keyModel = lower ? lookup.getPenDownKeyModel() : lookup.getPenUpKeyModel();
         penKeyWithPenKeyModel(keyModel, penModel);
         if (!keyModel || needPostPenModelWithPenCode(code, keyModel->mType)) {
-            if (isTouchCode(code))
+            if (*phase == PenPhase::Touching)
                 penDragWithPenModel(penModel);
             else
                 penMoveWithPenModel(penModel);
         }
         break;
     }
-    case kLeave:
+    case ReportCode::Leave:
         checkLastPenEventModel();
         penOutWithPenModel(penModel);
         break;
-    default:
+    case ReportCode::KeyWord:
+    case ReportCode::KeyByte:
         break;
     }
-    lastPenModel = penModel;
+    acceptPenSample(penModel);
+}
+
+// The phase follows the code of every accepted sample, also where the function of a pen button held
+// its move or drag step back.
+void MEventHandler::acceptPenSample(std::shared_ptr<MEventPenModel> sample)
+{
+    m_penPhase = lv::penPhaseOfCode(sample->mType).value_or(PenPhase::Away);
+    lastPenModel = std::move(sample);
 }
 
 void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler)
@@ -216,47 +214,61 @@ void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, const MP
 
 void MEventHandler::leaveAtLastPosition()
 {
-    if (isAway(lastPenModel))
+    if (m_penPhase == PenPhase::Away || !lastPenModel)
         return;
     auto leaving = std::make_shared<MEventPenModel>(*lastPenModel);
-    leaving->mType = kLeave;
+    leaving->mType = ReportCode::Leave;
     leaving->mPress = 0;
     checkLastPenEventModel();
     penOutWithPenModel(leaving);
-    lastPenModel = leaving;
+    acceptPenSample(std::move(leaving));
 }
 
 void MEventHandler::penMoveWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)
 {
-    if (isAway(lastPenModel))
+    switch (m_penPhase) {
+    case PenPhase::Away:
         postTabletProximityEventWithPenModel(*penModel, true);
-    else if (isHoverCode(lastPenModel->mType))
+        break;
+    case PenPhase::Hovering:
         postMouseEventWithPenModel(penModel, lv::platform::EventType::kMouseMoved);
-    else if (isTouchCode(lastPenModel->mType))
+        break;
+    case PenPhase::Touching:
         postMouseEventWithPenModel(penModel, lv::platform::EventType::kLeftMouseUp);
+        break;
+    }
 }
 
 // A touch straight after leaving (the hover samples were outside the area or never came) enters
 // proximity and presses first, so the desktop sees a whole stroke.
 void MEventHandler::penDragWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)
 {
-    if (isAway(lastPenModel)) {
+    switch (m_penPhase) {
+    case PenPhase::Away:
         postTabletProximityEventWithPenModel(*penModel, true);
         postMouseEventWithPenModel(penModel, lv::platform::EventType::kLeftMouseDown);
-    } else if (isHoverCode(lastPenModel->mType)) {
+        break;
+    case PenPhase::Hovering:
         postMouseEventWithPenModel(penModel, lv::platform::EventType::kLeftMouseDown);
-    } else if (isTouchCode(lastPenModel->mType)) {
+        break;
+    case PenPhase::Touching:
         postMouseEventWithPenModel(penModel, lv::platform::EventType::kLeftMouseDragged);
+        break;
     }
 }
 
 void MEventHandler::penOutWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)
 {
-    if (lastPenModel && isHoverCode(lastPenModel->mType)) {
+    switch (m_penPhase) {
+    case PenPhase::Away:
+        break;
+    case PenPhase::Hovering:
         postTabletProximityEventWithPenModel(*penModel, false);
-    } else if (lastPenModel && isTouchCode(lastPenModel->mType)) {
+        break;
+    case PenPhase::Touching:
         postMouseEventWithPenModel(penModel, lv::platform::EventType::kLeftMouseUp);
         postTabletProximityEventWithPenModel(*penModel, false);
+        break;
     }
     mouseModeStartPenModel.reset();
     mouseModeEnterPenModel.reset();
@@ -274,41 +286,41 @@ void MEventHandler::runPenKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& k
                                       const std::shared_ptr<MEventPenModel>& penModel)
 {
     switch (keyModel->mType) {
-    case kTypeKey:
-    case kTypeKeyAlt:
+    case FunctionType::Key:
+    case FunctionType::KeyAlt:
         postPenKJJKeyEventWithEventModel(keyModel, true);
         hudShowToast(toastText(keyModel->mName));
         break;
-    case kTypeOpen:
+    case FunctionType::Open:
         if (keyModel->appPath && !keyModel->appPath->isEmpty()) {
             openAPPWithPath(*keyModel->appPath);
             hudShowToast(toastText(keyModel->mName));
             lastPenEventModel = keyModel;
         }
         break;
-    case kTypeEraserToggle:
+    case FunctionType::EraserToggle:
         toggleEraser(keyModel);
         break;
-    case kTypeDoubleClick:
+    case FunctionType::DoubleClick:
         postMouseLeftDoubleClickEventWithPenModel(penModel);
         lastPenEventModel = keyModel;
         break;
-    case kTypeRightClick:
+    case FunctionType::RightClick:
         postMouseEventWithEventType(lv::platform::EventType::kRightMouseDown, lv::platform::kRightButton, penModel);
         lastPenEventModel = keyModel;
         break;
-    case kTypeMiddleClick:
+    case FunctionType::MiddleClick:
         postMouseEventWithEventType(lv::platform::EventType::kOtherMouseDown, lv::platform::kMiddleButton, penModel);
         lastPenEventModel = keyModel;
         break;
-    case kTypeScroll:
+    case FunctionType::Scroll:
         postScrollWheelEventWithOffset(-5);
         lastPenEventModel = keyModel;
         break;
-    case kTypeNone:
+    case FunctionType::None:
         lastPenEventModel = keyModel;
         break;
-    default:
+    case FunctionType::MovementWithheld:
         break;
     }
 }
@@ -336,11 +348,11 @@ void MEventHandler::checkLastPenEventModel()
 {
     if (lastPenEventModel && needSetPenKeyUpWithKeyType(lastPenEventModel->mType)) {
         switch (lastPenEventModel->mType) {
-        case kTypeMiddleClick:
+        case FunctionType::MiddleClick:
             postMouseEventWithEventType(lv::platform::EventType::kOtherMouseUp, lv::platform::kMiddleButton,
                                         lastPenModel);
             break;
-        case kTypeRightClick:
+        case FunctionType::RightClick:
             postMouseEventWithEventType(lv::platform::EventType::kRightMouseUp, lv::platform::kRightButton,
                                         lastPenModel);
             break;
@@ -352,16 +364,38 @@ void MEventHandler::checkLastPenEventModel()
     lastPenEventModel.reset();
 }
 
-bool MEventHandler::needSetPenKeyUpWithKeyType(std::int64_t type)
+bool MEventHandler::needSetPenKeyUpWithKeyType(FunctionType type)
 {
-    return type != kTypeOpen && type != kTypeDoubleClick && type != kTypeScroll && type != kTypeNone;
+    switch (type) {
+    case FunctionType::Open:
+    case FunctionType::DoubleClick:
+    case FunctionType::Scroll:
+    case FunctionType::None: return false;
+    case FunctionType::Key:
+    case FunctionType::KeyAlt:
+    case FunctionType::EraserToggle:
+    case FunctionType::MovementWithheld:
+    case FunctionType::RightClick:
+    case FunctionType::MiddleClick: break;
+    }
+    return true;
 }
 
-bool MEventHandler::needPostPenModelWithPenCode(std::uint8_t, std::int64_t type)
+bool MEventHandler::needPostPenModelWithPenCode(ReportCode, FunctionType type)
 {
-    constexpr std::int64_t kTypeUnused = 20;
-    return type != kTypeOpen && type != kTypeEraserToggle && type != kTypeUnused && type != kTypeDoubleClick
-        && type != kTypeRightClick && type != kTypeMiddleClick && type != kTypeScroll;
+    switch (type) {
+    case FunctionType::Open:
+    case FunctionType::EraserToggle:
+    case FunctionType::MovementWithheld:
+    case FunctionType::DoubleClick:
+    case FunctionType::RightClick:
+    case FunctionType::MiddleClick:
+    case FunctionType::Scroll: return false;
+    case FunctionType::Key:
+    case FunctionType::KeyAlt:
+    case FunctionType::None: break;
+    }
+    return true;
 }
 
 QString MEventHandler::toastText(const std::optional<QString>& name) const

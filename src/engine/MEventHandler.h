@@ -4,10 +4,12 @@
 #include "common/core/LVNotification.h"
 #include "common/core/SharedObjectPool.h"
 #include "engine/MEventPenModel.h"
+#include "engine/PenPhase.h"
 #include "platform/Clock.h"
 #include "platform/EventSink.h"
 #include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
+#include "prefs/FunctionType.h"
 #include "prefs/MPrefKJJWheelModel.h"
 #include "prefs/MPrefEventModel.h"
 #include "prefs/MPrefKJJKeyModel.h"
@@ -30,29 +32,6 @@ class MPrefHandler;
 // and toasts its settings ask for. One per settings store, on the main thread only.
 class MEventHandler : public LVObserver, public lv::PrefEventHandler {
 public:
-    // Pen report codes.
-    static constexpr std::uint8_t kHover = 0xA0;
-    static constexpr std::uint8_t kTouch = 0xA1;
-    static constexpr std::uint8_t kHoverLower = 0xA2;
-    static constexpr std::uint8_t kTouchLower = 0xA3;
-    static constexpr std::uint8_t kHoverUpper = 0xA4;
-    static constexpr std::uint8_t kTouchUpper = 0xA5;
-    static constexpr std::uint8_t kLeave = 0xC0;
-    // Key report codes.
-    static constexpr std::uint8_t kKeyReport = 0xF0;
-    static constexpr std::uint8_t kKeyReportAlt = 0x42;
-
-    // Pen-button and key function types.
-    static constexpr std::int64_t kTypeKey = 0;
-    static constexpr std::int64_t kTypeOpen = 1;
-    static constexpr std::int64_t kTypeKeyAlt = 2;
-    static constexpr std::int64_t kTypeEraserToggle = 10;
-    static constexpr std::int64_t kTypeDoubleClick = 21;
-    static constexpr std::int64_t kTypeRightClick = 22;
-    static constexpr std::int64_t kTypeMiddleClick = 23;
-    static constexpr std::int64_t kTypeScroll = 24;
-    static constexpr std::int64_t kTypeNone = 101;
-
     // Subscribes to the parsed reports for the store's life (the store owns this handler) and lets go
     // of everything held whenever the manager's current device changes (the one that fed the engine was
     // removed or another was chosen). The manager and the global settings must outlive this handler.
@@ -82,8 +61,8 @@ public:
     void penKeyWithPenKeyModel(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
                                const std::shared_ptr<MEventPenModel>& penModel);
     void checkLastPenEventModel();
-    static bool needSetPenKeyUpWithKeyType(std::int64_t type);
-    static bool needPostPenModelWithPenCode(std::uint8_t code, std::int64_t type);
+    static bool needSetPenKeyUpWithKeyType(lv::FunctionType type);
+    static bool needPostPenModelWithPenCode(lv::ReportCode code, lv::FunctionType type);
     // Hands the text to the toast presenter in a later turn, unless toasts are switched off.
     void hudShowToast(const QString& text);
 
@@ -107,6 +86,8 @@ public:
     void closeKeyFunctionView();
     // The pointer in event space.
     QPointF getMouseLocationByFlippedY() const;
+    // Where the last accepted sample put the pen.
+    lv::PenPhase penPhase() const { return m_penPhase; }
 
     // Texts shown to the user go through this: the strings table of the interface language.
     std::function<QString(const QString&)> localizedString = LVLocalizedString;
@@ -127,6 +108,9 @@ private:
     bool isTrusted();
     void post(const lv::platform::SyntheticEvent& event);
     void applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler);
+    // The one place the pen's phase changes: the sample becomes lastPenModel, and the pen takes the
+    // phase its code names.
+    void acceptPenSample(std::shared_ptr<MEventPenModel> sample);
     void leaveAtLastPosition();
     void postKeyEvent(const MPrefEventModel& eventModel, bool keyDown);
     // The pen-button step's own work once a function is known to act.
@@ -142,6 +126,7 @@ private:
     MPrefManager& m_store;
     MHIDManager& m_devices;
     const MPrefGlobalSetting& m_global;
+    lv::PenPhase m_penPhase = lv::PenPhase::Away;
     std::optional<bool> m_trusted;
     lv::platform::TimerHandle m_openKeyFunctionViewTimer;
     int m_devicesObserverToken = 0;

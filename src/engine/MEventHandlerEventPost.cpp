@@ -181,7 +181,7 @@ void MEventHandler::postMouseEventWithPenModel(const std::shared_ptr<MEventPenMo
 
 void MEventHandler::postMouseLeftDoubleClickEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)
 {
-    postMouseLeftDoubleClickEventWithMouseCursorPosition(penModel && penModel->mType != kLeave
+    postMouseLeftDoubleClickEventWithMouseCursorPosition(penModel && penModel->mType != lv::ReportCode::Leave
                                                              ? penModel->mPoint
                                                              : getMouseLocationByFlippedY());
 }
@@ -207,7 +207,7 @@ void MEventHandler::postMouseEventWithEventType(std::uint32_t eventType, std::in
                                                 const std::shared_ptr<MEventPenModel>& penModel)
 {
     postMouseEventWithEventType(eventType, mouseButton,
-                                penModel && penModel->mType != kLeave ? penModel->mPoint
+                                penModel && penModel->mType != lv::ReportCode::Leave ? penModel->mPoint
                                                                       : getMouseLocationByFlippedY());
 }
 

@@ -5,6 +5,8 @@
 #include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefHandler.h"
 
+using lv::FunctionType;
+using lv::WheelFunctionType;
 using lv::platform::Services;
 using lv::platform::whileAlive;
 
@@ -14,7 +16,6 @@ constexpr std::uint16_t kAllReleased = 0;
 constexpr std::uint16_t kWheelKey = 0x308;
 constexpr std::uint16_t kWheelOneWay = 0x108;
 constexpr std::uint16_t kWheelOtherWay = 0x208;
-constexpr std::int64_t kWheelTypeScroll = 1;
 constexpr double kKeyFunctionViewDelay = 3.0;
 // The name of the function that brings this application's own window forward.
 const QString kShowDriver = QStringLiteral("显示驱动");
@@ -68,10 +69,30 @@ bool MEventHandler::needSetLastEventModelKeyUp() const
 {
     if (!lastEventModel)
         return false;
-    if (const auto key = std::dynamic_pointer_cast<MPrefKJJKeyModel>(lastEventModel))
-        return key->mType != kTypeOpen && key->mType != kTypeDoubleClick && key->mType != kTypeNone;
-    if (const auto wheel = std::dynamic_pointer_cast<MPrefKJJWheelModel>(lastEventModel))
-        return wheel->mType != kWheelTypeScroll && wheel->mType != kTypeNone;
+    if (const auto key = std::dynamic_pointer_cast<MPrefKJJKeyModel>(lastEventModel)) {
+        switch (key->mType) {
+        case FunctionType::Open:
+        case FunctionType::DoubleClick:
+        case FunctionType::None: return false;
+        case FunctionType::Key:
+        case FunctionType::KeyAlt:
+        case FunctionType::EraserToggle:
+        case FunctionType::MovementWithheld:
+        case FunctionType::RightClick:
+        case FunctionType::MiddleClick:
+        case FunctionType::Scroll: break;
+        }
+        return true;
+    }
+    if (const auto wheel = std::dynamic_pointer_cast<MPrefKJJWheelModel>(lastEventModel)) {
+        switch (wheel->mType) {
+        case WheelFunctionType::Scroll:
+        case WheelFunctionType::None: return false;
+        case WheelFunctionType::Key:
+        case WheelFunctionType::KeyAlt: break;
+        }
+        return true;
+    }
     return true;
 }
 
@@ -89,13 +110,13 @@ void MEventHandler::runKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyM
     if (!keyModel)
         return;
     switch (keyModel->mType) {
-    case kTypeKey:
-    case kTypeKeyAlt:
+    case FunctionType::Key:
+    case FunctionType::KeyAlt:
         releaseLastEventModel();
         postKJJKeyEventWithEventModel(keyModel, true);
         hudShowToast(toastText(keyModel->mName));
         break;
-    case kTypeOpen:
+    case FunctionType::Open:
         if (!keyModel->appPath && keyModel->mName == kShowDriver) {
             windowActiveWithBundleID(LVAppInfo::appBundleIdentifier());
         } else if (keyModel->appPath && !keyModel->appPath->isEmpty()) {
@@ -103,17 +124,22 @@ void MEventHandler::runKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyM
             hudShowToast(toastText(keyModel->mName));
         }
         break;
-    case kTypeDoubleClick:
+    case FunctionType::DoubleClick:
         releaseLastEventModel();
         postMouseLeftDoubleClickEventWithPenModel(lastPenModel);
         hudShowToast(toastText(keyModel->mName));
         lastEventModel = keyModel;
         break;
-    case kTypeNone:
+    case FunctionType::None:
         releaseLastEventModel();
         lastEventModel = keyModel;
         break;
-    default:
+    // Pen-button functions: an express key does nothing with them.
+    case FunctionType::EraserToggle:
+    case FunctionType::MovementWithheld:
+    case FunctionType::RightClick:
+    case FunctionType::MiddleClick:
+    case FunctionType::Scroll:
         break;
     }
 }
@@ -123,20 +149,18 @@ void MEventHandler::runWheelFunction(const std::shared_ptr<MPrefKJJWheelModel>& 
     if (!wheelModel)
         return;
     switch (wheelModel->mType) {
-    case kTypeKey:
-    case kTypeKeyAlt:
+    case WheelFunctionType::Key:
+    case WheelFunctionType::KeyAlt:
         releaseLastEventModel();
         postKJJKeyEventWithEventModel(wheelModel, true);
         hudShowToast(toastText(wheelModel->mName));
         break;
-    case kWheelTypeScroll:
+    case WheelFunctionType::Scroll:
         postScrollWheelEventWithOffset(wheelModel->mValue);
         hudShowToast(toastText(wheelModel->mName));
         break;
-    case kTypeNone:
+    case WheelFunctionType::None:
         hudShowToast(toastText(wheelModel->mName));
-        break;
-    default:
         break;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/ReportCode.h"
+
 #include <QPointF>
 
 #include <cstdint>
@@ -8,7 +10,8 @@
 // down), how hard it presses (0 to 1, after the curve) and how it leans (-1 to 1 on each axis).
 class MEventPenModel {
 public:
-    std::uint8_t mType = 0;
+    // The report code of the sample.
+    lv::ReportCode mType{};
     QPointF mPoint;
     double mPress = 0;
     double mTilt_x = 0;

@@ -5,6 +5,7 @@
 #include "common/core/LVScreenObserver.h"
 #include "engine/EngineLog.h"
 #include "platform/RateLimitedLog.h"
+#include "engine/PenPhase.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/MTabletGZQYBoardModel.h"
 
@@ -21,9 +22,11 @@ bool holds(const QRectF& rect, QPointF point)
         && rect.y() <= point.y() && point.y() < rect.y() + rect.height();
 }
 
-bool isHovering(std::uint8_t code)
+// A pen in range or leaving presses nothing, whatever the report says.
+bool pressesNothing(lv::ReportCode code)
 {
-    return code == 0xA0 || code == 0xA2 || code == 0xA4 || code == MPrefHandlerPenEvent::kCodeLeave;
+    const std::optional<lv::PenPhase> phase = lv::penPhaseOfCode(code);
+    return phase == lv::PenPhase::Hovering || phase == lv::PenPhase::Away;
 }
 
 double limited(double value, double low, double high) { return std::clamp(value, low, high); }
@@ -64,7 +67,7 @@ bool MPrefHandlerPenEvent::transformDataModel(const MHIDTabletDataModel& data, M
             qCWarning(lvEngine) << "work area or displays give no finite point, pen sample dropped";
         return false;
     }
-    model.mPress = isHovering(data.mCode) ? 0.0 : getPressWithDataPress(data.mPress);
+    model.mPress = pressesNothing(data.mCode) ? 0.0 : getPressWithDataPress(data.mPress);
     const auto& info = m_prefHandler.tabletInfo_pref;
     if (info && !info->noSupportTilt) {
         const QPointF tilt = getTiltXYWithDataTiltX(data.mTilt_x, data.mTilt_y);

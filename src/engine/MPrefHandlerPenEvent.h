@@ -17,8 +17,6 @@ class MPrefHandler;
 // tilt with its sign rule and rotation. Reads the document and the observer's displays; changes neither.
 class MPrefHandlerPenEvent {
 public:
-    static constexpr std::uint8_t kCodeLeave = 0xC0;
-
     MPrefHandlerPenEvent(const MPrefHandler& prefHandler, const LVScreenObserver& screens);
 
     // The mapped sample; none when the raw point lies outside the tablet-side work area, or when the

@@ -86,7 +86,7 @@ void MPrefHandler::refreshBoardGZQYScaleForScreenBoardType(const LVScreenObserve
     std::vector<std::pair<QString, std::shared_ptr<MTabletGZQYBoardModel>>> refitted;
     for (const auto& [key, value] : *tablet_gzqy_pref->rotateDegrees_board_dict) {
         std::shared_ptr<MTabletGZQYBoardModel> model = lv::objectWithValue<MTabletGZQYBoardModel>(value);
-        if (!model || model->mType != MTabletGZQYBoardModel::kTypeScreenProportion)
+        if (!model || model->mType != MTabletGZQYBoardModel::BoardType::ScreenProportion)
             continue;
         if (const lv::Result<void> refit = gzqyScaleChangedForModel(*model, key.toLongLong(), screens); !refit) {
             qCInfo(lvPrefs).noquote() << refit.error() << "(rotation" << key << "kept)";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prefs/FunctionType.h"
 #include "prefs/MPrefEventModel.h"
 
 // The function of one express key or pen button.
@@ -7,8 +8,8 @@ class MPrefKJJKeyModel : public lv::Mapped<MPrefKJJKeyModel, MPrefEventModel> {
 public:
     static const lv::FieldTable& fields();
 
-    // What the input engine does: shortcut, open, click, toggle... (the function types).
-    std::int64_t mType = 0;
+    // What the input engine does: shortcut, open, click, toggle...
+    lv::FunctionType mType = lv::FunctionType::Key;
     // What a function of type 1 opens: an application, a file or an address.
     std::optional<QString> appPath;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/ObjectMapper.h"
+#include "prefs/FunctionType.h"
 #include "prefs/MPrefKJJWheelModel.h"
 
 #include <QString>
@@ -15,8 +16,8 @@ public:
 
     // Localisation key of the text the toast shows when the group becomes active.
     std::optional<QString> mName;
-    // The group's function type, copied into the turned direction's model before it is used.
-    std::int64_t mType = 0;
+    // Copied into the turned direction's model before it is used.
+    lv::WheelFunctionType mType = lv::WheelFunctionType::Key;
     // Wheel key code 0x108.
     std::shared_ptr<MPrefKJJWheelModel> leftWheel;
     // Wheel key code 0x208.

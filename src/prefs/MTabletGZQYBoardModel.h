@@ -8,14 +8,18 @@
 // rotation, origin at the bottom-left.
 class MTabletGZQYBoardModel : public lv::Mapped<MTabletGZQYBoardModel> {
 public:
-    // Follows the shape of the screen area and is refitted when the displays change.
-    static constexpr std::int64_t kTypeScreenProportion = 0;
-    // Keeps what the user drew.
-    static constexpr std::int64_t kTypeCustom = 1;
+    // Settings files store the number; one this version does not name is kept as it is and the area
+    // is then never refitted.
+    enum class BoardType : std::int64_t {
+        // Follows the shape of the screen area and is refitted when the displays change.
+        ScreenProportion = 0,
+        // Keeps what the user drew.
+        Custom = 1,
+    };
 
     static const lv::FieldTable& fields();
 
-    std::int64_t mType = kTypeScreenProportion;
+    BoardType mType = BoardType::ScreenProportion;
     double offset_x_scale = 0;
     double offset_width_scale = 0;
     double offset_y_scale = 0;

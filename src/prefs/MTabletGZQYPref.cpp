@@ -161,13 +161,13 @@ void MTabletGZQYPref::setupBoardModel(const std::shared_ptr<MTabletGZQYBoardMode
     rotateDegrees_board_dict->insert_or_assign(key, lv::Value(model->toDictionary()));
 }
 
-std::optional<QString> MTabletGZQYPref::getTextWithBoardType(std::int64_t type)
+std::optional<QString> MTabletGZQYPref::getTextWithBoardType(MTabletGZQYBoardModel::BoardType type)
 {
     switch (type) {
-    case MTabletGZQYBoardModel::kTypeScreenProportion: return LVLocalizedString(QStringLiteral("屏幕比例"));
-    case MTabletGZQYBoardModel::kTypeCustom: return LVLocalizedString(QStringLiteral("自定义"));
-    default: return std::nullopt;
+    case MTabletGZQYBoardModel::BoardType::ScreenProportion: return LVLocalizedString(QStringLiteral("屏幕比例"));
+    case MTabletGZQYBoardModel::BoardType::Custom: return LVLocalizedString(QStringLiteral("自定义"));
     }
+    return std::nullopt;
 }
 
 QString MTabletGZQYPref::getTextWithBoardDegrees(std::int64_t degrees)

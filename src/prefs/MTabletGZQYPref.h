@@ -75,7 +75,7 @@ public:
     void setupBoardModel(const std::shared_ptr<MTabletGZQYBoardModel>& model, const QString& key);
 
     // The localised name of a tablet-area type; none for an unknown type.
-    static std::optional<QString> getTextWithBoardType(std::int64_t type);
+    static std::optional<QString> getTextWithBoardType(MTabletGZQYBoardModel::BoardType type);
     // "90°" for 90.
     static QString getTextWithBoardDegrees(std::int64_t degrees);
 

@@ -16,7 +16,7 @@ QByteArray SimulatedReports::penReport(std::uint8_t reportId, const PenSample& s
 {
     QByteArray report(kInputReportLength, '\0');
     report[0] = char(reportId);
-    report[1] = char(sample.code);
+    report[1] = char(std::uint8_t(sample.code));
     putLittle16(report, 2, sample.x);
     putLittle16(report, 4, sample.y);
     putLittle16(report, 6, sample.pressure);

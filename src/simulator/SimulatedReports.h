@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/ReportCode.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -8,16 +10,6 @@
 // Input reports a tablet sends, byte by byte.
 class SimulatedReports {
 public:
-    // Pen report codes: in range or touching, with no, the lower or the upper button; leaving.
-    enum PenCode : std::uint8_t {
-        Hover = 0xA0,
-        Touch = 0xA1,
-        HoverLower = 0xA2,
-        TouchLower = 0xA3,
-        HoverUpper = 0xA4,
-        TouchUpper = 0xA5,
-        Leave = 0xC0,
-    };
     enum class KeyForm : std::uint8_t { Word = 0xF0, Byte = 0x42 };
     // Key codes of the wheel, in the word form.
     static constexpr std::uint16_t kWheelKey = 0x308;
@@ -25,7 +17,7 @@ public:
     static constexpr std::uint16_t kWheelOtherWay = 0x208;
 
     struct PenSample {
-        std::uint8_t code = Hover;
+        lv::ReportCode code = lv::ReportCode::Hover;
         std::uint16_t x = 0;
         std::uint16_t y = 0;
         std::uint16_t pressure = 0;

@@ -1,5 +1,6 @@
 #include "simulator/SimulatedTabletProfile.h"
 
+#include "device/DeviceTransport.h"
 #include "device/MHIDDevice.h"
 #include "device/MHIDDeviceRef.h"
 #include "platform/fake/FakeHid.h"
@@ -12,8 +13,7 @@ SimulatedTabletProfile SimulatedTabletProfile::fromTemplate(const MHIDDevice& de
     profile.product = device.displayName;
     if (productType)
         profile.product += QStringLiteral(" (F%1)").arg(*productType);
-    profile.transport = device.mTransport == MHIDDevice::kTransportBLE ? lv::platform::HidTransport::Bluetooth
-                                                                       : lv::platform::HidTransport::Usb;
+    profile.transport = device.transport().bus();
     if (device.isOldConnect && device.connectCMD) {
         profile.connectCMD = std::uint32_t(*device.connectCMD);
         profile.connectRecCMD = std::uint32_t(device.connectRecCMD.value_or(0));

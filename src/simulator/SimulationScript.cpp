@@ -9,12 +9,11 @@ using lv::platform::whileAlive;
 namespace {
 
 using Step = SimulationScript::Step;
-using Reports = SimulatedReports;
 
 // Tilt bytes are signed degrees.
 constexpr std::uint8_t degrees(int value) { return std::uint8_t(value); }
 
-Step pen(std::uint8_t code, std::uint16_t x, std::uint16_t y, std::uint16_t pressure, int tiltX, int tiltY,
+Step pen(lv::ReportCode code, std::uint16_t x, std::uint16_t y, std::uint16_t pressure, int tiltX, int tiltY,
          lv::platform::Duration then = SimulationScript::kSampleInterval)
 {
     return {Step::Kind::Pen, {code, x, y, pressure, degrees(tiltX), degrees(tiltY)}, 0, then};
@@ -28,19 +27,19 @@ std::vector<Step> SimulationScript::round()
 {
     return {
         // In range, hovering towards the start of the line.
-        pen(Reports::Hover, 8000, 6000, 0, 0, 0),
-        pen(Reports::Hover, 9000, 6500, 0, 0, 0),
+        pen(lv::ReportCode::Hover, 8000, 6000, 0, 0, 0),
+        pen(lv::ReportCode::Hover, 9000, 6500, 0, 0, 0),
         // Down, then a drag down to the right, pressing harder and then lighter, leaning over and back.
-        pen(Reports::Touch, 10000, 7000, 1000, 10, 0),
-        pen(Reports::Touch, 12000, 7500, 2000, 15, 5),
-        pen(Reports::Touch, 14000, 8000, 3000, 20, 10),
-        pen(Reports::Touch, 16000, 8500, 4000, 20, 10),
-        pen(Reports::Touch, 18000, 9000, 3000, 15, 5),
-        pen(Reports::Touch, 20000, 9500, 2000, 10, 0),
-        pen(Reports::Touch, 22000, 10000, 1000, 5, -5),
+        pen(lv::ReportCode::Touch, 10000, 7000, 1000, 10, 0),
+        pen(lv::ReportCode::Touch, 12000, 7500, 2000, 15, 5),
+        pen(lv::ReportCode::Touch, 14000, 8000, 3000, 20, 10),
+        pen(lv::ReportCode::Touch, 16000, 8500, 4000, 20, 10),
+        pen(lv::ReportCode::Touch, 18000, 9000, 3000, 15, 5),
+        pen(lv::ReportCode::Touch, 20000, 9500, 2000, 10, 0),
+        pen(lv::ReportCode::Touch, 22000, 10000, 1000, 5, -5),
         // Lifted, then out of range.
-        pen(Reports::Hover, 22000, 10000, 0, 5, -5),
-        pen(Reports::Leave, 22000, 10000, 0, 0, 0, kBeforeKey),
+        pen(lv::ReportCode::Hover, 22000, 10000, 0, 5, -5),
+        pen(lv::ReportCode::Leave, 22000, 10000, 0, 0, 0, kBeforeKey),
         // The first express key pressed and released.
         keys(0x01, kKeyHeld),
         keys(0x00, kPause),

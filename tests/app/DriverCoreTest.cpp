@@ -49,7 +49,7 @@ void writeChangedSettingsFile()
     area.mDisplayID_str = QString::fromLatin1(MTabletGZQYPref::kAllScreenID);
     area.mBoardDegrees = 0;
     auto board = std::make_shared<MTabletGZQYBoardModel>();
-    board->mType = MTabletGZQYBoardModel::kTypeScreenProportion;
+    board->mType = MTabletGZQYBoardModel::BoardType::ScreenProportion;
     board->offset_width_scale = 1;
     board->offset_height_scale = 1;
     area.setupBoardModel(board);

@@ -140,9 +140,9 @@ std::optional<Press> buttonPressOf(const std::shared_ptr<MPrefKJJKeyModel>& func
     if (!function)
         return Press{{moved(at)}, {moved(at)}};
     switch (function->mType) {
-    case MEventHandler::kTypeRightClick:
+    case lv::FunctionType::RightClick:
         return Press{{rightDown(at)}, {rightUp(at), moved(at)}};
-    case MEventHandler::kTypeMiddleClick:
+    case lv::FunctionType::MiddleClick:
         return Press{{middleDown(at)}, {middleUp(at), moved(at)}};
     default:
         return std::nullopt;
@@ -151,11 +151,11 @@ std::optional<Press> buttonPressOf(const std::shared_ptr<MPrefKJJKeyModel>& func
 
 // A wheel direction's function under its group's type: a keyboard function goes down at the turn and up
 // at the release that follows; a scroll scrolls by its value and nothing follows.
-std::optional<Press> wheelTurnOf(const MPrefKJJWheelModel& function, std::int64_t groupType)
+std::optional<Press> wheelTurnOf(const MPrefKJJWheelModel& function, lv::WheelFunctionType groupType)
 {
-    if (groupType == MEventHandler::kTypeKey)
+    if (groupType == lv::WheelFunctionType::Key)
         return keyPressOf(function);
-    if (groupType == kWheelTypeScroll)
+    if (groupType == lv::WheelFunctionType::Scroll)
         return Press{{scroll(function.mValue)}, {}};
     return std::nullopt;
 }
@@ -257,8 +257,10 @@ TEST_P(PenButtonRoad, EachSideButtonRunsItsDefaultFunction)
     const QPointF spot = raw(0.5, 0.5);
     const std::optional<Press> lower = buttonPressOf(profile->downKey, at(spot));
     const std::optional<Press> upper = buttonPressOf(profile->upKey, at(spot));
-    ASSERT_TRUE(lower) << "no expectation written for the lower button's function type " << profile->downKey->mType;
-    ASSERT_TRUE(upper) << "no expectation written for the upper button's function type " << profile->upKey->mType;
+    ASSERT_TRUE(lower) << "no expectation written for the lower button's function type "
+                       << static_cast<std::int64_t>(profile->downKey->mType);
+    ASSERT_TRUE(upper) << "no expectation written for the upper button's function type "
+                       << static_cast<std::int64_t>(profile->upKey->mType);
     hover(spot);
     takeEvents();
 
@@ -286,7 +288,8 @@ TEST_P(ExpressKeyRoad, EachKeyRunsItsDefaultFunction)
     for (std::size_t index = 0; index < keys.size(); ++index) {
         const MPrefKJJKeyModel& function = *keys[index];
         SCOPED_TRACE("key " + std::to_string(index + 1) + ", " + function.mName.value_or(QString()).toStdString());
-        ASSERT_EQ(function.mType, MEventHandler::kTypeKey) << "no expectation written for this function type";
+        ASSERT_EQ(static_cast<std::int64_t>(function.mType), static_cast<std::int64_t>(lv::FunctionType::Key))
+            << "no expectation written for this function type";
         const std::optional<Press> press = keyPressOf(function);
         ASSERT_TRUE(press) << "no expectation written for these modifiers";
 
@@ -314,7 +317,7 @@ TEST_P(WheelRoad, EachGroupTurnsBothWaysAndTheWheelKeyMovesOnToTheNext)
         for (const auto& [turn, function] : {std::pair{WheelTurn::Left, group.leftWheel},
                                              std::pair{WheelTurn::Right, group.rightWheel}}) {
             const std::optional<Press> press = wheelTurnOf(*function, group.mType);
-            ASSERT_TRUE(press) << "no expectation written for group type " << group.mType;
+            ASSERT_TRUE(press) << "no expectation written for group type " << static_cast<std::int64_t>(group.mType);
             pen.turnWheel(turn);
             EXPECT_THAT(takeEvents(), Pointwise(SameEventNear(), press->down));
             pen.releaseKeys();

@@ -29,7 +29,7 @@ TEST_F(MHIDInterfaceHandlerByDevice, StatusRequestOnlyOverUSB)
     ASSERT_TRUE(usb);
     EXPECT_EQ(usb->reportBytes(), withZerosTo(hexBytes("FD 89 FF FF 00 01 00 06 00 00 01 02 02 02 12 3C"), 64));
     for (std::int64_t transport : {1, 2, 3, -1}) {
-        device->mTransport = transport;
+        device->mTransport = lv::Transport(transport);
         EXPECT_FALSE(H::getStatusReqDataWithDevice(device.get(), deviceRef.get())) << transport;
     }
 }
@@ -39,7 +39,7 @@ TEST_F(MHIDInterfaceHandlerByDevice, CpuPenRequestIsTheUSBFormForEveryTransport)
     device->tilt = true;
     for (std::int64_t transport : {0, 1, 2}) {
         MUSBReq_SetSessionID(1);
-        device->mTransport = transport;
+        device->mTransport = lv::Transport(transport);
         const auto req = H::getCpuPenReqDataWithDevice(device.get(), deviceRef.get());
         ASSERT_TRUE(req) << transport;
         EXPECT_EQ(req->rid, 0);
@@ -50,22 +50,22 @@ TEST_F(MHIDInterfaceHandlerByDevice, CpuPenRequestIsTheUSBFormForEveryTransport)
 
 TEST_F(MHIDInterfaceHandlerByDevice, ConnectRequestByTransport)
 {
-    device->mTransport = MHIDDevice::kTransportUSB;
+    device->mTransport = lv::Transport::Usb;
     const auto usb = H::getConnectReqDataWithDevice(device.get(), deviceRef.get());
     ASSERT_TRUE(usb);
     EXPECT_EQ(usb->req_data, hexBytes("FD 89 FF FF 00 01 00 08 00 00 01 01 01 05 01 03 67 44"));
     EXPECT_EQ(usb->reportLength, 64);
 
-    device->mTransport = MHIDDevice::kTransportBLE;
+    device->mTransport = lv::Transport::Ble;
     const auto ble = H::getCommonConnectReqDataWithDevice(device.get(), deviceRef.get());
     ASSERT_TRUE(ble);
     EXPECT_EQ(ble->req_data, hexBytes("00 01 00 00 02 01 03 01"));
     EXPECT_EQ(ble->rid, 6);
     EXPECT_EQ(ble->reportLength, 8);
 
-    device->mTransport = MHIDDevice::kTransportUSBBootLoader;
+    device->mTransport = lv::Transport::UsbBootLoader;
     EXPECT_FALSE(H::getCommonConnectReqDataWithDevice(device.get(), deviceRef.get()));
-    device->mTransport = 5;
+    device->mTransport = lv::Transport(5);
     EXPECT_FALSE(H::getCommonConnectReqDataWithDevice(device.get(), deviceRef.get()));
 }
 

@@ -82,7 +82,7 @@ TEST_F(MHIDSupportDevicesTest, InterfacesThatTakeRequestsHoldAFirmwarePacketAndE
 
 TEST_F(MHIDSupportDevicesTest, EveryRoadOfTheConnectSequenceHasAModel)
 {
-    const auto usb = [](const MHIDDevice& d) { return d.mTransport == MHIDDevice::kTransportUSB; };
+    const auto usb = [](const MHIDDevice& d) { return d.mTransport == lv::Transport::Usb; };
     EXPECT_TRUE(find([&](const MHIDDevice& d) { return usb(d) && d.tilt && !d.onlyConnect; }));
     EXPECT_TRUE(find([&](const MHIDDevice& d) { return usb(d) && !d.tilt && !d.onlyConnect && !d.isOldConnect; }));
     EXPECT_TRUE(find([&](const MHIDDevice& d) {
@@ -92,7 +92,7 @@ TEST_F(MHIDSupportDevicesTest, EveryRoadOfTheConnectSequenceHasAModel)
     EXPECT_TRUE(find([&](const MHIDDevice& d) {
         return usb(d) && d.deviceRefs.size() > 1 && d.deviceRefs.back()->needNoConnect;
     }));
-    EXPECT_TRUE(find([](const MHIDDevice& d) { return d.mTransport == MHIDDevice::kTransportBLE && d.onlyConnect; }));
+    EXPECT_TRUE(find([](const MHIDDevice& d) { return d.mTransport == lv::Transport::Ble && d.onlyConnect; }));
     EXPECT_TRUE(find([](const MHIDDevice& d) {
         return d.deviceRefs.front()->needCheckDeviceUsage && d.deviceRefs.front()->deviceUsagePage != 0;
     }));
@@ -101,12 +101,12 @@ TEST_F(MHIDSupportDevicesTest, EveryRoadOfTheConnectSequenceHasAModel)
 TEST_F(MHIDSupportDevicesTest, TorlaPenDisplayWithItsBootLoader)
 {
     const auto application = find([](const MHIDDevice& d) {
-        return d.mTransport == MHIDDevice::kTransportUSB && d.displayName.contains("Torla");
+        return d.mTransport == lv::Transport::Usb && d.displayName.contains("Torla");
     });
     ASSERT_TRUE(application);
     EXPECT_FALSE(application->screenName.isEmpty());
     const auto bootLoader = find([](const MHIDDevice& d) {
-        return d.mTransport == MHIDDevice::kTransportUSBBootLoader && d.displayName.contains("Torla");
+        return d.mTransport == lv::Transport::UsbBootLoader && d.displayName.contains("Torla");
     });
     ASSERT_TRUE(bootLoader);
     ASSERT_EQ(bootLoader->deviceRefs.size(), 1u);

@@ -25,7 +25,7 @@ TEST_F(MHIDTabletDataParserTest, PenSample)
 {
     const auto model = parse(hexBytes("02 10 34 02 78 01 00 02 20 E0"));
     ASSERT_TRUE(model);
-    EXPECT_EQ(model->mCode, 0x10);
+    EXPECT_EQ(model->mCode, lv::ReportCode(0x10));
     EXPECT_EQ(model->mPoint_x, 0x234);
     EXPECT_EQ(model->mPoint_y, 0x178);
     EXPECT_EQ(model->mPress, 0x200);
@@ -40,7 +40,7 @@ TEST_F(MHIDTabletDataParserTest, KeyReports)
 {
     const auto key = parse(withZerosTo(hexBytes("02 F0 01 02 55 66 77 88 99 AA"), 12));
     ASSERT_TRUE(key);
-    EXPECT_EQ(key->mCode, 0xF0);
+    EXPECT_EQ(key->mCode, lv::ReportCode::KeyWord);
     EXPECT_EQ(key->mKeyCode, 0x0201);
     EXPECT_EQ(key->mPoint_x, 0);
     EXPECT_EQ(key->mPoint_y, 0);
@@ -50,7 +50,7 @@ TEST_F(MHIDTabletDataParserTest, KeyReports)
 
     const auto keyByte = parse(hexBytes("04 42 11 22 33 44 55"));
     ASSERT_TRUE(keyByte);
-    EXPECT_EQ(keyByte->mCode, 0x42);
+    EXPECT_EQ(keyByte->mCode, lv::ReportCode::KeyByte);
     EXPECT_EQ(keyByte->mKeyCode, 0x33);
     EXPECT_EQ(keyByte->mPoint_x, 0);
 }

@@ -51,7 +51,7 @@ protected:
     void keyReport(std::uint16_t keyCode) override
     {
         MHIDTabletDataModel report;
-        report.mCode = MEventHandler::kKeyReport;
+        report.mCode = lv::ReportCode::KeyWord;
         report.mKeyCode = keyCode;
         report.modelName = kModelKT201;
         handler->recvKeyDataModel(report, document);

@@ -48,7 +48,7 @@ protected:
         *(*document->tablet_kjj_pref->mKJJs)[profileIndex]->keyModels = std::move(keys);
     }
 
-    static std::shared_ptr<MPrefKJJWheel> group(const char* name, std::int64_t type, std::int32_t left,
+    static std::shared_ptr<MPrefKJJWheel> group(const char* name, lv::WheelFunctionType type, std::int32_t left,
                                                 std::int32_t right, std::int32_t value = 0)
     {
         auto wheel = std::make_shared<MPrefKJJWheel>();
@@ -67,12 +67,12 @@ protected:
     }
     static std::shared_ptr<MPrefKJJWheel> keyGroup(const char* name, std::int32_t left, std::int32_t right)
     {
-        return group(name, MEventHandler::kTypeKey, left, right);
+        return group(name, lv::WheelFunctionType::Key, left, right);
     }
     // Scrolls `lines` turned left and as many the other way turned right, as the shipped groups do.
     static std::shared_ptr<MPrefKJJWheel> scrollGroup(const char* name, std::int32_t lines)
     {
-        auto wheel = group(name, kWheelTypeScroll, MPrefEventModel::kNoKeyCode, MPrefEventModel::kNoKeyCode, lines);
+        auto wheel = group(name, lv::WheelFunctionType::Scroll, MPrefEventModel::kNoKeyCode, MPrefEventModel::kNoKeyCode, lines);
         wheel->rightWheel->mValue = -lines;
         return wheel;
     }
@@ -208,7 +208,7 @@ TEST_F(KeyPath, SecondKeyReleasesTheFirstBeforeGoingDown)
 
 TEST_F(KeyPath, ExpressKeyOfTypeNoneOrShiftAlone)
 {
-    setKeys({function(MEventHandler::kTypeNone, kKeyG, {}, "None"), modifiersAlone({kShiftModifier}, "Shift")});
+    setKeys({function(lv::FunctionType::None, kKeyG, {}, "None"), modifiersAlone({kShiftModifier}, "Shift")});
     pen.pressKey(1);
     pen.releaseKeys();
     EXPECT_TRUE(takeEvents().empty());
@@ -240,8 +240,8 @@ TEST_F(KeyPath, WheelKeyCyclesGroupsSavesAndShowsTheNewGroup)
 TEST_F(KeyPath, WheelTurnsByGroupType)
 {
     *defaultProfile().wheels->wheelGroup = {keyGroup("Zoom", kKeyS, kKeyD), scrollGroup("Scroll", 3),
-                                            group("Quiet", MEventHandler::kTypeNone, kKeyS, kKeyD),
-                                            group("Odd", kNoSuchType, kKeyS, kKeyD)};
+                                            group("Quiet", lv::WheelFunctionType::None, kKeyS, kKeyD),
+                                            group("Odd", lv::WheelFunctionType(kNoSuchType), kKeyS, kKeyD)};
     pen.turnWheel(WheelTurn::Left);
     pen.releaseKeys();
     pen.turnWheel(WheelTurn::Right);
@@ -288,7 +288,7 @@ TEST_F(KeyPath, HoldingTheWheelKeyThreeSecondsOpensTheKeyInformation)
 
 TEST_F(KeyPath, TheWheelKeyHeldWhenItsHandlerGoesOpensNothing)
 {
-    *defaultProfile().wheels->wheelGroup = {group("Zoom", 0, 1, 2)};
+    *defaultProfile().wheels->wheelGroup = {group("Zoom", lv::WheelFunctionType::Key, 1, 2)};
     pen.pressWheelKey();
     handler.reset();
     platform.scheduler().advance(platform::seconds(5.0));
@@ -346,7 +346,7 @@ using PostedEventNumbers = KeyPath;
 
 TEST_F(PostedEventNumbers, AStoryOfPenButtonsAndKeysIsSentAsTheseNumbers)
 {
-    setPenButtons(rightClick("Right"), function(MEventHandler::kTypeMiddleClick, 0, {}, "Middle"));
+    setPenButtons(rightClick("Right"), function(lv::FunctionType::MiddleClick, 0, {}, "Middle"));
     setKeys({shortcut(kKeyZ, {kControlModifier}, "Undo"), doubleClickFunction("Double")});
     *defaultProfile().wheels->wheelGroup = {scrollGroup("Scroll", 3)};
 

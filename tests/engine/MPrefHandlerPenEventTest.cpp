@@ -21,15 +21,15 @@ struct Expected {
 };
 
 constexpr double kTablet = 1024;
-constexpr std::uint8_t kHover = MEventHandler::kHover;
-constexpr std::uint8_t kTouch = MEventHandler::kTouch;
-constexpr std::uint8_t kLeave = MEventHandler::kLeave;
+constexpr lv::ReportCode kHover = lv::ReportCode::Hover;
+constexpr lv::ReportCode kTouch = lv::ReportCode::Touch;
+constexpr lv::ReportCode kLeave = lv::ReportCode::Leave;
 
-MHIDTabletDataModel sample(std::uint8_t code, double x, double y, std::uint16_t press = 0, std::uint8_t tiltX = 0,
+MHIDTabletDataModel sample(lv::ReportCode code, double x, double y, std::uint16_t press = 0, std::uint8_t tiltX = 0,
                            std::uint8_t tiltY = 0)
 {
     MHIDTabletDataModel data;
-    data.mCode = code;
+    data.mCode = lv::ReportCode(code);
     data.mPoint_x = static_cast<std::uint16_t>(x);
     data.mPoint_y = static_cast<std::uint16_t>(y);
     data.mPress = press;
@@ -74,7 +74,7 @@ protected:
     void drawBoard(std::int64_t degrees, Fractions f)
     {
         document.tablet_gzqy_pref->mBoardDegrees = degrees;
-        document.tablet_gzqy_pref->setupBoardModel(board(MTabletGZQYBoardModel::kTypeCustom, f));
+        document.tablet_gzqy_pref->setupBoardModel(board(MTabletGZQYBoardModel::BoardType::Custom, f));
     }
 
     std::shared_ptr<MEventPenModel> map(const MHIDTabletDataModel& data)
@@ -275,9 +275,9 @@ TEST_F(MPrefHandlerPenEventTest, PressureByCodeRangeAndCurve)
     bezier->ctrl_point2 = point(1, 1);
     bezier->end_point = point(1, 1);
 
-    for (std::uint8_t code : {kHover, MEventHandler::kHoverLower, MEventHandler::kHoverUpper, kLeave})
+    for (lv::ReportCode code : {kHover, lv::ReportCode::HoverLower, lv::ReportCode::HoverUpper, kLeave})
         EXPECT_EQ(map(sample(code, 10, 10, 4096))->mPress, 0.0) << int(code);
-    for (std::uint8_t code : {kTouch, MEventHandler::kTouchLower, MEventHandler::kTouchUpper}) {
+    for (lv::ReportCode code : {kTouch, lv::ReportCode::TouchLower, lv::ReportCode::TouchUpper}) {
         const double press = map(sample(code, 10, 10, 4096))->mPress;
         EXPECT_GT(press, 0.3) << int(code);
         EXPECT_LT(press, 0.7) << int(code);

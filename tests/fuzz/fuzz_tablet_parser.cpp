@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const MHIDDevice device;
     const QByteArrayView report(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto model = MHIDTabletDataParser::getCommonTabletDataModelByParsingData(report, nullptr, &device);
-    if (model && (size == 0 || model->mCode != data[0]))
+    if (model && (size == 0 || model->mCode != lv::ReportCode(data[0])))
         __builtin_trap();
     return 0;
 }

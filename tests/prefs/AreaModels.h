@@ -25,7 +25,7 @@ inline std::shared_ptr<MTabletGZQYScreenModel> screenArea(const QString& display
     return area;
 }
 
-inline std::shared_ptr<MTabletGZQYBoardModel> board(std::int64_t type, Fractions f)
+inline std::shared_ptr<MTabletGZQYBoardModel> board(MTabletGZQYBoardModel::BoardType type, Fractions f)
 {
     auto model = std::make_shared<MTabletGZQYBoardModel>();
     model->mType = type;

@@ -164,7 +164,7 @@ TEST(BundleDefaultsTest, EveryDefaultFollowsTheScreensProportionsInEveryRotation
             const auto shipped = lv::objectWithValue<MPrefHandler>(*value)->tablet_gzqy_pref->getBoardModelWithDegrees(
                 degrees);
             ASSERT_TRUE(shipped) << what;
-            EXPECT_EQ(shipped->mType, MTabletGZQYBoardModel::kTypeScreenProportion) << what;
+            EXPECT_EQ(shipped->mType, MTabletGZQYBoardModel::BoardType::ScreenProportion) << what;
             expectSaneArea(*shipped, what + " as shipped");
         }
         for (const Displays& set : displaySets) {
@@ -176,7 +176,7 @@ TEST(BundleDefaultsTest, EveryDefaultFollowsTheScreensProportionsInEveryRotation
                 const std::string what = name.toStdString() + " at " + std::to_string(degrees) + " on " + set.what;
                 const auto fitted = document->tablet_gzqy_pref->getBoardModelWithDegrees(degrees);
                 ASSERT_TRUE(fitted) << what;
-                EXPECT_EQ(fitted->mType, MTabletGZQYBoardModel::kTypeScreenProportion) << what;
+                EXPECT_EQ(fitted->mType, MTabletGZQYBoardModel::BoardType::ScreenProportion) << what;
                 expectSaneArea(*fitted, what);
             }
         }

@@ -294,10 +294,10 @@ TEST(MPrefHandlerTest, AddingAProfileNeedsBothTheApplicationAndTheDefault)
 
     auto app = std::make_shared<MPrefAppModel>();
     pens.mKJJs->front()->upKey = std::make_shared<MPrefKJJKeyModel>();
-    pens.mKJJs->front()->upKey->mType = 22;
+    pens.mKJJs->front()->upKey->mType = lv::FunctionType::RightClick;
     pens.addNewModelWithAppModel(app, pens.mKJJs->front());
     ASSERT_EQ(pens.mKJJs->size(), 2u);
-    EXPECT_EQ(pens.mKJJs->back()->upKey->mType, 22);
+    EXPECT_EQ(pens.mKJJs->back()->upKey->mType, lv::FunctionType::RightClick);
     EXPECT_NE(pens.mKJJs->back()->upKey, pens.mKJJs->front()->upKey);
 
     MPenKJJPref empty;

@@ -61,7 +61,7 @@ TEST(MTabletGZQYPrefTest, StoringIntoADictionaryTheFileLackedCreatesIt)
     screen->offset_width_scale = 0.75;
     pref.setupScreenModel(screen);
     auto board = std::make_shared<MTabletGZQYBoardModel>();
-    board->mType = MTabletGZQYBoardModel::kTypeCustom;
+    board->mType = MTabletGZQYBoardModel::BoardType::Custom;
     board->offset_height_scale = 0.5;
     pref.setupBoardModel(board);
 
@@ -144,16 +144,17 @@ TEST(MTabletGZQYPrefTest, Texts)
     EXPECT_EQ(MTabletGZQYPref::getTextWithBoardDegrees(0), QString::fromUtf8("0°"));
 
     lv::platform::FakePlatform platform;
-    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(2), std::nullopt);
-    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(-1), std::nullopt);
-    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(0), QStringLiteral("屏幕比例")) << "no language: the key";
+    using BoardType = MTabletGZQYBoardModel::BoardType;
+    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(BoardType(2)), std::nullopt);
+    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(BoardType(-1)), std::nullopt);
+    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(BoardType(0)), QStringLiteral("屏幕比例")) << "no language: the key";
 
     platform.userDefaults().setValue("LVAppLanguage", QStringLiteral("zh-Hans"));
     const std::optional<lv::StringsTable> table = lv::Bundle::main().strings("zh-Hans");
     ASSERT_TRUE(table);
     for (const auto& [type, key] : {std::pair{0, QStringLiteral("屏幕比例")}, std::pair{1, QStringLiteral("自定义")}}) {
         const QString expected = table->contains(key) ? table->value(key) : key;
-        EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(type), expected);
+        EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(BoardType(type)), expected);
     }
 }
 

@@ -99,7 +99,7 @@ TEST_F(WorkAreaRefitTest, OneAreaTakesTheLargestRectangleOfTheScreensProportions
         const std::shared_ptr<MPrefHandler> handler = document(c.screen, c.tablet.width(), c.tablet.height());
         handler->tablet_gzqy_pref->boardLastDragIsMoved = c.moved;
         const std::shared_ptr<MTabletGZQYBoardModel> model =
-            board(MTabletGZQYBoardModel::kTypeScreenProportion, c.boardBefore);
+            board(MTabletGZQYBoardModel::BoardType::ScreenProportion, c.boardBefore);
         const lv::Result<void> refit = handler->gzqyScaleChangedForModel(*model, screens);
         EXPECT_TRUE(refit) << c.what << ": " << qPrintable(refit.error());
         expectFractions(*model, c.expected, c.what);
@@ -135,7 +135,7 @@ TEST_F(WorkAreaRefitTest, TheScreenSizeFollowsTheScreenChoice)
     for (const Case& c : cases) {
         area.mScreenType = c.type;
         area.mDisplayID_str = c.displayID;
-        const std::shared_ptr<MTabletGZQYBoardModel> model = board(MTabletGZQYBoardModel::kTypeScreenProportion, {});
+        const std::shared_ptr<MTabletGZQYBoardModel> model = board(MTabletGZQYBoardModel::BoardType::ScreenProportion, {});
         EXPECT_TRUE(handler->gzqyScaleChangedForModel(*model, screens)) << c.what;
         expectFractions(*model, c.expected, c.what);
     }
@@ -177,7 +177,7 @@ TEST_F(WorkAreaRefitTest, WithoutUsableSizesTheAreaStaysAsItWas)
         if (!c.tabletInfo)
             handler->tabletInfo_pref = nullptr;
         const std::shared_ptr<MTabletGZQYBoardModel> model =
-            board(MTabletGZQYBoardModel::kTypeScreenProportion, before);
+            board(MTabletGZQYBoardModel::BoardType::ScreenProportion, before);
         const lv::Result<void> refit = handler->gzqyScaleChangedForModel(*model, screens);
         EXPECT_FALSE(refit) << c.what;
         EXPECT_FALSE(refit.error().isEmpty()) << c.what;
@@ -194,8 +194,8 @@ TEST_F(WorkAreaRefitTest, EveryRotationsProportionalAreaIsRefittedAndCustomAreas
     const lv::Dictionary custom{{"mType", lv::Value(1)}, {"offset_x_scale", lv::Value(0.1)},
                                 {"offset_y_scale", lv::Value(0.2)}, {"offset_width_scale", lv::Value(0.3)},
                                 {"offset_height_scale", lv::Value(0.4)}, {"kept", lv::Value("as stored")}};
-    area.setupBoardModel(board(MTabletGZQYBoardModel::kTypeScreenProportion, {0.5, 0.5, 0.5, 0.5}), "0");
-    area.setupBoardModel(board(MTabletGZQYBoardModel::kTypeScreenProportion, {}), "90");
+    area.setupBoardModel(board(MTabletGZQYBoardModel::BoardType::ScreenProportion, {0.5, 0.5, 0.5, 0.5}), "0");
+    area.setupBoardModel(board(MTabletGZQYBoardModel::BoardType::ScreenProportion, {}), "90");
     area.rotateDegrees_board_dict->insert_or_assign("180", lv::Value(custom));
     area.rotateDegrees_board_dict->insert_or_assign("270", lv::Value("no area"));
 
@@ -206,7 +206,7 @@ TEST_F(WorkAreaRefitTest, EveryRotationsProportionalAreaIsRefittedAndCustomAreas
                                             std::pair<std::int64_t, Fractions>{90, {0, 0, 1, 5625.0 / 16000}}}) {
         const std::shared_ptr<MTabletGZQYBoardModel> refitted = area.getBoardModelWithDegrees(degrees);
         ASSERT_TRUE(refitted);
-        EXPECT_EQ(refitted->mType, MTabletGZQYBoardModel::kTypeScreenProportion);
+        EXPECT_EQ(refitted->mType, MTabletGZQYBoardModel::BoardType::ScreenProportion);
         expectFractions(*refitted, expected, "a proportional area");
     }
     EXPECT_TRUE(area.rotateDegrees_board_dict->at("180") == lv::Value(custom));
@@ -220,7 +220,7 @@ TEST_F(WorkAreaRefitTest, ADisplayChangeRefitsEveryCachedDocumentAndSavesTheCurr
     const auto proportional = [](MPrefHandler& handler) {
         handler.tabletInfo_pref->maxWidth = 16000;
         handler.tabletInfo_pref->maxHeight = 10000;
-        handler.tablet_gzqy_pref->setupBoardModel(board(MTabletGZQYBoardModel::kTypeScreenProportion, {0, 0, 1, 1}));
+        handler.tablet_gzqy_pref->setupBoardModel(board(MTabletGZQYBoardModel::BoardType::ScreenProportion, {0, 0, 1, 1}));
     };
     auto first = std::make_shared<MHIDDevice>();
     first->modelName = "KT201";

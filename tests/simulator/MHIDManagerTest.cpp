@@ -137,7 +137,7 @@ TEST_F(MHIDManagerTest, RoutesEveryReportByTransportSystemIdConnectStateAndHooks
         journal.events.clear();
         auto device = std::make_shared<MHIDDevice>();
         device->vpID = "1-2";
-        device->mTransport = c.transport;
+        device->mTransport = lv::Transport(c.transport);
         device->deviceSystem = c.deviceSystem;
         if (c.oldStyle) {
             device->connectCMD = 0x0004B002;

@@ -50,12 +50,12 @@ protected:
 TEST_F(ReportReuseTest, KeptReportsAndModelsStayAsTheyCame)
 {
     // Three queued in one turn, then one a turn, twice over the buffers the link keeps.
-    tablet->sendPenSample(Pen{0xA1, 0x0102, 0x0304, 0x0506, 7, 8});
-    tablet->sendPenSample(Pen{0xA0, 0x1112, 0x1314, 0, 17, 18});
-    tablet->sendPenSample(Pen{0xC0, 0x2122, 0x2324, 0, 27, 28});
+    tablet->sendPenSample(Pen{lv::ReportCode::Touch, 0x0102, 0x0304, 0x0506, 7, 8});
+    tablet->sendPenSample(Pen{lv::ReportCode::Hover, 0x1112, 0x1314, 0, 17, 18});
+    tablet->sendPenSample(Pen{lv::ReportCode::Leave, 0x2122, 0x2324, 0, 27, 28});
     platform.scheduler().runUntilIdle();
     for (std::uint16_t i = 0; i < 20; ++i) {
-        tablet->sendPenSample(Pen{0xA1, std::uint16_t(0x4000 + i), 0x5000, 0x0100, 0, 0});
+        tablet->sendPenSample(Pen{lv::ReportCode::Touch, std::uint16_t(0x4000 + i), 0x5000, 0x0100, 0, 0});
         platform.scheduler().runUntilIdle();
     }
 
@@ -81,7 +81,7 @@ TEST_F(ReportReuseTest, KeptReportsAndModelsStayAsTheyCame)
     for (const auto& e : expected) {
         SCOPED_TRACE(e.index);
         const MHIDTabletDataModel& model = *models[e.index];
-        EXPECT_EQ(model.mCode, e.code);
+        EXPECT_EQ(model.mCode, lv::ReportCode(e.code));
         EXPECT_EQ(model.mPoint_x, e.x);
         EXPECT_EQ(model.mPoint_y, e.y);
         EXPECT_EQ(model.mPress, e.pressure);

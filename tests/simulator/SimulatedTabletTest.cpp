@@ -220,9 +220,9 @@ TEST_F(SimulatedTabletTest, ToldOfEachConnectionOnceItsAcknowledgementIsOnItsWay
 TEST_F(SimulatedTabletTest, SendsPenAndKeyReports)
 {
     attach(usbProfile());
-    tablet->sendPenSample({SimulatedReports::Hover, 0x234, 0x178, 0, 0x20, 0xE0});
-    tablet->sendPenSample({SimulatedReports::TouchLower, 0x1234, 0x5678, 0x200, 0, 0});
-    tablet->sendPenSample({SimulatedReports::Leave, 0, 0, 0, 0, 0});
+    tablet->sendPenSample({lv::ReportCode::Hover, 0x234, 0x178, 0, 0x20, 0xE0});
+    tablet->sendPenSample({lv::ReportCode::TouchLower, 0x1234, 0x5678, 0x200, 0, 0});
+    tablet->sendPenSample({lv::ReportCode::Leave, 0, 0, 0, 0, 0});
     tablet->sendKey(SimulatedReports::KeyForm::Word, 0x0201);
     tablet->sendKey(SimulatedReports::KeyForm::Word, SimulatedReports::kWheelOtherWay);
     tablet->sendKey(SimulatedReports::KeyForm::Byte, 0x10);
@@ -238,7 +238,7 @@ TEST_F(SimulatedTabletTest, SendsPenAndKeyReports)
     platform.scheduler().runUntilIdle();
     attach(bleProfile());
     observer.reports.clear();
-    tablet->sendPenSample({SimulatedReports::TouchUpper, 1, 2, 3, 4, 5});
+    tablet->sendPenSample({lv::ReportCode::TouchUpper, 1, 2, 3, 4, 5});
     platform.scheduler().runUntilIdle();
     EXPECT_EQ(observer.reports, std::vector<QByteArray>{hexBytes("04 A5 01 00 02 00 03 00 04 05")});
 }
@@ -247,14 +247,14 @@ TEST_F(SimulatedTabletTest, PlaysSamplesAtTheChosenRate)
 {
     attach(usbProfile());
     const auto interval = lv::platform::seconds(0.005);
-    tablet->playPenSamples({{SimulatedReports::Hover, 1}, {SimulatedReports::Touch, 2}, {SimulatedReports::Leave}}, interval);
+    tablet->playPenSamples({{lv::ReportCode::Hover, 1}, {lv::ReportCode::Touch, 2}, {lv::ReportCode::Leave}}, interval);
     platform.scheduler().advance(lv::platform::seconds(1));
     ASSERT_EQ(observer.reports.size(), 3u);
     EXPECT_EQ(observer.times, (std::vector<lv::platform::Duration>{interval * 0, interval, interval * 2}));
-    EXPECT_EQ(std::uint8_t(observer.reports[1][1]), SimulatedReports::Touch);
+    EXPECT_EQ(std::uint8_t(observer.reports[1][1]), 0xA1);
 
     observer.reports.clear();
-    const lv::platform::TimerHandle handle = tablet->playPenSamples({{SimulatedReports::Hover}, {SimulatedReports::Hover}}, interval);
+    const lv::platform::TimerHandle handle = tablet->playPenSamples({{lv::ReportCode::Hover}, {lv::ReportCode::Hover}}, interval);
     platform.scheduler().runUntilIdle();
     handle.cancel();
     platform.scheduler().advance(lv::platform::seconds(1));

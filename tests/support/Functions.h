@@ -20,11 +20,8 @@ inline constexpr std::int64_t kControlModifier = 2;
 inline constexpr std::int64_t kAltModifier = 3;
 inline constexpr std::int64_t kMetaModifier = 4;
 
-// The type of a wheel group that scrolls.
-inline constexpr std::int64_t kWheelTypeScroll = 1;
-
 // A function of a pen button or an express key as the settings hold it.
-inline std::shared_ptr<MPrefKJJKeyModel> function(std::int64_t type, std::int32_t keycode,
+inline std::shared_ptr<MPrefKJJKeyModel> function(lv::FunctionType type, std::int32_t keycode,
                                                   std::vector<std::int64_t> modifiers, const QString& name)
 {
     auto model = std::make_shared<MPrefKJJKeyModel>();
@@ -38,7 +35,7 @@ inline std::shared_ptr<MPrefKJJKeyModel> function(std::int64_t type, std::int32_
 inline std::shared_ptr<MPrefKJJKeyModel> shortcut(std::int32_t keycode, std::vector<std::int64_t> modifiers,
                                                   const QString& name)
 {
-    return function(MEventHandler::kTypeKey, keycode, std::move(modifiers), name);
+    return function(lv::FunctionType::Key, keycode, std::move(modifiers), name);
 }
 
 inline std::shared_ptr<MPrefKJJKeyModel> modifiersAlone(std::vector<std::int64_t> modifiers, const QString& name)
@@ -48,30 +45,30 @@ inline std::shared_ptr<MPrefKJJKeyModel> modifiersAlone(std::vector<std::int64_t
 
 inline std::shared_ptr<MPrefKJJKeyModel> rightClick(const QString& name)
 {
-    return function(MEventHandler::kTypeRightClick, 0, {}, name);
+    return function(lv::FunctionType::RightClick, 0, {}, name);
 }
 
 inline std::shared_ptr<MPrefKJJKeyModel> doubleClickFunction(const QString& name)
 {
-    return function(MEventHandler::kTypeDoubleClick, 0, {}, name);
+    return function(lv::FunctionType::DoubleClick, 0, {}, name);
 }
 
 // Toggles between the brush and eraser keys, starting from `keycode`.
 inline std::shared_ptr<MPrefKJJKeyModel> eraserToggle(std::int32_t keycode, const QString& name)
 {
-    return function(MEventHandler::kTypeEraserToggle, keycode, {}, name);
+    return function(lv::FunctionType::EraserToggle, keycode, {}, name);
 }
 
 inline std::shared_ptr<MPrefKJJKeyModel> opening(std::optional<QString> path, const QString& name)
 {
-    auto model = function(MEventHandler::kTypeOpen, 0, {}, name);
+    auto model = function(lv::FunctionType::Open, 0, {}, name);
     model->appPath = std::move(path);
     return model;
 }
 
 inline std::shared_ptr<MPrefKJJKeyModel> noFunction(const QString& name)
 {
-    return function(MEventHandler::kTypeNone, 0, {}, name);
+    return function(lv::FunctionType::None, 0, {}, name);
 }
 
 } // namespace lv::test

@@ -75,7 +75,7 @@ inline bool has(const ListedModel& model, Feature feature)
     case Feature::Wheels:
         return !model.wheelGroups().empty();
     case Feature::BluetoothLE:
-        return entry.mTransport == MHIDDevice::kTransportBLE;
+        return entry.mTransport == lv::Transport::Ble;
     case Feature::PenDisplay:
         return !entry.screenName.isEmpty();
     }
@@ -94,7 +94,7 @@ inline const std::vector<ListedModel>& listedTablets()
         if (!list)
             return all;
         for (const std::shared_ptr<MHIDDevice>& entry : objectArrayWithValue<MHIDDevice>(*list)) {
-            if (entry->mTransport == MHIDDevice::kTransportUSBBootLoader)
+            if (entry->mTransport == lv::Transport::UsbBootLoader)
                 continue;
             const std::optional<Value> value = Bundle::main().plist(QStringLiteral("MPref_") + entry->modelName);
             const std::shared_ptr<MPrefHandler> defaults = value ? objectWithValue<MPrefHandler>(*value) : nullptr;

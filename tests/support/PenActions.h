@@ -68,7 +68,7 @@ public:
     {
         m_at = {x, y};
         m_touching = false;
-        m_target.penReport(sample(SimulatedReports::Leave));
+        m_target.penReport(sample(lv::ReportCode::Leave));
     }
     void pressButton(PenButton button) { send(button); }
     void releaseButton() { send(PenButton::None); }
@@ -104,14 +104,14 @@ private:
 
     void send(PenButton button)
     {
-        using R = SimulatedReports;
-        static constexpr std::uint8_t hovering[] = {R::Hover, R::HoverLower, R::HoverUpper};
-        static constexpr std::uint8_t touching[] = {R::Touch, R::TouchLower, R::TouchUpper};
+        using R = lv::ReportCode;
+        static constexpr R hovering[] = {R::Hover, R::HoverLower, R::HoverUpper};
+        static constexpr R touching[] = {R::Touch, R::TouchLower, R::TouchUpper};
         const auto index = static_cast<std::size_t>(button);
         m_target.penReport(sample(m_touching ? touching[index] : hovering[index]));
     }
 
-    SimulatedReports::PenSample sample(std::uint8_t code) const
+    SimulatedReports::PenSample sample(lv::ReportCode code) const
     {
         return {code, static_cast<std::uint16_t>(m_at.x() * m_unitsPerStep),
                 static_cast<std::uint16_t>(m_at.y() * m_unitsPerStep), m_touching ? m_pressure : std::uint16_t(0),

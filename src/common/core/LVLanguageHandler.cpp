@@ -4,6 +4,7 @@
 #include "common/core/LVNC.h"
 #include "platform/SystemLanguages.h"
 #include "platform/UserDefaults.h"
+#include "common/core/CoreLog.h"
 
 #include <QDebug>
 
@@ -36,7 +37,7 @@ void LVLanguageHandler::setUserLanguage(const QString& code)
         return;
     m_userDefaults.setValue(LVAppLanguageKey, code);
     curLanguage = code;
-    qInfo().noquote() << "interface language:" << code;
+    qCInfo(lvCore).noquote() << "interface language:" << code;
     LVNC::postNotificationName(LVRefreshWhenLanguageChangedNoti);
 }
 

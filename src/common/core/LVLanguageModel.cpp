@@ -1,5 +1,7 @@
 #include "common/core/LVLanguageModel.h"
 
+#include "common/core/CoreLog.h"
+
 #include <QDebug>
 
 const lv::FieldTable& LVLanguageModel::fields()
@@ -16,7 +18,7 @@ std::vector<std::shared_ptr<LVLanguageModel>> LVLanguageModel::modelsFromBundle(
 {
     const std::optional<lv::Value> list = bundle.plist(QStringLiteral("LVLanguage"));
     if (!list || !list->isArray()) {
-        qWarning() << "LVLanguage: no list of languages in" << bundle.root();
+        qCWarning(lvCore) << "no list of languages in" << bundle.root();
         return {};
     }
     return lv::objectArrayWithValue<LVLanguageModel>(*list);

@@ -3,6 +3,7 @@
 #include "common/core/Bundle.h"
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"
+#include "common/core/CoreLog.h"
 
 #include <QDebug>
 
@@ -27,7 +28,7 @@ std::shared_ptr<const lv::StringsTable> tableFor(const QString& root, const QStr
     if (std::optional<lv::StringsTable> read = lv::Bundle(root).strings(language))
         table = std::make_shared<const lv::StringsTable>(std::move(*read));
     else
-        qWarning() << "localisation: no strings table for the language" << language << "in" << root
+        qCWarning(lvCore) << "no strings table for the language" << language << "in" << root
                    << "; texts show their keys";
     tables.emplace(key, table);
     return table;

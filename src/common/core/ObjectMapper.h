@@ -83,6 +83,10 @@ struct ValueCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static bool decode(const Value& v, T& out) { return detail::decodeInteger(v, out); }
 };
 
+// An enum field is the integer the file holds, read as its underlying type: a number the enum does not
+// name is kept as it is and written back unchanged, so a value from another version survives a save
+// (code that switches over the field treats it as none of the named cases). Stored enums take the
+// width of the file's number (64 bits), so nothing wraps.
 template <class T>
 struct ValueCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     using Underlying = std::underlying_type_t<T>;

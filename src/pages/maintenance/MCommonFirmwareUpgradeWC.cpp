@@ -21,7 +21,7 @@ MCommonFirmwareUpgradeWC::~MCommonFirmwareUpgradeWC()
 
 void MCommonFirmwareUpgradeWC::windowDidLoad()
 {
-    upgradeStatus.store(kUpgradeIdle);
+    upgradeStatus.store(UpgradeStatus::Idle);
     curDevice = m_devices.curDevice();
     curSelect = -1;
     loadListFirmware();
@@ -56,7 +56,7 @@ void MCommonFirmwareUpgradeWC::enableUI(bool flag)
             self.m_statusLine.controlsEnabled = flag;
         }
         if (flag)
-            self.upgradeStatus.store(kUpgradeIdle);
+            self.upgradeStatus.store(UpgradeStatus::Idle);
         if (self.statusChangedBlock)
             self.statusChangedBlock();
     });

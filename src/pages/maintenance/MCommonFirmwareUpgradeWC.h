@@ -26,12 +26,14 @@ class MHIDManager;
 // work, completions and device hooks hold it weakly (lv::platform::whileAlive) and end with it.
 class MCommonFirmwareUpgradeWC : public std::enable_shared_from_this<MCommonFirmwareUpgradeWC> {
 public:
-    // Flashing states.
-    static constexpr std::int64_t kUpgradeIdle = 0;
-    static constexpr std::int64_t kUpgradeEnteringBoot = 1;
-    static constexpr std::int64_t kUpgradeCheckingFlash = 2;
-    static constexpr std::int64_t kUpgradeSendingInfo = 3;
-    static constexpr std::int64_t kUpgradeSendingData = 4;
+    // Where a flash stands: idle, or waiting for the answer to the step it sent last.
+    enum class UpgradeStatus : std::int64_t {
+        Idle = 0,
+        EnteringBoot = 1,
+        CheckingFlash = 2,
+        SendingInfo = 3,
+        SendingData = 4,
+    };
 
     // What the status line and the five controls show.
     struct StatusLine {
@@ -96,7 +98,7 @@ public:
     std::vector<std::shared_ptr<MCommonFirmwareInfoModel>> fimwares;
     // The selected entry, -1 for none.
     std::int64_t curSelect = -1;
-    std::atomic<std::int64_t> upgradeStatus{kUpgradeIdle};
+    std::atomic<UpgradeStatus> upgradeStatus{UpgradeStatus::Idle};
     // The whole firmware file, header included; empty when none was read.
     QByteArray firmwareData;
     std::int64_t binIndex = 0;

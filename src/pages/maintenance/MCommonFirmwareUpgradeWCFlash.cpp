@@ -1,5 +1,6 @@
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
 
+#include "device/DeviceTransport.h"
 #include "device/MHIDInterfaceHandler.h"
 #include "device/MHIDManager.h"
 #include "pages/PagesLog.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 
+using lv::FlashRoute;
 using lv::platform::Duration;
 using lv::platform::Services;
 using lv::platform::TimerHandle;
@@ -146,7 +148,7 @@ bool MCommonFirmwareUpgradeWC::sendToDevice(const FlashTarget& target, const QBy
 
 void MCommonFirmwareUpgradeWC::failFlash(const QString& message)
 {
-    upgradeStatus.store(kUpgradeIdle);
+    upgradeStatus.store(UpgradeStatus::Idle);
     m_stepTimeout.cancel();
     m_bootLoaderWait.cancel();
     m_torlaSender.cancel();
@@ -160,7 +162,7 @@ void MCommonFirmwareUpgradeWC::armStepTimeout(Duration after, const QString& mes
     m_stepTimeout = TimerHandle::make();
     Services::scheduler().mainQueue().asyncAfter(
         after, m_stepTimeout.guard(whileAlive(weak_from_this(), [message](MCommonFirmwareUpgradeWC& self) {
-            if (self.upgradeStatus.load() == kUpgradeIdle)
+            if (self.upgradeStatus.load() == UpgradeStatus::Idle)
                 return;
             qCWarning(lvPages, "firmware update stopped: %s", qUtf8Printable(message));
             self.failFlash(message);
@@ -173,7 +175,7 @@ void MCommonFirmwareUpgradeWC::armRestartTimeout()
     m_restartWait = TimerHandle::make();
     Services::scheduler().mainQueue().asyncAfter(
         kRestartTimeout, m_restartWait.guard(whileAlive(weak_from_this(), [](MCommonFirmwareUpgradeWC& self) {
-            if (self.upgradeStatus.load() != kUpgradeIdle)
+            if (self.upgradeStatus.load() != UpgradeStatus::Idle)
                 return;
             const std::optional<FlashTarget> target = self.flashTarget();
             if (!target || target->device != self.m_flashDevice.lock())
@@ -207,19 +209,21 @@ void MCommonFirmwareUpgradeWC::enterBoot()
     if (!target)
         return;
     const MHIDDevice& device = *target->device;
-    if (device.mTransport == MHIDDevice::kTransportUSBBootLoader) {
-        checkFlash();
-        return;
-    }
-    if (device.mTransport != MHIDDevice::kTransportUSB) {
+    switch (device.transport().flashRoute()) {
+    case FlashRoute::None:
         failFlash(kUseUsb);
         return;
+    case FlashRoute::TorlaBootLoader:
+        checkFlash();
+        return;
+    case FlashRoute::VendorRequests:
+        break;
     }
     if (device.deviceSystem == 0) {
         checkFlash();
         return;
     }
-    upgradeStatus.store(kUpgradeEnteringBoot);
+    upgradeStatus.store(UpgradeStatus::EnteringBoot);
     armStepTimeout(kReturnTimeout, kNotReturned);
     if (isTorla(device)) {
         torlaEnterBoot();
@@ -251,15 +255,17 @@ void MCommonFirmwareUpgradeWC::checkFlash()
         return;
     updateShowStatusLab(kCheckingFlash, false);
     m_flashDevice = target->device;
-    const std::int64_t transport = target->device->mTransport;
-    if (transport == MHIDDevice::kTransportUSB) {
-        upgradeStatus.store(kUpgradeCheckingFlash);
+    switch (target->device->transport().flashRoute()) {
+    case FlashRoute::VendorRequests: {
+        upgradeStatus.store(UpgradeStatus::CheckingFlash);
         armStepTimeout(kAnswerTimeout, kNoAnswer);
         const auto req = MHIDInterfaceHandler::getCheckFlashReqDataWithDevice(target->device.get(),
                                                                              target->deviceRef.get());
         sendToDevice(*target, req ? &req->req_data : nullptr, req ? req->reportLength : 0, "check-flash");
-    } else if (transport == MHIDDevice::kTransportUSBBootLoader) {
-        upgradeStatus.store(kUpgradeCheckingFlash);
+        return;
+    }
+    case FlashRoute::TorlaBootLoader: {
+        upgradeStatus.store(UpgradeStatus::CheckingFlash);
         armStepTimeout(kAnswerTimeout, kNoAnswer);
         QByteArray request(kTorlaReportLength, '\0');
         request[0] = 0x01;
@@ -268,8 +274,11 @@ void MCommonFirmwareUpgradeWC::checkFlash()
         for (int i = 0; i < 4; ++i)
             request[2 + i] = char((length >> (8 * i)) & 0xFF);
         sendToDevice(*target, &request, kTorlaReportLength, "flash");
-    } else {
+        return;
+    }
+    case FlashRoute::None:
         failFlash(kUseUsb);
+        return;
     }
 }
 
@@ -283,7 +292,7 @@ void MCommonFirmwareUpgradeWC::sendFirmwareInfo()
     const std::optional<FlashTarget> target = flashTargetOrEnd();
     if (!target)
         return;
-    upgradeStatus.store(kUpgradeSendingInfo);
+    upgradeStatus.store(UpgradeStatus::SendingInfo);
     armStepTimeout(kAnswerTimeout, kNoAnswer);
     const QByteArray parameter = FirmwareImage::firmwareInfoParameter(firmwareData);
     const auto req = MHIDInterfaceHandler::getFirmwareInfoReqDataWithDevice(target->device.get(),
@@ -304,11 +313,11 @@ void MCommonFirmwareUpgradeWC::sendFirmwareData()
     const std::optional<FlashTarget> target = flashTargetOrEnd();
     if (!target)
         return;
-    upgradeStatus.store(kUpgradeSendingData);
+    upgradeStatus.store(UpgradeStatus::SendingData);
     const bool last = binIndex == maxPackag - 1;
     if (last) {
         // The last answer comes in state idle and is ignored: the device restarts and the window closes.
-        upgradeStatus.store(kUpgradeIdle);
+        upgradeStatus.store(UpgradeStatus::Idle);
         m_stepTimeout.cancel();
         armRestartTimeout();
     } else {
@@ -331,7 +340,7 @@ void MCommonFirmwareUpgradeWC::sendTorlaFirmwareData()
     const std::optional<FlashTarget> target = flashTargetOrEnd();
     if (!target)
         return;
-    upgradeStatus.store(kUpgradeSendingData);
+    upgradeStatus.store(UpgradeStatus::SendingData);
     m_stepTimeout.cancel();
     m_torlaSender.cancel();
     m_torlaSender = TimerHandle::make();
@@ -348,18 +357,18 @@ void MCommonFirmwareUpgradeWC::sendTorlaPiece(QByteArray file, std::weak_ptr<MHI
                                               TimerHandle sender)
 {
     const std::int64_t pieces = (file.size() + kTorlaPieceLength - 1) / kTorlaPieceLength;
-    if (upgradeStatus.load() != kUpgradeSendingData)
+    if (upgradeStatus.load() != UpgradeStatus::SendingData)
         return;
     updateShowStatusLab(progressText(localizedString(kSendingData), piece, pieces), false);
     const auto sendPiece = [file, device, piece, pieces, sender](MCommonFirmwareUpgradeWC& self) {
-        if (self.upgradeStatus.load() != kUpgradeSendingData)
+        if (self.upgradeStatus.load() != UpgradeStatus::SendingData)
             return;
         const std::shared_ptr<MHIDDevice> target = device.lock();
         const std::vector<MHIDManager::DeviceRefPtr> refs = self.m_devices.deviceRefsOf(target);
         if (refs.empty() || !refs.front() || !refs.front()->getHIDDeviceRef()) {
             qCWarning(lvPages, "the boot loader left while the firmware was sent");
             self.onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
-                if (controller.upgradeStatus.load() == kUpgradeSendingData)
+                if (controller.upgradeStatus.load() == UpgradeStatus::SendingData)
                     controller.failFlash(kDeviceLost);
             });
             return;
@@ -375,7 +384,7 @@ void MCommonFirmwareUpgradeWC::sendTorlaPiece(QByteArray file, std::weak_ptr<MHI
             qCWarning(lvPages, "firmware piece %lld of %lld could not be sent (0x%08x)", qlonglong(piece),
                       qlonglong(pieces), std::uint32_t(status));
             self.onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
-                if (controller.upgradeStatus.load() == kUpgradeSendingData)
+                if (controller.upgradeStatus.load() == UpgradeStatus::SendingData)
                     controller.failFlash(kSendFailed);
             });
             return;
@@ -388,7 +397,7 @@ void MCommonFirmwareUpgradeWC::sendTorlaPiece(QByteArray file, std::weak_ptr<MHI
             return;
         }
         self.onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
-            if (controller.upgradeStatus.load() == kUpgradeSendingData)
+            if (controller.upgradeStatus.load() == UpgradeStatus::SendingData)
                 controller.armStepTimeout(kAnswerTimeout, kNoAnswer);
         });
     };
@@ -413,8 +422,8 @@ void MCommonFirmwareUpgradeWC::receiveStandardData(const QByteArray& report)
         return;
     }
     const std::uint32_t command = big32(report, 10);
-    const std::int64_t state = upgradeStatus.load();
-    if (state == kUpgradeCheckingFlash && command == kAnswerFlashCheck) {
+    const UpgradeStatus state = upgradeStatus.load();
+    if (state == UpgradeStatus::CheckingFlash && command == kAnswerFlashCheck) {
         if (report.size() < kFlashCheckAnswerLength) {
             qCInfo(lvPages, "flash-check answer of %lld bytes ignored", qlonglong(report.size()));
             return;
@@ -429,8 +438,8 @@ void MCommonFirmwareUpgradeWC::receiveStandardData(const QByteArray& report)
             sendFirmwareInfo();
         else
             failFlash(kFlashTooSmall);
-    } else if ((state == kUpgradeSendingInfo && command == kAnswerFirmwareInfo)
-               || (state == kUpgradeSendingData && command == kAnswerFirmwareData)) {
+    } else if ((state == UpgradeStatus::SendingInfo && command == kAnswerFirmwareInfo)
+               || (state == UpgradeStatus::SendingData && command == kAnswerFirmwareData)) {
         m_stepTimeout.cancel();
         sendFirmwareData();
     }
@@ -438,7 +447,7 @@ void MCommonFirmwareUpgradeWC::receiveStandardData(const QByteArray& report)
 
 void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const MHIDDevice& device)
 {
-    if (device.mTransport != MHIDDevice::kTransportUSBBootLoader)
+    if (device.transport().flashRoute() != FlashRoute::TorlaBootLoader)
         return;
     if (report.size() < 2) {
         qCInfo(lvPages, "boot-loader report of %lld bytes ignored", qlonglong(report.size()));
@@ -446,19 +455,19 @@ void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const 
     }
     const bool accepted = report[0] == 0x02 && report[1] == 0x01;
     const bool ended = report[0] == 0x02 && report[1] == 0x02;
-    const std::int64_t state = upgradeStatus.load();
-    if (state == kUpgradeCheckingFlash) {
+    const UpgradeStatus state = upgradeStatus.load();
+    if (state == UpgradeStatus::CheckingFlash) {
         m_stepTimeout.cancel();
         if (accepted)
             sendTorlaFirmwareData();
         else
             failFlash(kFlashTooSmall);
-    } else if (state == kUpgradeSendingData) {
+    } else if (state == UpgradeStatus::SendingData) {
         if (ended && report.size() < 3) {
             qCInfo(lvPages, "firmware update end report without its result ignored");
             return;
         }
-        upgradeStatus.store(kUpgradeIdle);
+        upgradeStatus.store(UpgradeStatus::Idle);
         m_stepTimeout.cancel();
         m_torlaSender.cancel();
         if (!ended) {
@@ -476,8 +485,9 @@ void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const 
 void MCommonFirmwareUpgradeWC::curDeviceChanged()
 {
     const std::shared_ptr<MHIDDevice> device = m_devices.curDevice();
-    const std::int64_t state = upgradeStatus.load();
-    if (state == kUpgradeIdle) {
+    const UpgradeStatus state = upgradeStatus.load();
+    switch (state) {
+    case UpgradeStatus::Idle: {
         if (device != m_flashDevice.lock())
             m_restartWait.cancel();
         const QString openedFor = curDevice ? curDevice->modelName : QString();
@@ -485,21 +495,30 @@ void MCommonFirmwareUpgradeWC::curDeviceChanged()
             closeWindow();
         return;
     }
-    if (state == kUpgradeEnteringBoot) {
+    case UpgradeStatus::EnteringBoot:
         if (!device)
             return;
-        if (device->mTransport == MHIDDevice::kTransportUSB) {
+        switch (device->transport().flashRoute()) {
+        case FlashRoute::VendorRequests:
             m_stepTimeout.cancel();
             waitForBootLoader();
-        } else if (device->mTransport == MHIDDevice::kTransportUSBBootLoader) {
+            return;
+        case FlashRoute::TorlaBootLoader:
             m_stepTimeout.cancel();
             checkFlash();
+            return;
+        case FlashRoute::None:
+            return;
         }
         return;
+    case UpgradeStatus::CheckingFlash:
+    case UpgradeStatus::SendingInfo:
+    case UpgradeStatus::SendingData:
+        break;
     }
     const std::shared_ptr<MHIDDevice> flashed = m_flashDevice.lock();
     if (!device || device != flashed) {
-        qCWarning(lvPages, "the device left during the update (state %lld)", qlonglong(state));
+        qCWarning(lvPages, "the device left during the update (state %lld)", static_cast<long long>(state));
         failFlash(kDeviceLost);
     }
 }
@@ -515,7 +534,7 @@ void MCommonFirmwareUpgradeWC::waitForBootLoader()
 // and no field is read while it is written.
 void MCommonFirmwareUpgradeWC::pollBootLoader(int poll, TimerHandle wait)
 {
-    if (upgradeStatus.load() != kUpgradeEnteringBoot)
+    if (upgradeStatus.load() != UpgradeStatus::EnteringBoot)
         return;
     const std::shared_ptr<MHIDDevice> device = m_devices.curDevice();
     if (device && device->cpu != 0 && device->deviceSystem != -1) {

@@ -1,5 +1,6 @@
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
 
+#include "device/DeviceTransport.h"
 #include "device/MHIDManager.h"
 #include "pages/PagesLog.h"
 #include "pages/maintenance/FirmwareChecks.h"
@@ -123,7 +124,8 @@ std::map<QString, QString> penNamesOf(const MHIDDevice& device)
 }
 
 // The transport guard: true when the current device may use the source; otherwise the refusal alert
-// is shown.
+// is shown. Downloads go to any transport that can be flashed; a local file only to a tablet on USB that
+// takes the vendor's requests (a Torla boot loader does not).
 bool passesTransportGuard(const MCommonFirmwareUpgradeWC& controller, const std::shared_ptr<MHIDDevice>& device,
                           bool usbOnly)
 {
@@ -131,8 +133,8 @@ bool passesTransportGuard(const MCommonFirmwareUpgradeWC& controller, const std:
         qCWarning(lvPages, "no current device; the firmware source does nothing");
         return false;
     }
-    const bool refused = usbOnly ? device->mTransport != MHIDDevice::kTransportUSB
-                                 : device->mTransport == MHIDDevice::kTransportBLE;
+    const lv::FlashRoute route = device->transport().flashRoute();
+    const bool refused = usbOnly ? route != lv::FlashRoute::VendorRequests : route == lv::FlashRoute::None;
     if (!refused)
         return true;
     Services::dialogs().showAlert({controller.localizedString(kTransportRefusal), {controller.localizedString(kOK)}},

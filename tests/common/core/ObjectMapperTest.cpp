@@ -265,6 +265,38 @@ TEST(ObjectMapper, WrongKindsLeaveTheFieldAsItWas)
     }
 }
 
+// A stored enum as the settings models have them: 64 bits wide, a few numbers named.
+enum class Mode : std::int64_t { Plain = 0, Fancy = 1 };
+
+class Switch : public lv::Mapped<Switch> {
+public:
+    Mode mMode = Mode::Fancy;
+
+    static const lv::FieldTable& fields()
+    {
+        static const lv::FieldTable table = lv::FieldTable().add("mMode", &Switch::mMode);
+        return table;
+    }
+};
+
+TEST(ObjectMapper, EnumFieldsKeepNumbersTheyDoNotName)
+{
+    const std::int64_t numbers[] = {0, 1, 7, -1, 4294967296LL, std::numeric_limits<std::int64_t>::max()};
+    for (const std::int64_t number : numbers) {
+        const Dictionary file{{"mMode", number}, {"mNewer", "kept"}};
+        const std::shared_ptr<Switch> read = lv::objectWithDictionary<Switch>(file);
+        EXPECT_EQ(static_cast<std::int64_t>(read->mMode), number);
+        EXPECT_EQ(Value(read->toDictionary()), Value(Dictionary{{"mMode", number}}));
+        EXPECT_EQ(Value(read->toDictionaryOver(file)), Value(file));
+        EXPECT_EQ(lv::deepCopy(*read)->mMode, read->mMode) << number;
+    }
+    for (const Value& unusable : {Value("1"), Value(Array{1}), Value(std::nan(""))}) {
+        Switch s;
+        s.setValuesWithDictionary({{"mMode", unusable}});
+        EXPECT_EQ(s.mMode, Mode::Fancy) << "a value that is no number leaves the default";
+    }
+}
+
 TEST(ObjectMapper, ArrayElementsOfTheWrongKindAreSkipped)
 {
     Model m;

@@ -163,7 +163,7 @@ struct MCommonFirmwareUpgradeWCFlashTest : ::testing::Test {
         EXPECT_EQ(line.key, key);
         EXPECT_TRUE(line.isError);
         EXPECT_TRUE(line.controlsEnabled);
-        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeIdle);
+        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::Idle);
     }
 
     lv::platform::FakePlatform m_platform;
@@ -184,7 +184,7 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, FlashesFromTheApplicationFirmwareThrou
 
     controller->enterBoot();
     run();
-    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeEnteringBoot);
+    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::EnteringBoot);
     EXPECT_EQ(controller->statusLine().key, QStringLiteral("等待设备进入更新模式"));
     EXPECT_FALSE(controller->statusLine().controlsEnabled);
     EXPECT_FALSE(tablet.isPlugged());
@@ -213,7 +213,7 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, FlashesFromTheApplicationFirmwareThrou
     // The last package shows the progress before it; the restarted tablet closes the window quietly.
     EXPECT_EQ(controller->statusLine().key, QStringLiteral("发送固件数据中 50.00%"));
     EXPECT_FALSE(controller->statusLine().isError);
-    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeIdle);
+    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::Idle);
     EXPECT_EQ(closes, 1);
 }
 
@@ -237,7 +237,7 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, SendsNothingBeforeTheAnswerToThePrevio
         controller->enterBoot();
         advance(1);
         EXPECT_EQ(commands(), c.sent);
-        EXPECT_NE(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeIdle);
+        EXPECT_NE(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::Idle);
         advance(10);
         expectEndedWithError(kNoAnswer);
         EXPECT_EQ(commands(), c.sent);
@@ -254,7 +254,7 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, ABootLoaderThatDoesNotRestartAfterTheL
     advance(9.5);
     // The last package is out and the state idle, but the controls wait for the restart.
     EXPECT_EQ(requestsWith(kFirmwareData).size(), 2u);
-    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeIdle);
+    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::Idle);
     EXPECT_EQ(controller->statusLine().key, QStringLiteral("发送固件数据中 50.00%"));
     EXPECT_FALSE(controller->statusLine().controlsEnabled);
     advance(1);
@@ -362,7 +362,7 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, TheWaitForTheBootLoaderEndsWithAMessag
         tablet.setSilent(true);
         advance(5);
         EXPECT_TRUE(tablet.isPlugged());
-        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeEnteringBoot);
+        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::EnteringBoot);
         advance(30);
         expectEndedWithError(QStringLiteral("设备连接失败,请重新插拔设备"));
         EXPECT_EQ(requestsWith(kCheckFlash).size(), 0u);
@@ -417,7 +417,7 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, ShortAnswersAreIgnored)
     open(SimulatedFirmwareImage::make(payloadOf(100)));
     controller->enterBoot();
     advance(1);
-    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeCheckingFlash);
+    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::CheckingFlash);
     advance(10);
     expectEndedWithError(kNoAnswer);
 }
@@ -429,7 +429,7 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, DeviceChangeRules)
     ASSERT_EQ(controller->curDevice->modelName, QStringLiteral("KT202"));
 
     // The same model coming back in its boot loader while the flash waits for it goes on to the check.
-    controller->upgradeStatus.store(MCommonFirmwareUpgradeWC::kUpgradeEnteringBoot);
+    controller->upgradeStatus.store(MCommonFirmwareUpgradeWC::UpgradeStatus::EnteringBoot);
     first.unplug();
     run();
     SimulatedTablet& back = add(profile(kKT202, 0));
@@ -440,7 +440,7 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, DeviceChangeRules)
     EXPECT_EQ(commands().back(), kCheckFlash);
 
     // Another model while idle closes the window.
-    controller->upgradeStatus.store(MCommonFirmwareUpgradeWC::kUpgradeIdle);
+    controller->upgradeStatus.store(MCommonFirmwareUpgradeWC::UpgradeStatus::Idle);
     plug(profile("65520-515"));
     EXPECT_EQ(closes, 0);
     manager().switchSelectDevice(manager().connectedDeviceWithVPID("65520-515"));
@@ -461,7 +461,7 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, FlashesATorlaDisplayInPiecesPacedApart
         open(file);
         controller->enterBoot();
         run();
-        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeEnteringBoot);
+        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::EnteringBoot);
         advance(5);
 
         EXPECT_EQ(boot.requestedLength(), std::optional<std::uint32_t>(c.fileLength));
@@ -477,7 +477,7 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, FlashesATorlaDisplayInPiecesPacedApart
         const MCommonFirmwareUpgradeWC::StatusLine line = controller->statusLine();
         EXPECT_EQ(line.key, QStringLiteral("更新成功, 请重新插拔设备！"));
         EXPECT_FALSE(line.isError);
-        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeIdle);
+        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::Idle);
         EXPECT_EQ(closes, 0);
         endCase();
     }

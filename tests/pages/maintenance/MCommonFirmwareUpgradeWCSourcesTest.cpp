@@ -144,7 +144,7 @@ protected:
     {
         EXPECT_EQ(status().key, kEnteringBoot);
         EXPECT_FALSE(status().controlsEnabled);
-        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeEnteringBoot);
+        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::EnteringBoot);
         EXPECT_EQ(controller->firmwareData, image);
         EXPECT_EQ(controller->maxPackag, 3);
         EXPECT_EQ(controller->binIndex, 0);
@@ -204,16 +204,16 @@ TEST_F(SourcesTest, ListOutcomes)
 TEST_F(SourcesTest, TransportGuardAlertsAndStopsTheRefusedSources)
 {
     const struct {
-        std::int64_t transport;
+        lv::Transport transport;
         bool onlineAndTyped;
         bool localFile;
     } cases[] = {
-        {MHIDDevice::kTransportUSB, true, true},
-        {MHIDDevice::kTransportBLE, false, false},
-        {MHIDDevice::kTransportUSBBootLoader, true, false},
+        {lv::Transport::Usb, true, true},
+        {lv::Transport::Ble, false, false},
+        {lv::Transport::UsbBootLoader, true, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.transport);
+        SCOPED_TRACE(static_cast<int>(c.transport));
         device->mTransport = c.transport;
         dialogs = FakeDialogs();
         controller->inputUpgrade();
@@ -232,7 +232,7 @@ TEST_F(SourcesTest, TransportGuardAlertsAndStopsTheRefusedSources)
         EXPECT_EQ(dialogs.openPanels().size(), c.localFile ? 1u : 0u);
     }
     // The refusal asks nothing more of the user.
-    device->mTransport = MHIDDevice::kTransportBLE;
+    device->mTransport = lv::Transport::Ble;
     controller->curSelect = 0;
     dialogs = FakeDialogs();
     controller->onlineUpgrade();
@@ -551,7 +551,7 @@ TEST_F(SourcesTest, LocalFilesThatCannotBeFlashedAreRefusedWithoutARequest)
         EXPECT_EQ(status().key, c.key);
         EXPECT_TRUE(status().isError);
         EXPECT_TRUE(status().controlsEnabled);
-        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeIdle);
+        EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::Idle);
     }
     EXPECT_TRUE(http.requests().empty());
 }

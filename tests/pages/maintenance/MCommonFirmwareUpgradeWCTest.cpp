@@ -43,7 +43,7 @@ protected:
 TEST_F(UpgradeWindowTest, LoadingTakesTheDeviceAsksForTheListAndFollowsTheDevice)
 {
     controller->curSelect = 4;
-    controller->upgradeStatus = MCommonFirmwareUpgradeWC::kUpgradeSendingData;
+    controller->upgradeStatus = MCommonFirmwareUpgradeWC::UpgradeStatus::SendingData;
     int closes = 0;
     controller->closeWindowBlock = [&closes] { ++closes; };
 
@@ -52,7 +52,7 @@ TEST_F(UpgradeWindowTest, LoadingTakesTheDeviceAsksForTheListAndFollowsTheDevice
 
     EXPECT_EQ(controller->curDevice, device);
     EXPECT_EQ(controller->curSelect, -1);
-    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeIdle);
+    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::Idle);
     ASSERT_EQ(platform.http().requests().size(), 1u);
     EXPECT_EQ(platform.http().requests()[0].url, QUrl(QStringLiteral("https://update.lorvan.com/tablet/update.txt")));
 
@@ -70,14 +70,14 @@ TEST_F(UpgradeWindowTest, StatusTextsSetTheControlsAndTheFlashingState)
     int changes = 0;
     controller->statusChangedBlock = [&changes] { ++changes; };
 
-    controller->upgradeStatus = MCommonFirmwareUpgradeWC::kUpgradeCheckingFlash;
+    controller->upgradeStatus = MCommonFirmwareUpgradeWC::UpgradeStatus::CheckingFlash;
     controller->updateShowStatusLab(QStringLiteral("检查设备flash"), false);
     run();
     EXPECT_EQ(controller->statusLine().key, QStringLiteral("检查设备flash"));
     EXPECT_EQ(controller->statusLine().text, QStringLiteral("Checking the flash"));
     EXPECT_FALSE(controller->statusLine().isError);
     EXPECT_FALSE(controller->statusLine().controlsEnabled);
-    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeCheckingFlash);
+    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::CheckingFlash);
     EXPECT_GT(changes, 0);
 
     // A text that is no key (a download error) shows unchanged; an error ends the flash.
@@ -86,7 +86,7 @@ TEST_F(UpgradeWindowTest, StatusTextsSetTheControlsAndTheFlashingState)
     EXPECT_EQ(controller->statusLine().text, QStringLiteral("下载失败: host unreachable"));
     EXPECT_TRUE(controller->statusLine().isError);
     EXPECT_TRUE(controller->statusLine().controlsEnabled);
-    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::kUpgradeIdle);
+    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::Idle);
 }
 
 TEST_F(UpgradeWindowTest, StatusTextsFromAWorkerArriveInCallOrderAndNotAfterTheControllerIsGone)
