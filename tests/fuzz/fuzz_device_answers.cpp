@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
     if (const auto ble = lv::BleDeviceAnswer::read(report)) {
-        if (size < 6 || ble->command != data[1] || ble->result != data[5])
+        if (size < 6 || ble->command != MBLEReqCommand(data[1]) || ble->result != data[5])
             __builtin_trap();
     }
     return 0;
