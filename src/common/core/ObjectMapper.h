@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <concepts>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -273,8 +274,7 @@ std::optional<Value> encodeOver(const std::optional<T>& value, const Value& prev
     return encodeOver(*value, previous);
 }
 
-template <class T>
-    requires std::is_base_of_v<Mappable, T>
+template <std::derived_from<Mappable> T>
 std::optional<Value> encodeOver(const std::shared_ptr<T>& object, const Value& previous)
 {
     if (!object)
@@ -282,8 +282,7 @@ std::optional<Value> encodeOver(const std::shared_ptr<T>& object, const Value& p
     return Value(object->toDictionaryOver(previous.toDictionary()));
 }
 
-template <class T>
-    requires std::is_base_of_v<Mappable, T>
+template <std::derived_from<Mappable> T>
 std::optional<Value> encodeOver(const std::vector<std::shared_ptr<T>>& items, const Value& previous)
 {
     const Array& before = previous.toArray();
@@ -298,8 +297,7 @@ std::optional<Value> encodeOver(const std::vector<std::shared_ptr<T>>& items, co
     return Value(std::move(array));
 }
 
-template <class T>
-    requires std::is_base_of_v<Mappable, T>
+template <std::derived_from<Mappable> T>
 std::optional<Value> encodeOver(const SharedList<T>& list, const Value& previous)
 {
     if (!list)
