@@ -6,6 +6,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 
+#include <QDebug>
 #include <QStringList>
 
 #include <algorithm>

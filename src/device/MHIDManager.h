@@ -142,7 +142,7 @@ private:
     std::int32_t sendReq(const ReqPtr& req, const DevicePtr& device, const DeviceRefPtr& deviceRef);
     void sendBleIdentification(const ReqPtr& req, const DevicePtr& device, const DeviceRefPtr& deviceRef,
                                bool second);
-    void retryStep(lv::platform::TimerHandle loop);
+    void retryStep(const lv::platform::TimerHandle& loop);
     void notifyCurDeviceObservers();
     void handleUsbAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);
     void handleBleAnswer(const QByteArray& data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice);

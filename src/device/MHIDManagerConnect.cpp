@@ -148,7 +148,7 @@ void MHIDManager::tryConnect()
     tryQueue.asyncAfter(kFirstRetryDelay, loop.guard([this, loop] { retryStep(loop); }));
 }
 
-void MHIDManager::retryStep(lv::platform::TimerHandle loop)
+void MHIDManager::retryStep(const lv::platform::TimerHandle& loop)
 {
     DevicePtr device;
     DeviceRefPtr ref;

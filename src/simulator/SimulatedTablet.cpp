@@ -95,7 +95,7 @@ void SimulatedTablet::sendKey(SimulatedReports::KeyForm form, std::uint16_t keyC
 lv::platform::TimerHandle SimulatedTablet::playPenSamples(std::vector<SimulatedReports::PenSample> samples,
                                                           lv::platform::Duration interval)
 {
-    const lv::platform::TimerHandle handle = lv::platform::TimerHandle::make();
+    lv::platform::TimerHandle handle = lv::platform::TimerHandle::make();
     std::weak_ptr<SimulatedTablet*> weak = m_self;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         m_mainQueue.asyncAfter(interval * std::int64_t(i), handle.guard([weak, sample = samples[i]] {

@@ -145,11 +145,12 @@ private:
     // After the last package: a device still there, unchanged, when this runs out never restarted.
     void armRestartTimeout();
     void waitForBootLoader();
-    void pollBootLoader(int poll, lv::platform::TimerHandle wait);
+    void pollBootLoader(int poll, const lv::platform::TimerHandle& wait);
     void receiveStandardData(const QByteArray& report);
     void receiveTorlaData(const QByteArray& report, const MHIDDevice& device);
-    static void sendTorlaPiece(std::weak_ptr<MCommonFirmwareUpgradeWC> weak, QByteArray file,
-                               std::weak_ptr<MHIDDevice> device, std::int64_t piece, lv::platform::TimerHandle sender);
+    static void sendTorlaPiece(const std::weak_ptr<MCommonFirmwareUpgradeWC>& weak, const QByteArray& file,
+                               const std::weak_ptr<MHIDDevice>& device, std::int64_t piece,
+                               const lv::platform::TimerHandle& sender);
     void closeWindow();
 
     lv::platform::TimerHandle m_stepTimeout;
