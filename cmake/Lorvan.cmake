@@ -1,3 +1,16 @@
+# Warnings as errors, on in CI (where CI is set) and in scripts/test. It holds what this project compiles: every target
+# is defined after this point, and the libraries from outside come in as imported targets whose headers count as
+# system headers, so their warnings are neither shown nor fatal.
+if(DEFINED ENV{CI})
+  set(lorvan_werror_default ON)
+else()
+  set(lorvan_werror_default OFF)
+endif()
+option(LORVAN_WERROR "Treat compiler warnings in the project's own code as errors" ${lorvan_werror_default})
+if(LORVAN_WERROR)
+  add_compile_options(-Werror)
+endif()
+
 # Headers nearly every file includes, compiled once per target: the build is dominated by Qt's headers.
 set(LORVAN_PRECOMPILED_HEADERS <QByteArray> <QHash> <QString> <QStringList> <QVariant>
   <functional> <map> <memory> <optional> <variant> <vector>)

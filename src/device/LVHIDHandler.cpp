@@ -8,6 +8,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 
+#include <QDebug>
 #include <QStringList>
 
 #include <algorithm>

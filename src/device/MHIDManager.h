@@ -150,7 +150,7 @@ private:
     // `repeatAfter` when one is given.
     void sendDelayedIdentification(const ReqPtr& req, const DevicePtr& device, const DeviceRefPtr& deviceRef,
                                    std::optional<lv::platform::Duration> repeatAfter);
-    void retryStep(lv::platform::TimerHandle loop);
+    void retryStep(const lv::platform::TimerHandle& loop);
     void notifyCurDeviceObservers();
     // A device answer, read by the transport it came over.
     void handleAnswer(const lv::DeviceTransport& transport, const QByteArray& data, const DeviceRefPtr& deviceRef,

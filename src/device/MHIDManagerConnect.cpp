@@ -149,7 +149,7 @@ void MHIDManager::tryConnect()
                         loop.guard(whileAlive(m_life.weak(this), [loop](MHIDManager& self) { self.retryStep(loop); })));
 }
 
-void MHIDManager::retryStep(lv::platform::TimerHandle loop)
+void MHIDManager::retryStep(const lv::platform::TimerHandle& loop)
 {
     DevicePtr device;
     DeviceRefPtr ref;

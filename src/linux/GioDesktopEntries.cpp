@@ -38,7 +38,7 @@ QString takeString(gchar* text)
 
 QString takeError(GError* error)
 {
-    const QString message = error ? fromUtf8(error->message) : QStringLiteral("unknown error");
+    QString message = error ? fromUtf8(error->message) : QStringLiteral("unknown error");
     if (error)
         g_error_free(error);
     return message;

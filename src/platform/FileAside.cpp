@@ -70,7 +70,7 @@ std::optional<QString> FileAside::Disk::syncFolder(const QString& folder)
     if (fd < 0)
         return lastSystemError();
     const bool synced = ::fsync(fd) == 0;
-    const std::optional<QString> cause = synced ? std::nullopt : std::optional(lastSystemError());
+    std::optional<QString> cause = synced ? std::nullopt : std::optional(lastSystemError());
     ::close(fd);
     return cause;
 }

@@ -213,7 +213,7 @@ std::shared_ptr<MPrefHandler> MPrefManager::readUserDocument(const QString& mode
     const QString path = prefPathWithKey(modelName);
     if (path.isEmpty())
         return nullptr;
-    std::optional<lv::Dictionary> stored = m_settingsFiles.read(path, [&modelName, &path](lv::Dictionary read) {
+    std::optional<lv::Dictionary> stored = m_settingsFiles.read(path, [&modelName, &path](const lv::Dictionary& read) {
         const std::optional<lv::Value> shipped = lv::Bundle::main().plist(QLatin1String(kBundlePrefPrefix) + modelName);
         return PrefDocumentCheck::repaired(read, shipped ? std::optional(shipped->toDictionary()) : std::nullopt, path);
     });

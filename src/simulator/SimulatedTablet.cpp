@@ -95,7 +95,7 @@ void SimulatedTablet::sendKey(SimulatedReports::KeyForm form, std::uint16_t keyC
 lv::platform::TimerHandle SimulatedTablet::playPenSamples(std::vector<SimulatedReports::PenSample> samples,
                                                           lv::platform::Duration interval)
 {
-    const lv::platform::TimerHandle handle = lv::platform::TimerHandle::make();
+    lv::platform::TimerHandle handle = lv::platform::TimerHandle::make();
     for (std::size_t i = 0; i < samples.size(); ++i) {
         m_mainQueue.asyncAfter(interval * std::int64_t(i),
                                handle.guard(whileAlive(m_life.weak(this), [sample = samples[i]](SimulatedTablet& self) {

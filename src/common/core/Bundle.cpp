@@ -97,7 +97,7 @@ QString Bundle::locate(const QString& explicitPath)
     }
     // Without an application object there is no executable folder to ask.
     if (QCoreApplication::instance()) {
-        const QString besideExecutable = QDir::cleanPath(QCoreApplication::applicationDirPath()
+        QString besideExecutable = QDir::cleanPath(QCoreApplication::applicationDirPath()
                                                          + QStringLiteral("/../share/") + QStringLiteral(LORVAN_APP_NAME));
         if (isFolder(besideExecutable))
             return besideExecutable;
@@ -167,7 +167,7 @@ QString Bundle::imagePath(const QString& name) const
 {
     static const std::array<QString, 3> suffixes{QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".jpg")};
     for (const QString& suffix : suffixes) {
-        const QString path = resourcePath(m_root, QStringLiteral("images"), name, suffix);
+        QString path = resourcePath(m_root, QStringLiteral("images"), name, suffix);
         if (path.isEmpty())
             return {};
         if (QFileInfo(path).isFile())

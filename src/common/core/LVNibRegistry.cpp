@@ -26,7 +26,7 @@ void LVNibRegistry::registerNib(const QString& name, Factory factory)
 {
     Registry& r = registry();
     const std::lock_guard lock(r.mutex);
-    r.factories.insert(name, std::move(factory));
+    r.factories[name] = std::move(factory);
 }
 
 void LVNibRegistry::unregisterNib(const QString& name)

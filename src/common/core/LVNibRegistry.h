@@ -22,11 +22,9 @@ public:
     static std::unique_ptr<T> loadFormNibWithName(const QString& name)
     {
         std::unique_ptr<QObject> object = instantiate(name);
-        if (T* typed = qobject_cast<T*>(object.get())) {
-            object.release();
-            return std::unique_ptr<T>(typed);
-        }
-        return nullptr;
+        if (!qobject_cast<T*>(object.get()))
+            return nullptr;
+        return std::unique_ptr<T>(static_cast<T*>(object.release()));
     }
 
     template <class T>

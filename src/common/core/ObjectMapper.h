@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <concepts>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -277,8 +278,7 @@ std::optional<Value> encodeOver(const std::optional<T>& value, const Value& prev
     return encodeOver(*value, previous);
 }
 
-template <class T>
-    requires std::is_base_of_v<Mappable, T>
+template <std::derived_from<Mappable> T>
 std::optional<Value> encodeOver(const std::shared_ptr<T>& object, const Value& previous)
 {
     if (!object)
@@ -286,8 +286,7 @@ std::optional<Value> encodeOver(const std::shared_ptr<T>& object, const Value& p
     return Value(object->toDictionaryOver(previous.toDictionary()));
 }
 
-template <class T>
-    requires std::is_base_of_v<Mappable, T>
+template <std::derived_from<Mappable> T>
 std::optional<Value> encodeOver(const std::vector<std::shared_ptr<T>>& items, const Value& previous)
 {
     const Array& before = previous.toArray();
@@ -302,8 +301,7 @@ std::optional<Value> encodeOver(const std::vector<std::shared_ptr<T>>& items, co
     return Value(std::move(array));
 }
 
-template <class T>
-    requires std::is_base_of_v<Mappable, T>
+template <std::derived_from<Mappable> T>
 std::optional<Value> encodeOver(const SharedList<T>& list, const Value& previous)
 {
     if (!list)

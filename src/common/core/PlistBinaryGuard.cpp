@@ -117,7 +117,7 @@ Result<PlistBinaryGuard::Extent> PlistBinaryGuard::measure(std::uint64_t object,
                 if (const Result<void> key = checkKey(child); !key)
                     return Error{key.error()};
             }
-            const Result<Extent> inner = measure(child, level + 1);
+            Result<Extent> inner = measure(child, level + 1);
             if (!inner)
                 return inner;
             deepest = std::max(deepest, inner->depth);

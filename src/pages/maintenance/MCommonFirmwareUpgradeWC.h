@@ -154,11 +154,11 @@ private:
     // After the last package: a device still there, unchanged, when this runs out never restarted.
     void armRestartTimeout();
     void waitForBootLoader();
-    void pollBootLoader(int poll, lv::platform::TimerHandle wait);
+    void pollBootLoader(int poll, const lv::platform::TimerHandle& wait);
     void receiveStandardData(const QByteArray& report);
     void receiveTorlaData(const QByteArray& report, const MHIDDevice& device);
-    void sendTorlaPiece(QByteArray file, std::weak_ptr<MHIDDevice> device, std::int64_t piece,
-                        lv::platform::TimerHandle sender);
+    void sendTorlaPiece(const QByteArray& file, const std::weak_ptr<MHIDDevice>& device, std::int64_t piece,
+                        const lv::platform::TimerHandle& sender);
     void closeWindow();
 
     lv::platform::TimerHandle m_stepTimeout;

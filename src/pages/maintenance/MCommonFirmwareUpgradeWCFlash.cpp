@@ -353,8 +353,8 @@ void MCommonFirmwareUpgradeWC::sendTorlaFirmwareData()
 
 // One piece per turn of the sender's queue, 0.01 s apart; the controller is held only while a piece
 // is handled, so the sender stops as soon as the window is gone.
-void MCommonFirmwareUpgradeWC::sendTorlaPiece(QByteArray file, std::weak_ptr<MHIDDevice> device, std::int64_t piece,
-                                              TimerHandle sender)
+void MCommonFirmwareUpgradeWC::sendTorlaPiece(const QByteArray& file, const std::weak_ptr<MHIDDevice>& device,
+                                              std::int64_t piece, const TimerHandle& sender)
 {
     const std::int64_t pieces = (file.size() + kTorlaPieceLength - 1) / kTorlaPieceLength;
     if (upgradeStatus.load() != UpgradeStatus::SendingData)
@@ -532,7 +532,7 @@ void MCommonFirmwareUpgradeWC::waitForBootLoader()
 
 // Polls on the main queue, where the device manager writes the fields read here, so nothing blocks
 // and no field is read while it is written.
-void MCommonFirmwareUpgradeWC::pollBootLoader(int poll, TimerHandle wait)
+void MCommonFirmwareUpgradeWC::pollBootLoader(int poll, const TimerHandle& wait)
 {
     if (upgradeStatus.load() != UpgradeStatus::EnteringBoot)
         return;
