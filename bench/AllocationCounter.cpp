@@ -73,14 +73,8 @@ void free(void* block) { __libc_free(block); }
 
 namespace lv::bench {
 
-AllocationCounter::AllocationCounter()
-    : m_start(g_allocations.load(std::memory_order_relaxed))
-{
-}
+AllocationCounter::AllocationCounter() : m_start(g_allocations.load(std::memory_order_relaxed)) {}
 
-std::uint64_t AllocationCounter::allocations() const
-{
-    return g_allocations.load(std::memory_order_relaxed) - m_start;
-}
+std::uint64_t AllocationCounter::allocations() const { return g_allocations.load(std::memory_order_relaxed) - m_start; }
 
 } // namespace lv::bench

@@ -73,7 +73,7 @@ Road::Road(MainQueueKind queueKind, SettingsSource settings)
     // Pen, mouse and keyboard frames all go down the one pipe.
     const int fd = m_pipe.writeEnd();
     m_sink = std::make_unique<lv::platform::UinputEventSink>(fd, fd, fd, QRectF(0, 0, 1920, 1080),
-                                                              m_platform.scheduler().clock());
+                                                             m_platform.scheduler().clock());
     lv::platform::Services::Set services = Services::installed();
     services.eventSink = m_sink.get();
     // The tablet was identified in virtual time; from here on its reports take the real turns.
@@ -86,10 +86,7 @@ Road::Road(MainQueueKind queueKind, SettingsSource settings)
     Services::install(services);
 }
 
-void Road::handOver(const QByteArray& report)
-{
-    m_manager->handler().hidInputReport(m_interface, report);
-}
+void Road::handOver(const QByteArray& report) { m_manager->handler().hidInputReport(m_interface, report); }
 
 void Road::feed(std::size_t index)
 {

@@ -6,10 +6,10 @@
 
 #include "app/DriverCore.h"
 #include "device/MHIDManager.h"
-#include "platform/EventSink.h"
-#include "platform/fake/FakePlatform.h"
 #include "linux/QtScheduler.h"
 #include "linux/UinputEventSink.h"
+#include "platform/EventSink.h"
+#include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefManager.h"
 #include "simulator/SimulatedTablet.h"

@@ -9,8 +9,8 @@
 #include "Road.h"
 #include "RoadParts.h"
 
-#include "platform/Services.h"
 #include "linux/HidrawNode.h"
+#include "platform/Services.h"
 
 #include <benchmark/benchmark.h>
 

@@ -110,8 +110,8 @@ void runStroke(benchmark::State& state, Forwarder& forwarder)
     const auto iterations = double(state.iterations());
     state.counters["allocs_per_report"] = double(allocations.allocations()) / iterations;
     state.counters["input_events_per_report"] = double(forwarder.eventsWritten() - written) / iterations;
-    state.counters["ns_per_report"]
-        = benchmark::Counter(iterations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_report"] =
+        benchmark::Counter(iterations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 template <typename Forwarder>

@@ -9,8 +9,7 @@
 
 using lv::platform::whileAlive;
 
-DriverCore::DriverCore(MHIDManager& devices, MPrefManager& store)
-    : m_devices(devices), m_store(store)
+DriverCore::DriverCore(MHIDManager& devices, MPrefManager& store) : m_devices(devices), m_store(store)
 {
     m_observerToken = m_devices.addCurDeviceObserver(
         whileAlive(m_life.weak(this), [](DriverCore& core) { core.followCurrentDevice(); }));
@@ -24,12 +23,13 @@ bool DriverCore::start()
         qCWarning(lvApp, "the tablets cannot be opened; see the device-access help");
         return false;
     }
-    lv::platform::Services::scheduler().mainQueue().asyncAfter(
-        kDevicesChangedDelay, whileAlive(m_life.weak(this), [](DriverCore& core) {
-            core.m_devices.setNeedDevicesChanged(true);
-            // Reading the current device makes the first connected one current, without a change notice.
-            core.followCurrentDevice();
-        }));
+    const auto announceDevices = [](DriverCore& core) {
+        core.m_devices.setNeedDevicesChanged(true);
+        // Reading the current device makes the first connected one current, without a change notice.
+        core.followCurrentDevice();
+    };
+    lv::platform::Services::scheduler().mainQueue().asyncAfter(kDevicesChangedDelay,
+                                                               whileAlive(m_life.weak(this), announceDevices));
     return true;
 }
 

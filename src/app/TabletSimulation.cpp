@@ -72,7 +72,6 @@ void TabletSimulation::playScript()
     if (!m_playTime || m_stopTimer.isValid())
         return;
     m_stopTimer = Services::scheduler().mainQueue().asyncAfter(
-        *m_playTime, whileAlive(m_life.weak(this), [](TabletSimulation& self) {
-            self.m_script.finishRound(std::move(self.m_done));
-        }));
+        *m_playTime, whileAlive(m_life.weak(this),
+                                [](TabletSimulation& self) { self.m_script.finishRound(std::move(self.m_done)); }));
 }

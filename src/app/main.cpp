@@ -27,8 +27,8 @@ namespace {
 
 // Qt aborts with a core dump when its platform plugin finds no display; the program says it plainly,
 // unless it only runs the simulated tablet, which needs no display.
-constexpr char noDisplayMessage[] = LORVAN_APP_NAME
-    ": no display: neither DISPLAY nor WAYLAND_DISPLAY names a reachable display server\n";
+constexpr char noDisplayMessage[] =
+    LORVAN_APP_NAME ": no display: neither DISPLAY nor WAYLAND_DISPLAY names a reachable display server\n";
 constexpr int noDisplayStatus = 2;
 constexpr int badArgumentsStatus = 1;
 
@@ -102,8 +102,8 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Lorvan"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("lorvan.com"));
     // Without a display only the headless simulation can run, and an event loop is all it needs.
-    const std::unique_ptr<QCoreApplication> app = withDisplay ? std::make_unique<QApplication>(argc, argv)
-                                                              : std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        withDisplay ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     if (withDisplay) {
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Lorvan Tablet"));
         QGuiApplication::setDesktopFileName(QStringLiteral(LORVAN_APP_ID));
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
 
     using lv::platform::LinuxPlatform;
     const LinuxPlatform::Mode mode = !withDisplay ? LinuxPlatform::Mode::HeadlessSimulation
-        : simulate                                ? LinuxPlatform::Mode::Simulation
+                                   : simulate     ? LinuxPlatform::Mode::Simulation
                                                   : LinuxPlatform::Mode::Desktop;
     LinuxPlatform platform(lv::Bundle::main().root(), mode);
     // The interface language is settled before anything shows a text: a first start takes the session's.

@@ -18,9 +18,12 @@ platform::HidTransport BleTransport::bus() const { return platform::HidTransport
 ReportRoute BleTransport::routeOf(const ReportFacts& facts) const
 {
     switch (facts.reportID) {
-    case kPenReportId: return ReportRoute::Sample;
-    case kAnswerReportId: return ReportRoute::Answer;
-    default: return ReportRoute::Dropped;
+    case kPenReportId:
+        return ReportRoute::Sample;
+    case kAnswerReportId:
+        return ReportRoute::Answer;
+    default:
+        return ReportRoute::Dropped;
     }
 }
 

@@ -31,9 +31,12 @@ const DeviceTransport& DeviceTransport::forKind(Transport kind)
     static const BootLoaderTransport bootLoader;
     static const UnknownTransport unknown;
     switch (kind) {
-    case Transport::Usb: return usb;
-    case Transport::Ble: return ble;
-    case Transport::UsbBootLoader: return bootLoader;
+    case Transport::Usb:
+        return usb;
+    case Transport::Ble:
+        return ble;
+    case Transport::UsbBootLoader:
+        return bootLoader;
     }
     return unknown;
 }

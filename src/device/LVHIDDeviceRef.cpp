@@ -5,10 +5,7 @@
 
 using lv::platform::HidTransport;
 
-QString LVHIDDeviceRef::getHIDDeviceRefProduct() const
-{
-    return m_handle ? m_handle->info().product : QString();
-}
+QString LVHIDDeviceRef::getHIDDeviceRefProduct() const { return m_handle ? m_handle->info().product : QString(); }
 
 std::int32_t LVHIDDeviceRef::getVendorIDWithHIDDeviceRef(LVHIDDeviceHandle device)
 {

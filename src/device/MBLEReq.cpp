@@ -19,10 +19,7 @@ void putCommonParam(std::uint8_t* out, std::uint32_t param)
 
 } // namespace
 
-std::uint8_t MBLEReq_GetReportID()
-{
-    return 0x00;
-}
+std::uint8_t MBLEReq_GetReportID() { return 0x00; }
 
 std::uint32_t MBLE_Req_GetCommonParam(std::uint8_t command, std::uint16_t length)
 {
@@ -32,7 +29,7 @@ std::uint32_t MBLE_Req_GetCommonParam(std::uint8_t command, std::uint16_t length
 std::uint32_t MBLE_Req_GetCommonParam2(std::uint8_t command, std::uint8_t second, std::uint16_t length)
 {
     return std::uint32_t(command) | std::uint32_t(second) << 8 | std::uint32_t(length >> 8) << 16
-        | std::uint32_t(length & 0xFF) << 24;
+         | std::uint32_t(length & 0xFF) << 24;
 }
 
 std::uint8_t MBLEReq_GetVerifyCode(QByteArrayView bytes)
@@ -46,7 +43,8 @@ std::uint8_t MBLEReq_GetVerifyCode(QByteArrayView bytes)
 void MBLEReq_SetConnectHW(std::span<std::uint8_t, 8> out, const std::array<std::uint8_t, 2>& payload)
 {
     out[0] = MBLEReq_GetReportID();
-    putCommonParam(out.data() + 1, MBLE_Req_GetCommonParam(std::uint8_t(MBLEReqCommand::Connect), std::uint16_t(payload.size())));
+    putCommonParam(out.data() + 1,
+                   MBLE_Req_GetCommonParam(std::uint8_t(MBLEReqCommand::Connect), std::uint16_t(payload.size())));
     out[5] = payload[0];
     out[6] = payload[1];
     out[7] = MBLEReq_GetVerifyCode(QByteArrayView(reinterpret_cast<const char*>(out.data() + 1), 6));

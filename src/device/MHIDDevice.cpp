@@ -68,10 +68,7 @@ const lv::FieldTable& MHIDDevice::fields()
     return table;
 }
 
-const lv::DeviceTransport& MHIDDevice::transport() const
-{
-    return lv::DeviceTransport::forKind(mTransport);
-}
+const lv::DeviceTransport& MHIDDevice::transport() const { return lv::DeviceTransport::forKind(mTransport); }
 
 std::optional<QString> MHIDDevice::getCpuName() const
 {

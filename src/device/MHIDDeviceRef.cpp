@@ -67,12 +67,10 @@ std::span<std::uint8_t> MHIDDeviceRef::getReport()
     return *m_report;
 }
 
-void MHIDDeviceRef::cleanupWhenRemoval()
-{
-    m_report.reset();
-}
+void MHIDDeviceRef::cleanupWhenRemoval() { m_report.reset(); }
 
-void MHIDDeviceRef::registerInputReportCallbackWithHandler(LVHIDHandler* handler, const std::shared_ptr<MHIDDevice>& device)
+void MHIDDeviceRef::registerInputReportCallbackWithHandler(LVHIDHandler* handler,
+                                                           const std::shared_ptr<MHIDDevice>& device)
 {
     aHandler = handler;
     aDevice = device;

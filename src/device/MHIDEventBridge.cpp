@@ -37,10 +37,7 @@ void MHIDEventBridge::removeOpenKeyFunctionViewNotiWithObserver(LVObserver* obse
     LVNC::removeObserver(observer, MOpenTabletKeyFunctionView_Noti);
 }
 
-void MHIDEventBridge::postRecvTabletBootlaoderNoti()
-{
-    LVNC::postNotificationName(MRecvTabletBootlaoder_Noti);
-}
+void MHIDEventBridge::postRecvTabletBootlaoderNoti() { LVNC::postNotificationName(MRecvTabletBootlaoder_Noti); }
 
 void MHIDEventBridge::addRecvTabletBootlaoderNotiWithObserver(LVObserver* observer, LVSelector selector)
 {

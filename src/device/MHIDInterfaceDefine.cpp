@@ -41,7 +41,7 @@ QString versionText(std::uint8_t major, std::uint8_t minor)
     // without a floating-point step or the locale's decimal separator.
     const int hundredths = major * 100 + minor;
     return QString::number(hundredths / 100) + QLatin1Char('.')
-        + QString::number(hundredths % 100).rightJustified(2, QLatin1Char('0'));
+         + QString::number(hundredths % 100).rightJustified(2, QLatin1Char('0'));
 }
 
 } // namespace lv

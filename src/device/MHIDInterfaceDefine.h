@@ -28,10 +28,7 @@ public:
 
 // The 16-bit value with its two bytes exchanged: a little-endian field is the swap of its big-endian
 // reading.
-constexpr std::uint16_t MReq_Swap16(std::uint16_t value)
-{
-    return std::uint16_t((value >> 8) | (value << 8));
-}
+constexpr std::uint16_t MReq_Swap16(std::uint16_t value) { return std::uint16_t((value >> 8) | (value << 8)); }
 
 namespace lv {
 

@@ -55,8 +55,10 @@ public:
     static Req getCommonConnectReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef);
     static Req getEnterBootReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef);
     static Req getCheckFlashReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef);
-    static Req getFirmwareInfoReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef, QByteArrayView par);
-    static Req getFirmwareDataReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef, QByteArrayView par);
+    static Req getFirmwareInfoReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef,
+                                                QByteArrayView par);
+    static Req getFirmwareDataReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef,
+                                                QByteArrayView par);
     static Req getResetSystemReqDataWithDevice(const MHIDDevice* device, const MHIDDeviceRef* deviceRef);
 
     // The command a USB device answer (whole report, id byte first) names: the big-endian words at

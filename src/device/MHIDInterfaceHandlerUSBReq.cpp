@@ -48,27 +48,29 @@ MHIDInterfaceHandler::Req MHIDInterfaceHandler::packetWithPayload(std::int64_t r
 MHIDInterfaceHandler::Req MHIDInterfaceHandler::eightByteConnect(std::int64_t reportLength, std::uint32_t code)
 {
     // Only 8 bytes go out; the zeros beyond them are never sent, so they stop at the largest buffer.
-    const std::int64_t dataLength = std::clamp<std::int64_t>(reportLength, kEightByteConnectLength,
-                                                             MHIDDeviceRef::kMaxReportBufferLength);
+    const std::int64_t dataLength =
+        std::clamp<std::int64_t>(reportLength, kEightByteConnectLength, MHIDDeviceRef::kMaxReportBufferLength);
     QByteArray data(qsizetype(dataLength), '\0');
     for (int i = 0; i < 4; ++i)
         data[i] = char(code >> (8 * i));
     return MHIDInterfaceReq::getReqWithData(std::move(data), 0, kEightByteConnectLength);
 }
 
-MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonStatusReqData_USBWithReportLength(std::int64_t reportLength, bool tilt)
+MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonStatusReqData_USBWithReportLength(std::int64_t reportLength,
+                                                                                           bool tilt)
 {
     return packetWithoutPayload(reportLength, MUSBReq_GetStatus_CmdCode(tilt), "status");
 }
 
-MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommon3111StatusReqData_USBWithReportLength(std::int64_t reportLength,
-                                                                                               bool tilt)
+MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommon3111StatusReqData_USBWithReportLength(
+    std::int64_t reportLength, bool tilt)
 {
     Q_UNUSED(tilt);
     return packetWithoutPayload(reportLength, MUSBReq_Get3111Status_CmdCode(), "3111 status");
 }
 
-MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonCpuPenReqData_USBWithReportLength(std::int64_t reportLength, bool tilt)
+MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonCpuPenReqData_USBWithReportLength(std::int64_t reportLength,
+                                                                                           bool tilt)
 {
     return packetWithoutPayload(reportLength, MUSBReq_GetCpuPen_CmdCode(tilt), "cpu/pen");
 }
@@ -89,34 +91,38 @@ MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonEnterBootReqData_USBWit
     return packetWithPayload(reportLength, MUSBReq_EnterBoot_CmdCode(), QByteArrayView(kPayload, 1), "enter-boot");
 }
 
-MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonCheckFlashReqData_USBWithReportLength(std::int64_t reportLength)
+MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonCheckFlashReqData_USBWithReportLength(
+    std::int64_t reportLength)
 {
     return packetWithoutPayload(reportLength, MUSBReq_CheckFlash_CmdCode(), "check-flash");
 }
 
-MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonFirmwareInfoReqData_USBWithReportLength(std::int64_t reportLength,
-                                                                                                 QByteArrayView par)
+MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonFirmwareInfoReqData_USBWithReportLength(
+    std::int64_t reportLength, QByteArrayView par)
 {
     return packetWithPayload(reportLength, MUSBReq_FirmwareInfo_CmdCode(), par, "firmware-info");
 }
 
-MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonFirmwareDataReqData_USBWithReportLength(std::int64_t reportLength,
-                                                                                                 QByteArrayView par)
+MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonFirmwareDataReqData_USBWithReportLength(
+    std::int64_t reportLength, QByteArrayView par)
 {
     return packetWithPayload(reportLength, MUSBReq_FirmwareData_CmdCode(), par, "firmware-data");
 }
 
-MHIDInterfaceHandler::Req MHIDInterfaceHandler::getResetSystemReqData_USB_TorlaWithReportLength(std::int64_t reportLength)
+MHIDInterfaceHandler::Req MHIDInterfaceHandler::getResetSystemReqData_USB_TorlaWithReportLength(
+    std::int64_t reportLength)
 {
     return packetWithoutPayload(reportLength, MUSBReq_RessetSystem_CmdCode(), "reset-system");
 }
 
-MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonConnectReqData_USB_OldWithReportLength(std::int64_t reportLength)
+MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonConnectReqData_USB_OldWithReportLength(
+    std::int64_t reportLength)
 {
     return eightByteConnect(reportLength, kOldConnectCode);
 }
 
-MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonConnectReqData_USB_TorlaWithReportLength(std::int64_t reportLength)
+MHIDInterfaceHandler::Req MHIDInterfaceHandler::getCommonConnectReqData_USB_TorlaWithReportLength(
+    std::int64_t reportLength)
 {
     return eightByteConnect(reportLength, kTorlaConnectCode);
 }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-std::shared_ptr<MHIDInterfaceReq> MHIDInterfaceReq::getReqWithData(QByteArray data, std::int64_t rid, std::int64_t reportLength)
+std::shared_ptr<MHIDInterfaceReq> MHIDInterfaceReq::getReqWithData(QByteArray data, std::int64_t rid,
+                                                                   std::int64_t reportLength)
 {
     auto req = std::make_shared<MHIDInterfaceReq>();
     req->rid = rid;

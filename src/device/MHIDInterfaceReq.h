@@ -16,7 +16,8 @@ public:
     // Bluetooth LE.
     std::int64_t reportLength = 0;
 
-    static std::shared_ptr<MHIDInterfaceReq> getReqWithData(QByteArray data, std::int64_t rid, std::int64_t reportLength);
+    static std::shared_ptr<MHIDInterfaceReq> getReqWithData(QByteArray data, std::int64_t rid,
+                                                            std::int64_t reportLength);
 
     // The output report as sent: the bytes cut to the report length or followed by zeros up to it.
     QByteArray reportBytes() const;

@@ -325,8 +325,9 @@ void MHIDManager::hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, st
             qCWarning(lvDevice, "no device-list entry for %s", qPrintable(vpID));
             return;
         }
-        const auto found = std::find_if(templ->deviceRefs.begin(), templ->deviceRefs.end(),
-                                        [&](const DeviceRefPtr& ref) { return interfaceMatches(*ref, pup, usagePairs); });
+        const auto found =
+            std::find_if(templ->deviceRefs.begin(), templ->deviceRefs.end(),
+                         [&](const DeviceRefPtr& ref) { return interfaceMatches(*ref, pup, usagePairs); });
         if (found == templ->deviceRefs.end()) {
             qCInfo(lvDevice, "%s interface with usage page 0x%04x matches no interface of the list; ignored",
                    qPrintable(vpID), std::uint32_t(pup));
@@ -411,10 +412,7 @@ void MHIDManager::hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, st
     qCInfo(lvDeviceMessages).noquote() << "拔出设备：" + aDevice->displayName + aDevice->mTransport_Tip;
 }
 
-bool MHIDManager::checkProcessTrusted() const
-{
-    return Services::permissions().canPostEvents();
-}
+bool MHIDManager::checkProcessTrusted() const { return Services::permissions().canPostEvents(); }
 
 bool MHIDManager::goToPrivacyAccessibility()
 {

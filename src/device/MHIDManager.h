@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/core/Value.h"
 #include "common/core/SharedObjectPool.h"
+#include "common/core/Value.h"
 #include "device/LVHIDHandler.h"
 #include "device/LVHIDHandlerDelegate.h"
 #include "device/MHIDDevice.h"
@@ -9,8 +9,8 @@
 #include "device/MHIDDeviceRefDelegate.h"
 #include "device/MHIDInterfaceReq.h"
 #include "device/MHIDTabletDataModel.h"
-#include "platform/LifeToken.h"
 #include "platform/Clock.h"
+#include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
 
 #include <QByteArray>
@@ -94,8 +94,7 @@ public:
     // LVHIDHandlerDelegate: matching and removal.
     void hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, std::int32_t result, const QString& vpID,
                     std::int32_t pup, const lv::Array& usagePairs) override;
-    void hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, std::int32_t result,
-                    const QString& vpID) override;
+    void hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, std::int32_t result, const QString& vpID) override;
     // MHIDDeviceRefDelegate: the report routing. The device's transport says where the report goes
     // (the updater's hook, the connect acknowledgement, the calibration hook and the parser, the answer
     // handling, or nowhere); a transport number the device list does not define drops every report.

@@ -66,8 +66,8 @@ std::int32_t MHIDManager::sendReq(const ReqPtr& req, const DevicePtr& device, co
         handle = deviceRef->getHIDDeviceRef();
     }
     const std::int32_t status = m_hidHandler->sendReqData(&req->req_data, req->rid, req->reportLength, handle);
-    qCDebug(lvDeviceMessages).noquote()
-        << QString::asprintf("%d 发送消息：", status) + *MHIDData::stringWithData(&req->req_data, false, {});
+    qCDebug(lvDeviceMessages).noquote() << QString::asprintf("%d 发送消息：", status)
+                                               + *MHIDData::stringWithData(&req->req_data, false, {});
     if (status != lv::platform::HidStatus::Success)
         qCWarning(lvDevice, "sending to %s failed (0x%08x)", qPrintable(device->vpID), std::uint32_t(status));
     return status;
@@ -201,12 +201,19 @@ void MHIDManager::deviceRef(const DeviceRefPtr& deviceRef, const DevicePtr& aDev
         route = transport->routeOf({reportID, data, aDevice->deviceSystem, deviceRef->hadConnect,
                                     oldStyle ? aDevice->connectRecCMD : std::nullopt});
         switch (route) {
-        case ReportRoute::Updater: hook = m_upgradeDeviceReceiveDataBlock; break;
-        case ReportRoute::SampleForCalibration: hook = m_calibrationReceiveDataBlock; break;
-        case ReportRoute::ConnectAcknowledgement: deviceRef->hadConnect = true; break;
+        case ReportRoute::Updater:
+            hook = m_upgradeDeviceReceiveDataBlock;
+            break;
+        case ReportRoute::SampleForCalibration:
+            hook = m_calibrationReceiveDataBlock;
+            break;
+        case ReportRoute::ConnectAcknowledgement:
+            deviceRef->hadConnect = true;
+            break;
         case ReportRoute::Dropped:
         case ReportRoute::Sample:
-        case ReportRoute::Answer: break;
+        case ReportRoute::Answer:
+            break;
         }
     }
     switch (route) {
@@ -231,8 +238,7 @@ void MHIDManager::deviceRef(const DeviceRefPtr& deviceRef, const DevicePtr& aDev
     }
 }
 
-void MHIDManager::commonParserTabletData(QByteArrayView data, const DeviceRefPtr& deviceRef,
-                                         const DevicePtr& aDevice)
+void MHIDManager::commonParserTabletData(QByteArrayView data, const DeviceRefPtr& deviceRef, const DevicePtr& aDevice)
 {
     Q_UNUSED(deviceRef);
     std::shared_ptr<MHIDTabletDataModel> model = m_reportModels.acquire();
@@ -260,11 +266,10 @@ void MHIDManager::handleAnswer(const lv::DeviceTransport& transport, const QByte
         Services::scheduler().mainQueue().async([result] { MHIDEventBridge::postResetSystemNoti(result); });
         return;
     }
-    case DeviceAnswer::Kind::Connected:
-        {
-            std::lock_guard lock(m_lock);
-            deviceRef->hadConnect = true;
-        }
+    case DeviceAnswer::Kind::Connected: {
+        std::lock_guard lock(m_lock);
+        deviceRef->hadConnect = true;
+    }
         qCInfo(lvDevice, "%s connected", qPrintable(aDevice->vpID));
         if (const ReqPtr next = transport.requestAfterConnect())
             sendReq(next, aDevice, deviceRef);
@@ -280,13 +285,13 @@ void MHIDManager::handleAnswer(const lv::DeviceTransport& transport, const QByte
             tellUnknownHardware = !hardwareKnown && claimUnknownHardwareNoticeLocked(aDevice);
         }
         if (tellUnknownHardware) {
-            qCInfo(lvDevice, "%s answers its status in %lld bytes, too few for the hardware version (bytes "
-                             "83-84); it stays unknown",
+            qCInfo(lvDevice,
+                   "%s answers its status in %lld bytes, too few for the hardware version (bytes "
+                   "83-84); it stays unknown",
                    qPrintable(aDevice->vpID), qlonglong(data.size()));
         }
-        qCInfo(lvDevice, "%s runs system %d, firmware %s, hardware %s", qPrintable(aDevice->vpID),
-               answer->deviceSystem, qPrintable(answer->firmwareVersion),
-               hardwareKnown ? qPrintable(answer->deviceVersion) : "unknown");
+        qCInfo(lvDevice, "%s runs system %d, firmware %s, hardware %s", qPrintable(aDevice->vpID), answer->deviceSystem,
+               qPrintable(answer->firmwareVersion), hardwareKnown ? qPrintable(answer->deviceVersion) : "unknown");
         if (answer->deviceSystem == 1) {
             sendReq(MHIDInterfaceHandler::getCommonConnectReqDataWithDevice(aDevice.get(), deviceRef.get()), aDevice,
                     deviceRef);
@@ -296,24 +301,22 @@ void MHIDManager::handleAnswer(const lv::DeviceTransport& transport, const QByte
         }
         return;
     }
-    case DeviceAnswer::Kind::CpuPen:
-        {
-            std::lock_guard lock(m_lock);
-            aDevice->cpu = answer->cpu;
-            aDevice->pen = answer->pen;
-        }
+    case DeviceAnswer::Kind::CpuPen: {
+        std::lock_guard lock(m_lock);
+        aDevice->cpu = answer->cpu;
+        aDevice->pen = answer->pen;
+    }
         qCInfo(lvDevice, "%s has chip %d, pen %d", qPrintable(aDevice->vpID), answer->cpu, answer->pen);
         sendReq(MHIDInterfaceHandler::getStatusReqDataWithDevice(aDevice.get(), deviceRef.get()), aDevice, deviceRef);
         return;
-    case DeviceAnswer::Kind::BaseInfo:
-        {
-            std::lock_guard lock(m_lock);
-            aDevice->power = answer->power;
-            aDevice->firmwareVersion = answer->firmwareVersion;
-            aDevice->deviceVersion = answer->deviceVersion;
-            aDevice->cpu = answer->cpu;
-            aDevice->pen = answer->pen;
-        }
+    case DeviceAnswer::Kind::BaseInfo: {
+        std::lock_guard lock(m_lock);
+        aDevice->power = answer->power;
+        aDevice->firmwareVersion = answer->firmwareVersion;
+        aDevice->deviceVersion = answer->deviceVersion;
+        aDevice->cpu = answer->cpu;
+        aDevice->pen = answer->pen;
+    }
         qCInfo(lvDevice, "%s battery %d, firmware %s, hardware %s, chip %d, pen %d", qPrintable(aDevice->vpID),
                answer->power, qPrintable(answer->firmwareVersion), qPrintable(answer->deviceVersion), answer->cpu,
                answer->pen);

@@ -26,15 +26,18 @@ std::uint8_t byteAt(QByteArrayView data, std::size_t at)
 Layout layoutOf(lv::ReportCode code)
 {
     switch (code) {
-    case lv::ReportCode::KeyWord: return Layout::KeyWord;
-    case lv::ReportCode::KeyByte: return Layout::KeyByte;
+    case lv::ReportCode::KeyWord:
+        return Layout::KeyWord;
+    case lv::ReportCode::KeyByte:
+        return Layout::KeyByte;
     case lv::ReportCode::Hover:
     case lv::ReportCode::Touch:
     case lv::ReportCode::HoverLower:
     case lv::ReportCode::TouchLower:
     case lv::ReportCode::HoverUpper:
     case lv::ReportCode::TouchUpper:
-    case lv::ReportCode::Leave: break;
+    case lv::ReportCode::Leave:
+        break;
     }
     return Layout::PenSample;
 }
@@ -43,9 +46,12 @@ Layout layoutOf(lv::ReportCode code)
 qsizetype neededLength(Layout layout)
 {
     switch (layout) {
-    case Layout::KeyWord: return 3;
-    case Layout::KeyByte: return 4;
-    case Layout::PenSample: break;
+    case Layout::KeyWord:
+        return 3;
+    case Layout::KeyByte:
+        return 4;
+    case Layout::PenSample:
+        break;
     }
     return 7;
 }
@@ -92,7 +98,8 @@ bool MHIDTabletDataParser::parseTabletDataModel(QByteArrayView data, const MHIDD
     case Layout::KeyByte:
         model.mKeyCode = byteAt(data, 3);
         return true;
-    case Layout::PenSample: break;
+    case Layout::PenSample:
+        break;
     }
     model.mPoint_x = littleEndian16(data, 1);
     model.mPoint_y = littleEndian16(data, 3);

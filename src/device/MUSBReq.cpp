@@ -49,73 +49,37 @@ void putLengthAndCommand(std::uint8_t* out, std::uint16_t length, MUSBCmdCode cm
 void putVerifyCode(std::uint8_t* packet, std::size_t packetSize)
 {
     const std::size_t crcAt = packetSize - kCrcSize;
-    const std::uint16_t verify = MUSBReq_GetVerifyCode(
-        QByteArrayView(reinterpret_cast<const char*>(packet + 1), qsizetype(crcAt - 1)));
+    const std::uint16_t verify =
+        MUSBReq_GetVerifyCode(QByteArrayView(reinterpret_cast<const char*>(packet + 1), qsizetype(crcAt - 1)));
     packet[crcAt] = std::uint8_t(verify & 0xFF);
     packet[crcAt + 1] = std::uint8_t(verify >> 8);
 }
 
 } // namespace
 
-std::uint8_t MUSBReq_GetReportID()
-{
-    return kReportID;
-}
+std::uint8_t MUSBReq_GetReportID() { return kReportID; }
 
-MUSBCmdCode MUSBReq_GetCmdCode(std::uint16_t a, std::uint16_t b, std::uint16_t c)
-{
-    return MUSBCmdCode{a, b, c};
-}
+MUSBCmdCode MUSBReq_GetCmdCode(std::uint16_t a, std::uint16_t b, std::uint16_t c) { return MUSBCmdCode{a, b, c}; }
 
-MUSBCmdCode MUSBReq_SetConnectHW_CmdCode()
-{
-    return MUSBReq_GetCmdCode(0x0000, 0x0101, 0x0105);
-}
+MUSBCmdCode MUSBReq_SetConnectHW_CmdCode() { return MUSBReq_GetCmdCode(0x0000, 0x0101, 0x0105); }
 
-MUSBCmdCode MUSBReq_GetStatus_CmdCode(bool tilt)
-{
-    return MUSBReq_GetCmdCode(0x0000, tilt ? 0x0101 : 0x0102, 0x0202);
-}
+MUSBCmdCode MUSBReq_GetStatus_CmdCode(bool tilt) { return MUSBReq_GetCmdCode(0x0000, tilt ? 0x0101 : 0x0102, 0x0202); }
 
-MUSBCmdCode MUSBReq_GetCpuPen_CmdCode(bool tilt)
-{
-    return MUSBReq_GetCmdCode(0x0000, tilt ? 0x0101 : 0x0102, 0x0204);
-}
+MUSBCmdCode MUSBReq_GetCpuPen_CmdCode(bool tilt) { return MUSBReq_GetCmdCode(0x0000, tilt ? 0x0101 : 0x0102, 0x0204); }
 
-MUSBCmdCode MUSBReq_RessetSystem_CmdCode()
-{
-    return MUSBReq_GetCmdCode(0x0000, 0x0101, 0x010B);
-}
+MUSBCmdCode MUSBReq_RessetSystem_CmdCode() { return MUSBReq_GetCmdCode(0x0000, 0x0101, 0x010B); }
 
-MUSBCmdCode MUSBReq_Get3111Status_CmdCode()
-{
-    return MUSBReq_GetCmdCode(0x0000, 0x0301, 0x0101);
-}
+MUSBCmdCode MUSBReq_Get3111Status_CmdCode() { return MUSBReq_GetCmdCode(0x0000, 0x0301, 0x0101); }
 
-MUSBCmdCode MUSBReq_EnterBoot_CmdCode()
-{
-    return MUSBReq_GetCmdCode(0x0000, 0x0301, 0x0102);
-}
+MUSBCmdCode MUSBReq_EnterBoot_CmdCode() { return MUSBReq_GetCmdCode(0x0000, 0x0301, 0x0102); }
 
-MUSBCmdCode MUSBReq_CheckFlash_CmdCode()
-{
-    return MUSBReq_GetCmdCode(0x0000, 0x0301, 0x0103);
-}
+MUSBCmdCode MUSBReq_CheckFlash_CmdCode() { return MUSBReq_GetCmdCode(0x0000, 0x0301, 0x0103); }
 
-MUSBCmdCode MUSBReq_FirmwareData_CmdCode()
-{
-    return MUSBReq_GetCmdCode(0x0000, 0x0301, 0x0104);
-}
+MUSBCmdCode MUSBReq_FirmwareData_CmdCode() { return MUSBReq_GetCmdCode(0x0000, 0x0301, 0x0104); }
 
-MUSBCmdCode MUSBReq_FirmwareInfo_CmdCode()
-{
-    return MUSBReq_GetCmdCode(0x0000, 0x0301, 0x0105);
-}
+MUSBCmdCode MUSBReq_FirmwareInfo_CmdCode() { return MUSBReq_GetCmdCode(0x0000, 0x0301, 0x0105); }
 
-bool MUSBReq_CmdCodeIsEqualTo(MUSBCmdCode left, MUSBCmdCode right)
-{
-    return left == right;
-}
+bool MUSBReq_CmdCodeIsEqualTo(MUSBCmdCode left, MUSBCmdCode right) { return left == right; }
 
 std::uint16_t MUSBReq_TakeSessionID()
 {
@@ -127,10 +91,7 @@ std::uint16_t MUSBReq_TakeSessionID()
     return taken;
 }
 
-void MUSBReq_SetSessionID(std::uint16_t next)
-{
-    g_sessionID.store(next);
-}
+void MUSBReq_SetSessionID(std::uint16_t next) { g_sessionID.store(next); }
 
 MUSBReq_RandomSource MUSBReq_SetRandomSource(MUSBReq_RandomSource source)
 {
@@ -155,10 +116,7 @@ void MUSBReq_GetCommonParam(std::span<std::uint8_t, kMUSBReqCommonParamSize> out
     putLengthAndCommand(out.data() + 5, length, cmd);
 }
 
-void MUSBReq_GetHeader(std::span<std::uint8_t, 5> out)
-{
-    putHeader(out.data(), MUSBReq_TakeSessionID());
-}
+void MUSBReq_GetHeader(std::span<std::uint8_t, 5> out) { putHeader(out.data(), MUSBReq_TakeSessionID()); }
 
 std::uint16_t MUSBReq_GetVerifyCode(QByteArrayView bytes)
 {
@@ -176,7 +134,8 @@ std::array<std::uint8_t, kMUSBReqPacketSize> MUSBReq_GetCommon(MUSBCmdCode cmd)
     return packet;
 }
 
-void MUSBReq_SetConnectHW(std::span<std::uint8_t, kMUSBReqPacketSize + 2> out, const std::array<std::uint8_t, 2>& payload)
+void MUSBReq_SetConnectHW(std::span<std::uint8_t, kMUSBReqPacketSize + 2> out,
+                          const std::array<std::uint8_t, 2>& payload)
 {
     out[0] = kReportID;
     MUSBReq_GetCommonParam(std::span<std::uint8_t, kMUSBReqCommonParamSize>(out.data() + 1, kMUSBReqCommonParamSize),

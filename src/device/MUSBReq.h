@@ -60,7 +60,8 @@ MUSBReq_RandomSource MUSBReq_SetRandomSource(MUSBReq_RandomSource source);
 std::uint8_t MUSBReq_RandomSessionByte();
 
 // Bytes 1 to 13 of a packet: 0x89 0xFF 0xFF, the session counter (taken), the length, the command.
-void MUSBReq_GetCommonParam(std::span<std::uint8_t, kMUSBReqCommonParamSize> out, MUSBCmdCode cmd, std::uint16_t length);
+void MUSBReq_GetCommonParam(std::span<std::uint8_t, kMUSBReqCommonParamSize> out, MUSBCmdCode cmd,
+                            std::uint16_t length);
 // 0x89 0xFF 0xFF and the session counter (taken).
 void MUSBReq_GetHeader(std::span<std::uint8_t, 5> out);
 // The CRC of the bytes with its two bytes exchanged, so that storing it little-endian puts the CRC's
@@ -69,7 +70,8 @@ std::uint16_t MUSBReq_GetVerifyCode(QByteArrayView bytes);
 // The packet without payload for the command (session counter taken).
 std::array<std::uint8_t, kMUSBReqPacketSize> MUSBReq_GetCommon(MUSBCmdCode cmd);
 // The connect packet with the two payload bytes (session counter taken).
-void MUSBReq_SetConnectHW(std::span<std::uint8_t, kMUSBReqPacketSize + 2> out, const std::array<std::uint8_t, 2>& payload);
+void MUSBReq_SetConnectHW(std::span<std::uint8_t, kMUSBReqPacketSize + 2> out,
+                          const std::array<std::uint8_t, 2>& payload);
 // A packet with the payload and two random session bytes; none, with a log line, when the length
 // field cannot hold 6 + n.
 std::optional<QByteArray> MUSBReq_Par_GetCommon(MUSBCmdCode cmd, QByteArrayView payload);

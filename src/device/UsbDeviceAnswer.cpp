@@ -30,7 +30,9 @@ std::optional<UsbDeviceAnswer> UsbDeviceAnswer::read(QByteArrayView report)
     const std::optional<MUSBCmdCode> cmd = MHIDInterfaceHandler::getCommonCmdCodeByParsingData(report);
     if (!cmd)
         return std::nullopt;
-    const qsizetype needed = isStatus(*cmd) ? kStatusAnswerLength : isCpuPen(*cmd) ? kCpuPenAnswerLength : kCommonLength;
+    const qsizetype needed = isStatus(*cmd) ? kStatusAnswerLength
+                           : isCpuPen(*cmd) ? kCpuPenAnswerLength
+                                            : kCommonLength;
     if (report.size() < needed) {
         static lv::platform::RateLimitedLog shortAnswers(lvDevice, "short device answers");
         if (shortAnswers.admit()) {

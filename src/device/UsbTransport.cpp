@@ -1,10 +1,10 @@
 #include "device/UsbTransport.h"
 
+#include "device/DeviceLog.h"
 #include "device/MHIDDevice.h"
 #include "device/MHIDDeviceRef.h"
 #include "device/MHIDInterfaceHandler.h"
 #include "device/UsbDeviceAnswer.h"
-#include "device/DeviceLog.h"
 
 #include <QtDebug>
 #include <QtEndian>
@@ -20,8 +20,8 @@ constexpr qsizetype kOldAcknowledgementLength = 5;
 
 bool isOldAcknowledgement(const ReportFacts& facts)
 {
-    if (facts.interfaceConnected || !facts.oldConnectAcknowledgement
-        || facts.report.size() < kOldAcknowledgementLength || std::uint8_t(facts.report[0]) != kOldAcknowledgementId)
+    if (facts.interfaceConnected || !facts.oldConnectAcknowledgement || facts.report.size() < kOldAcknowledgementLength
+        || std::uint8_t(facts.report[0]) != kOldAcknowledgementId)
         return false;
     const auto code = qFromLittleEndian<std::int32_t>(facts.report.data() + 1);
     return code == std::int32_t(*facts.oldConnectAcknowledgement);

@@ -77,9 +77,7 @@ void handOver(std::uint32_t sequence)
 } // namespace
 
 MEventHandler::MEventHandler(MPrefManager& store, MHIDManager& devices, const MPrefGlobalSetting& global)
-    : m_store(store)
-    , m_devices(devices)
-    , m_global(global)
+    : m_store(store), m_devices(devices), m_global(global)
 {
     MHIDEventBridge::addRecvTabletDataModelNotiWithObserver(
         this, [this](const LVNotification& notification) { recvTabletDataModelNoti(notification); });
@@ -370,13 +368,15 @@ bool MEventHandler::needSetPenKeyUpWithKeyType(FunctionType type)
     case FunctionType::Open:
     case FunctionType::DoubleClick:
     case FunctionType::Scroll:
-    case FunctionType::None: return false;
+    case FunctionType::None:
+        return false;
     case FunctionType::Key:
     case FunctionType::KeyAlt:
     case FunctionType::EraserToggle:
     case FunctionType::MovementWithheld:
     case FunctionType::RightClick:
-    case FunctionType::MiddleClick: break;
+    case FunctionType::MiddleClick:
+        break;
     }
     return true;
 }
@@ -390,10 +390,12 @@ bool MEventHandler::needPostPenModelWithPenCode(ReportCode, FunctionType type)
     case FunctionType::DoubleClick:
     case FunctionType::RightClick:
     case FunctionType::MiddleClick:
-    case FunctionType::Scroll: return false;
+    case FunctionType::Scroll:
+        return false;
     case FunctionType::Key:
     case FunctionType::KeyAlt:
-    case FunctionType::None: break;
+    case FunctionType::None:
+        break;
     }
     return true;
 }

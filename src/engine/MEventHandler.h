@@ -10,9 +10,9 @@
 #include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
 #include "prefs/FunctionType.h"
-#include "prefs/MPrefKJJWheelModel.h"
 #include "prefs/MPrefEventModel.h"
 #include "prefs/MPrefKJJKeyModel.h"
+#include "prefs/MPrefKJJWheelModel.h"
 #include "prefs/MPrefManager.h"
 #include "prefs/PrefEventHandler.h"
 

@@ -71,8 +71,7 @@ void MEventHandler::postKJJKeyEventWithEventModel(const std::shared_ptr<MPrefEve
         postKeyEvent(*eventModel, keyDown);
 }
 
-void MEventHandler::postPenKJJKeyEventWithEventModel(const std::shared_ptr<MPrefKJJKeyModel>& eventModel,
-                                                     bool keyDown)
+void MEventHandler::postPenKJJKeyEventWithEventModel(const std::shared_ptr<MPrefKJJKeyModel>& eventModel, bool keyDown)
 {
     lastPenEventModel = eventModel;
     if (eventModel)
@@ -132,8 +131,7 @@ void MEventHandler::postTabletProximityEventWithPenModel(const MEventPenModel& p
     }
 }
 
-void MEventHandler::postMouseEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel,
-                                               std::uint32_t eventType)
+void MEventHandler::postMouseEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel, std::uint32_t eventType)
 {
     SyntheticEvent event = mouseEvent(eventType, penModel->mPoint, lv::platform::kLeftButton);
     event.fields[kSubtype] = kSubtypeTabletPoint;
@@ -181,9 +179,8 @@ void MEventHandler::postMouseEventWithPenModel(const std::shared_ptr<MEventPenMo
 
 void MEventHandler::postMouseLeftDoubleClickEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)
 {
-    postMouseLeftDoubleClickEventWithMouseCursorPosition(penModel && penModel->mType != lv::ReportCode::Leave
-                                                             ? penModel->mPoint
-                                                             : getMouseLocationByFlippedY());
+    postMouseLeftDoubleClickEventWithMouseCursorPosition(
+        penModel && penModel->mType != lv::ReportCode::Leave ? penModel->mPoint : getMouseLocationByFlippedY());
 }
 
 void MEventHandler::postMouseLeftDoubleClickEventWithMouseCursorPosition(QPointF position)
@@ -208,7 +205,7 @@ void MEventHandler::postMouseEventWithEventType(std::uint32_t eventType, std::in
 {
     postMouseEventWithEventType(eventType, mouseButton,
                                 penModel && penModel->mType != lv::ReportCode::Leave ? penModel->mPoint
-                                                                      : getMouseLocationByFlippedY());
+                                                                                     : getMouseLocationByFlippedY());
 }
 
 void MEventHandler::postMouseEventWithEventType(std::uint32_t eventType, std::int32_t mouseButton, QPointF position)

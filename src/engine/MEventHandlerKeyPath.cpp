@@ -73,23 +73,27 @@ bool MEventHandler::needSetLastEventModelKeyUp() const
         switch (key->mType) {
         case FunctionType::Open:
         case FunctionType::DoubleClick:
-        case FunctionType::None: return false;
+        case FunctionType::None:
+            return false;
         case FunctionType::Key:
         case FunctionType::KeyAlt:
         case FunctionType::EraserToggle:
         case FunctionType::MovementWithheld:
         case FunctionType::RightClick:
         case FunctionType::MiddleClick:
-        case FunctionType::Scroll: break;
+        case FunctionType::Scroll:
+            break;
         }
         return true;
     }
     if (const auto wheel = std::dynamic_pointer_cast<MPrefKJJWheelModel>(lastEventModel)) {
         switch (wheel->mType) {
         case WheelFunctionType::Scroll:
-        case WheelFunctionType::None: return false;
+        case WheelFunctionType::None:
+            return false;
         case WheelFunctionType::Key:
-        case WheelFunctionType::KeyAlt: break;
+        case WheelFunctionType::KeyAlt:
+            break;
         }
         return true;
     }

@@ -4,10 +4,7 @@
 #include "prefs/MPrefHandler.h"
 #include "prefs/MPrefManager.h"
 
-MPrefHandlerHIDTabletData::MPrefHandlerHIDTabletData(const MPrefHandler& prefHandler)
-    : m_prefHandler(prefHandler)
-{
-}
+MPrefHandlerHIDTabletData::MPrefHandlerHIDTabletData(const MPrefHandler& prefHandler) : m_prefHandler(prefHandler) {}
 
 std::optional<QString> MPrefHandlerHIDTabletData::frontmostBundleID()
 {
@@ -49,8 +46,8 @@ std::shared_ptr<MPrefKJJWheelModel> MPrefHandlerHIDTabletData::getWheelModelWith
 {
     const auto profile = currentKeyProfile();
     const auto group = profile && profile->wheels
-        ? profile->wheels->wheelAtIndex(m_prefHandler.tablet_kjj_pref->curWheelGroupIndex)
-        : nullptr;
+                         ? profile->wheels->wheelAtIndex(m_prefHandler.tablet_kjj_pref->curWheelGroupIndex)
+                         : nullptr;
     if (!group)
         return nullptr;
     std::shared_ptr<MPrefKJJWheelModel> direction;

@@ -4,8 +4,8 @@
 #include "common/core/LVScreenFrame.h"
 #include "common/core/LVScreenObserver.h"
 #include "engine/EngineLog.h"
-#include "platform/RateLimitedLog.h"
 #include "engine/PenPhase.h"
+#include "platform/RateLimitedLog.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/MTabletGZQYBoardModel.h"
 
@@ -34,8 +34,7 @@ double limited(double value, double low, double high) { return std::clamp(value,
 } // namespace
 
 MPrefHandlerPenEvent::MPrefHandlerPenEvent(const MPrefHandler& prefHandler, const LVScreenObserver& screens)
-    : m_prefHandler(prefHandler)
-    , m_screens(screens)
+    : m_prefHandler(prefHandler), m_screens(screens)
 {
 }
 
@@ -133,8 +132,8 @@ QPointF MPrefHandlerPenEvent::getAbsolutePointWithTabletPoint(QPointF tabletPoin
         origin = screen.oriFrame.topLeft();
         size = screen.transFrame.size();
         const auto calibration = m_prefHandler.screenName && screen.mName == *m_prefHandler.screenName
-            ? m_prefHandler.getCalibrationTransform()
-            : std::nullopt;
+                                   ? m_prefHandler.getCalibrationTransform()
+                                   : std::nullopt;
         if (calibration) {
             const QPointF mapped = calibration->map(tabletPoint);
             return {mapped.x() + origin.x(), mainHeight - (mapped.y() + origin.y())};

@@ -10,10 +10,7 @@ namespace {
 
 const QString desktopSuffix = QStringLiteral(".desktop");
 
-bool sameName(const QString& a, const QString& b)
-{
-    return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString& a, const QString& b) { return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool matchesClass(const QString& name, const WindowOwner& window)
 {
@@ -83,7 +80,8 @@ const DesktopEntry* ApplicationMatcher::byWindow(const WindowOwner& window) cons
 
 const DesktopEntry* ApplicationMatcher::byProgram(const ProcessInfo& process) const
 {
-    const QString path = process.executablePath.isEmpty() ? QString() : QFileInfo(process.executablePath).canonicalFilePath();
+    const QString path =
+        process.executablePath.isEmpty() ? QString() : QFileInfo(process.executablePath).canonicalFilePath();
     if (!path.isEmpty()) {
         for (const Candidate& c : m_candidates) {
             if (c.programPath == path)

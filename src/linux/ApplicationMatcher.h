@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Workspace.h"
 #include "linux/ProcessTable.h"
 #include "linux/WindowList.h"
+#include "platform/Workspace.h"
 
 #include <vector>
 

@@ -81,10 +81,7 @@ void DBusDistributedNotifier::post(const QString& name, const QString& object, c
         qCWarning(lvLinux) << "posting D-Bus notification" << name << "failed:" << m_connection.lastError().message();
 }
 
-void DBusDistributedNotifier::setReceiver(Receiver receiver)
-{
-    m_receiver = std::move(receiver);
-}
+void DBusDistributedNotifier::setReceiver(Receiver receiver) { m_receiver = std::move(receiver); }
 
 void DBusDistributedNotifier::onNotification(const QString& name, const QString& object, const QVariantMap& userInfo)
 {

@@ -24,8 +24,9 @@ void DesktopEventSink::makeDevices()
     if (m_devices)
         qCInfo(lvLinux, "virtual pen, mouse and keyboard ready");
     else
-        qCWarning(lvLinux, "no virtual input devices (%s); the tablet moves nothing until access to "
-                           "/dev/uinput is granted (see the device-access help)",
+        qCWarning(lvLinux,
+                  "no virtual input devices (%s); the tablet moves nothing until access to "
+                  "/dev/uinput is granted (see the device-access help)",
                   qPrintable(error));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "linux/UinputEventSink.h"
 #include "platform/Displays.h"
 #include "platform/EventSink.h"
-#include "linux/UinputEventSink.h"
 
 #include <QRectF>
 

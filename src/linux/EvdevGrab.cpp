@@ -32,8 +32,9 @@ void EvdevGrab::holdAll(const QStringList& nodes)
         const auto [failure, first] = m_failed.try_emplace(node, -handle);
         failure->second = -handle;
         if (first) {
-            qCWarning(lvLinux, "cannot hold %s of %s for exclusive use: %s; the kernel's driver moves the pointer as "
-                               "well until it can be held",
+            qCWarning(lvLinux,
+                      "cannot hold %s of %s for exclusive use: %s; the kernel's driver moves the pointer as "
+                      "well until it can be held",
                       qPrintable(node), qPrintable(m_owner), qPrintable(qt_error_string(-handle)));
         }
     }

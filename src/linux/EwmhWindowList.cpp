@@ -107,8 +107,8 @@ WindowOwner EwmhWindowList::ownerOf(xcb_window_t window) const
     xcb_connection_t* connection = m_ewmh.connection;
     xcb_generic_error_t* error = nullptr;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, wmClassReadLength), &error);
+        connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, wmClassReadLength),
+        &error);
     dropError(error);
     if (!reply)
         return owner;
@@ -123,7 +123,8 @@ WindowOwner EwmhWindowList::ownerOf(xcb_window_t window) const
             const char* rest = value + instanceLength + 1;
             const int restLength = length - instanceLength - 1;
             const void* restEnd = std::memchr(rest, '\0', std::size_t(restLength));
-            owner.className = QString::fromLocal8Bit(rest, restEnd ? int(static_cast<const char*>(restEnd) - rest) : restLength);
+            owner.className =
+                QString::fromLocal8Bit(rest, restEnd ? int(static_cast<const char*>(restEnd) - rest) : restLength);
         }
     }
     std::free(reply);

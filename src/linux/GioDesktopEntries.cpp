@@ -137,10 +137,7 @@ GioDesktopEntries::~GioDesktopEntries()
     g_object_unref(m_monitor);
 }
 
-void GioDesktopEntries::onInstalledChanged(void*, void* self)
-{
-    ++static_cast<GioDesktopEntries*>(self)->m_generation;
-}
+void GioDesktopEntries::onInstalledChanged(void*, void* self) { ++static_cast<GioDesktopEntries*>(self)->m_generation; }
 
 std::optional<DesktopEntry> GioDesktopEntries::read(const QString& path, const QString& locale) const
 {
@@ -168,8 +165,8 @@ std::optional<DesktopEntry> GioDesktopEntries::parse(const QByteArray& bytes, co
     DesktopEntry entry;
     entry.id = desktopFileId(path);
     entry.path = path;
-    entry.name = takeString(
-        g_key_file_get_string(file.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NAME, nullptr));
+    entry.name =
+        takeString(g_key_file_get_string(file.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NAME, nullptr));
     entry.localizedName = translatedName(file.get(), locale);
     entry.executable = fromUtf8(g_app_info_get_executable(G_APP_INFO(info.get())));
     entry.startupWMClass = fromUtf8(g_desktop_app_info_get_startup_wm_class(info.get()));
@@ -213,8 +210,8 @@ IconSource GioDesktopEntries::iconForFile(const QString& path) const
     }
     const GObjectPtr<GFile> file(g_file_new_for_path(QFile::encodeName(path).constData()));
     GError* error = nullptr;
-    const GObjectPtr<GFileInfo> info(g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_ICON,
-                                                       G_FILE_QUERY_INFO_NONE, nullptr, &error));
+    const GObjectPtr<GFileInfo> info(
+        g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_ICON, G_FILE_QUERY_INFO_NONE, nullptr, &error));
     if (!info) {
         qCDebug(lvLinux, "no icon for %s: %s", qUtf8Printable(path), qUtf8Printable(takeError(error)));
         return {};

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Workspace.h"
 #include "linux/ApplicationMatcher.h"
 #include "linux/GioDesktopEntries.h"
 #include "linux/ProcessTable.h"
 #include "linux/WindowList.h"
+#include "platform/Workspace.h"
 
 #include <memory>
 #include <optional>

@@ -22,10 +22,7 @@ HidrawNode::HidrawNode(int fd, QString name, Hooks hooks)
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readReady(); });
 }
 
-HidrawNode::~HidrawNode()
-{
-    close();
-}
+HidrawNode::~HidrawNode() { close(); }
 
 std::int32_t HidrawNode::write(QByteArrayView report)
 {

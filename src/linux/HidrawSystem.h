@@ -31,10 +31,7 @@ struct HidNodeEvent {
 };
 
 // Whether an open(2) failed for lack of the right, which a udev rule or a seat change may grant later.
-inline bool isAccessError(int error)
-{
-    return error == EACCES || error == EPERM;
-}
+inline bool isAccessError(int error) { return error == EACCES || error == EPERM; }
 
 // What the HID backend needs of the system: udev, hidapi's enumeration, /dev and the kernel's grab. Kept
 // apart so the backend's logic runs in tests against a stand-in. Main thread, except

@@ -49,10 +49,7 @@ LinuxHid::~LinuxHid()
         interface->close();
 }
 
-void LinuxHid::setMatching(std::vector<HidMatch> matches)
-{
-    m_matching = std::move(matches);
-}
+void LinuxHid::setMatching(std::vector<HidMatch> matches) { m_matching = std::move(matches); }
 
 std::int32_t LinuxHid::open(bool exclusive)
 {
@@ -185,8 +182,7 @@ void LinuxHid::attach(const HidInterfaceInfo& info)
         // removal gets there first, this finds nothing left to do.
         .readingEnded =
             [this, id] {
-                m_mainQueue.async(
-                    whileAlive(m_life.weak(this), [id](LinuxHid& self) { self.detachInterface(id); }));
+                m_mainQueue.async(whileAlive(m_life.weak(this), [id](LinuxHid& self) { self.detachInterface(id); }));
             },
     };
     auto interface = std::make_shared<OpenInterface>(info, fd, std::move(hooks));
@@ -254,8 +250,8 @@ void LinuxHid::updateAccess()
         }
     }
     access.access = !access.inaccessibleNodes.empty() ? DeviceAccess::PresentButNotAccessible
-        : present                                      ? DeviceAccess::Accessible
-                                                       : DeviceAccess::NoTablet;
+                  : present                           ? DeviceAccess::Accessible
+                                                      : DeviceAccess::NoTablet;
     m_access = std::move(access);
 }
 

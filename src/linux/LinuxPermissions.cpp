@@ -23,10 +23,7 @@ bool LinuxPermissions::canPostEvents() const
     return ::access(QFile::encodeName(m_uinputPath).constData(), W_OK) == 0;
 }
 
-TabletAccess LinuxPermissions::tabletAccess() const
-{
-    return m_tabletAccess ? m_tabletAccess() : TabletAccess{};
-}
+TabletAccess LinuxPermissions::tabletAccess() const { return m_tabletAccess ? m_tabletAccess() : TabletAccess{}; }
 
 QUrl LinuxPermissions::helpUrl(const QUrl& helpPage, AccessTopic topic)
 {

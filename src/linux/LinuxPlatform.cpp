@@ -83,11 +83,11 @@ LinuxPlatform::LinuxPlatform(const QString& dataFolder, Mode mode)
     if (!isHeadless(mode))
         m_dialogs = std::make_unique<QtDialogs>();
     EventSink* const eventSink = m_desktopSink ? static_cast<EventSink*>(m_desktopSink.get())
-        : m_uinputSink                         ? static_cast<EventSink*>(m_uinputSink.get())
+                               : m_uinputSink  ? static_cast<EventSink*>(m_uinputSink.get())
                                                : m_logSink.get();
     // In the simulation modes the log stands in for the desktop, so posting to it counts as allowed.
-    Permissions* const permissions = m_logSink ? static_cast<Permissions*>(&m_loggedPostingPermissions)
-                                               : &m_permissions;
+    Permissions* const permissions =
+        m_logSink ? static_cast<Permissions*>(&m_loggedPostingPermissions) : &m_permissions;
 
     m_previous = Services::install({
         .clock = &m_clock,

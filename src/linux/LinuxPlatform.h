@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include "platform/LoggingEventSink.h"
-#include "platform/Services.h"
 #include "linux/DBusDistributedNotifier.h"
 #include "linux/DesktopEventSink.h"
 #include "linux/FollowedDisplays.h"
@@ -21,6 +19,8 @@
 #include "linux/UdevHidrawSystem.h"
 #include "linux/UinputEventSink.h"
 #include "linux/XdgSettingsPaths.h"
+#include "platform/LoggingEventSink.h"
+#include "platform/Services.h"
 
 #include <memory>
 

@@ -31,10 +31,10 @@ public:
         if (m_ended)
             return;
         m_ended = true;
-        const bool accepted = !m_forcedResponse && result == QDialog::Accepted && m_dialog
-            && !m_dialog->selectedFiles().isEmpty();
-        const int response = m_forcedResponse ? *m_forcedResponse
-                                              : (accepted ? AppChooser::responseOK : AppChooser::responseCancel);
+        const bool accepted =
+            !m_forcedResponse && result == QDialog::Accepted && m_dialog && !m_dialog->selectedFiles().isEmpty();
+        const int response =
+            m_forcedResponse ? *m_forcedResponse : (accepted ? AppChooser::responseOK : AppChooser::responseCancel);
         // The last of the chosen items, as the dialog lists them.
         const QString path = accepted ? m_dialog->selectedFiles().constLast() : QString();
         if (m_completion)

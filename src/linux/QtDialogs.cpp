@@ -17,10 +17,7 @@ namespace lv::platform {
 namespace {
 
 // The dialog's window-modal parent: the window the user is working in, if any.
-QWidget* dialogParent()
-{
-    return QApplication::activeWindow();
-}
+QWidget* dialogParent() { return QApplication::activeWindow(); }
 
 void makeModal(QDialog* dialog, QWidget* parent)
 {
@@ -56,17 +53,16 @@ void QtDialogs::showAlert(const Alert& alert, AlertCompletion completion)
         else
             qCWarning(lvLinux, "the message box has no grid layout; the text field is not shown");
     }
-    QObject::connect(box, &QDialog::finished, box,
-                     [box, field, buttons, completion = std::move(completion)](int) {
-                         int index = -1;
-                         for (std::size_t i = 0; i < buttons.size(); ++i) {
-                             if (buttons[i] == box->clickedButton())
-                                 index = int(i);
-                         }
-                         const QString text = field ? field->text() : QString();
-                         if (completion)
-                             completion(index, text);
-                     });
+    QObject::connect(box, &QDialog::finished, box, [box, field, buttons, completion = std::move(completion)](int) {
+        int index = -1;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (buttons[i] == box->clickedButton())
+                index = int(i);
+        }
+        const QString text = field ? field->text() : QString();
+        if (completion)
+            completion(index, text);
+    });
     box->open();
     if (field)
         field->setFocus();

@@ -21,15 +21,9 @@ QString where(const QUrl& url)
     return url.port() < 0 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
 }
 
-QString duration(std::chrono::milliseconds time)
-{
-    return QStringLiteral("%1 s").arg(double(time.count()) / 1000.0);
-}
+QString duration(std::chrono::milliseconds time) { return QStringLiteral("%1 s").arg(double(time.count()) / 1000.0); }
 
-bool isSuccess(int status)
-{
-    return status >= 200 && status <= 299;
-}
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
 bool isRedirect(int status)
 {
@@ -78,8 +72,12 @@ public:
 
     Transfer(QUrl url, std::int64_t maxBytes, std::chrono::milliseconds deadline, const Limits& limits,
              std::unique_ptr<FileAside> file, Finish finish)
-        : m_url(std::move(url)), m_maxBytes(maxBytes), m_deadline(deadline), m_limits(limits),
-          m_file(std::move(file)), m_finish(std::move(finish))
+        : m_url(std::move(url))
+        , m_maxBytes(maxBytes)
+        , m_deadline(deadline)
+        , m_limits(limits)
+        , m_file(std::move(file))
+        , m_finish(std::move(finish))
     {
         m_deadlineTimer.setSingleShot(true);
         QObject::connect(&m_deadlineTimer, &QTimer::timeout, &m_deadlineTimer, [this] {

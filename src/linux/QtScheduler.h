@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Scheduler.h"
 #include "linux/QtMainQueue.h"
 #include "linux/WorkerQueue.h"
+#include "platform/Scheduler.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "linux/ScreenChangeSignals.h"
 #include "platform/ChangeCoalescer.h"
 #include "platform/Displays.h"
-#include "linux/ScreenChangeSignals.h"
 
 namespace lv::platform {
 

@@ -60,7 +60,8 @@ std::optional<ZPixmapDecoder::Format> pixelFormat(xcb_connection_t* connection, 
 
 ScreenImage toScreenImage(const QImage& image)
 {
-    ScreenImage result{.width = image.width(), .height = image.height(), .stride = int(image.bytesPerLine()), .pixels = {}};
+    ScreenImage result{
+        .width = image.width(), .height = image.height(), .stride = int(image.bytesPerLine()), .pixels = {}};
     result.pixels = QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
     return result;
 }
@@ -95,14 +96,13 @@ std::unique_ptr<RandrDisplays> RandrDisplays::create(xcb_connection_t* connectio
         qCWarning(lvLinux, "the root window's pixel layout is unknown; captures will fail");
 
     constexpr char edidName[] = "EDID";
-    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof edidName - 1, edidName), &error));
+    Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof edidName - 1, edidName), &error));
     failed(error, "EDID atom lookup");
     const xcb_atom_t edidAtom = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
 
-    return std::unique_ptr<RandrDisplays>(new RandrDisplays(connection, *screen, edidAtom,
-                                                            format.value_or(ZPixmapDecoder::Format{.bitsPerPixel = 0}),
-                                                            mainQueue));
+    return std::unique_ptr<RandrDisplays>(new RandrDisplays(
+        connection, *screen, edidAtom, format.value_or(ZPixmapDecoder::Format{.bitsPerPixel = 0}), mainQueue));
 }
 
 RandrDisplays::RandrDisplays(xcb_connection_t* connection, const xcb_screen_t& screen, xcb_atom_t edidAtom,
@@ -153,8 +153,8 @@ DisplayInfo RandrDisplays::describe(const xcb_randr_monitor_info_t& monitor) con
             m_connection, xcb_randr_get_output_info(m_connection, outputs[0], XCB_CURRENT_TIME), &error));
         if (!failed(error, "RandR output query") && output) {
             const int length = xcb_randr_get_output_info_name_length(output.get());
-            info.connector = QString::fromUtf8(
-                reinterpret_cast<const char*>(xcb_randr_get_output_info_name(output.get())), length);
+            info.connector =
+                QString::fromUtf8(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(output.get())), length);
             info.online = output->connection == XCB_RANDR_CONNECTION_CONNECTED;
         }
         edidBlock = edid(outputs[0]);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ChangeCoalescer.h"
-#include "platform/Displays.h"
 #include "linux/ScreenChangeSignals.h"
 #include "linux/ZPixmapDecoder.h"
+#include "platform/ChangeCoalescer.h"
+#include "platform/Displays.h"
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>

@@ -27,10 +27,7 @@ DevicePtr hidrawDevice(udev* context, const QString& hidrawNode)
 
 UdevHidNodes::UdevHidNodes(udev* context) : m_udev(udev_ref(context)) {}
 
-UdevHidNodes::~UdevHidNodes()
-{
-    udev_unref(m_udev);
-}
+UdevHidNodes::~UdevHidNodes() { udev_unref(m_udev); }
 
 QStringList UdevHidNodes::eventNodesOf(const QString& hidrawNode) const
 {
@@ -61,8 +58,8 @@ QStringList UdevHidNodes::eventNodesOf(const QString& hidrawNode) const
 std::optional<QString> UdevHidNodes::usbDeviceNodeOf(const QString& hidrawNode) const
 {
     const DevicePtr hidraw = hidrawDevice(m_udev, hidrawNode);
-    udev_device* usb = hidraw ? udev_device_get_parent_with_subsystem_devtype(hidraw.get(), "usb", "usb_device")
-                              : nullptr;
+    udev_device* usb =
+        hidraw ? udev_device_get_parent_with_subsystem_devtype(hidraw.get(), "usb", "usb_device") : nullptr;
     const char* node = usb ? udev_device_get_devnode(usb) : nullptr;
     if (!node)
         return std::nullopt;

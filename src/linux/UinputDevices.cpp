@@ -66,8 +66,8 @@ Result<UinputDevices::DevicePtr> UinputDevices::createDevice(UinputDevice device
     libevdev_set_id_bustype(description.get(), BUS_VIRTUAL);
     for (const UinputCode code : UinputFrameEncoder::enabledCodes(device)) {
         const input_absinfo range = UinputFrameEncoder::absInfo(code.code, rootGeometry);
-        const int rc = libevdev_enable_event_code(description.get(), code.type, code.code,
-                                                  code.type == EV_ABS ? &range : nullptr);
+        const int rc =
+            libevdev_enable_event_code(description.get(), code.type, code.code, code.type == EV_ABS ? &range : nullptr);
         if (rc != 0)
             return Error{QStringLiteral("%1: cannot enable event type %2 code %3")
                              .arg(QLatin1String(name))

@@ -23,7 +23,6 @@ constexpr std::size_t kFrameCapacity = 64;
 // Qt's own default, for processes without a GUI application (the benchmark).
 constexpr Duration kDefaultDoubleClickInterval = std::chrono::milliseconds(400);
 
-
 // The display event space is measured from: the primary one, else the first.
 QRectF mainDisplayOf(const std::vector<DisplayInfo>& displays)
 {
@@ -72,10 +71,10 @@ UinputEventSink::UinputEventSink(int penFd, int mouseFd, int keyboardFd, QRectF 
 
 UinputEventSink::UinputEventSink(std::unique_ptr<UinputDevices> devices, Displays* displays, std::array<int, 3> fds,
                                  QRectF rootGeometry, QRectF mainDisplayInRoot, const Clock& clock)
-    : m_devices(std::move(devices)),
-      m_displays(displays),
-      m_fds(fds),
-      m_encoder(clock, desktopDoubleClickInterval(), rootGeometry, mainDisplayInRoot)
+    : m_devices(std::move(devices))
+    , m_displays(displays)
+    , m_fds(fds)
+    , m_encoder(clock, desktopDoubleClickInterval(), rootGeometry, mainDisplayInRoot)
 {
     m_writes.reserve(kFrameCapacity);
     m_batch.reserve(kFrameCapacity);
@@ -146,7 +145,6 @@ Duration UinputEventSink::desktopDoubleClickInterval()
         return kDefaultDoubleClickInterval;
     return std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
-
 
 void UinputEventSink::rootGeometryChanged(QRectF rootGeometry)
 {

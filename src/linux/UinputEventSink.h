@@ -1,8 +1,8 @@
 #pragma once
 
+#include "linux/UinputFrameEncoder.h"
 #include "platform/Displays.h"
 #include "platform/EventSink.h"
-#include "linux/UinputFrameEncoder.h"
 
 #include <QRectF>
 #include <QString>

@@ -398,17 +398,27 @@ std::vector<UinputCode> UinputFrameEncoder::enabledCodes(UinputDevice device)
     case UinputDevice::Pen:
         // The stylus buttons class the device as a pen tablet; pen-button functions reach the desktop
         // as mouse buttons or keys.
-        codes.insert(codes.end(), {{EV_KEY, BTN_TOOL_PEN}, {EV_KEY, BTN_TOUCH}, {EV_KEY, BTN_STYLUS},
-                                   {EV_KEY, BTN_STYLUS2}, {EV_ABS, ABS_X}, {EV_ABS, ABS_Y},
-                                   {EV_ABS, ABS_PRESSURE}, {EV_ABS, ABS_TILT_X}, {EV_ABS, ABS_TILT_Y}});
+        codes.insert(codes.end(), {{EV_KEY, BTN_TOOL_PEN},
+                                   {EV_KEY, BTN_TOUCH},
+                                   {EV_KEY, BTN_STYLUS},
+                                   {EV_KEY, BTN_STYLUS2},
+                                   {EV_ABS, ABS_X},
+                                   {EV_ABS, ABS_Y},
+                                   {EV_ABS, ABS_PRESSURE},
+                                   {EV_ABS, ABS_TILT_X},
+                                   {EV_ABS, ABS_TILT_Y}});
         break;
     case UinputDevice::Mouse:
         for (const std::uint16_t button : kMouseButtonCodes)
             codes.push_back({EV_KEY, button});
         // Relative motion is never written, but without it the desktop does not take the device for
         // a mouse and ignores its buttons.
-        codes.insert(codes.end(), {{EV_REL, REL_X}, {EV_REL, REL_Y}, {EV_REL, REL_WHEEL}, {EV_REL, REL_HWHEEL},
-                                   {EV_REL, REL_WHEEL_HI_RES}, {EV_REL, REL_HWHEEL_HI_RES}});
+        codes.insert(codes.end(), {{EV_REL, REL_X},
+                                   {EV_REL, REL_Y},
+                                   {EV_REL, REL_WHEEL},
+                                   {EV_REL, REL_HWHEEL},
+                                   {EV_REL, REL_WHEEL_HI_RES},
+                                   {EV_REL, REL_HWHEEL_HI_RES}});
         break;
     case UinputDevice::Keyboard:
         for (const VirtualKeyTable::Entry& entry : VirtualKeyTable::entries())

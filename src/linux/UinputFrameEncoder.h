@@ -57,8 +57,7 @@ public:
 
     // `rootGeometry` is the extent the pen is mapped over, `mainDisplayInRoot` the display whose
     // top-left corner is the origin of event space; both in root-window pixels.
-    UinputFrameEncoder(const Clock& clock, Duration doubleClickInterval, QRectF rootGeometry,
-                       QRectF mainDisplayInRoot);
+    UinputFrameEncoder(const Clock& clock, Duration doubleClickInterval, QRectF rootGeometry, QRectF mainDisplayInRoot);
 
     // Appends the frames for one event, each device's group ended by SYN_REPORT. False, with nothing
     // appended, when the event has no equivalent on the virtual devices.

@@ -17,10 +17,7 @@ std::chrono::steady_clock::time_point steadyTime(Duration time)
 }
 
 // Shows the queue's label in debuggers and process listings; the kernel keeps 15 bytes.
-void nameThisThread(const QString& label)
-{
-    pthread_setname_np(pthread_self(), label.toUtf8().left(15).constData());
-}
+void nameThisThread(const QString& label) { pthread_setname_np(pthread_self(), label.toUtf8().left(15).constData()); }
 
 } // namespace
 

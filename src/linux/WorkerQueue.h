@@ -1,8 +1,8 @@
 #pragma once
 
+#include "linux/SteadyClock.h"
 #include "platform/DueTaskList.h"
 #include "platform/Scheduler.h"
-#include "linux/SteadyClock.h"
 
 #include <QString>
 

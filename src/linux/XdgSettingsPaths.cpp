@@ -7,7 +7,7 @@ namespace lv::platform {
 QString XdgSettingsPaths::configFolder() const
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/" LORVAN_APP_NAME);
+         + QStringLiteral("/" LORVAN_APP_NAME);
 }
 
 QString XdgSettingsPaths::prefFolder() const

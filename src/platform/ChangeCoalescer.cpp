@@ -11,9 +11,7 @@ void ChangeCoalescer::setCallback(std::function<void()> callback) { m_callback =
 void ChangeCoalescer::noteChange()
 {
     m_pending.cancel();
-    m_pending = m_queue.asyncAfter(m_settle, whileAlive(m_life.weak(this), [](ChangeCoalescer& self) {
-        self.fire();
-    }));
+    m_pending = m_queue.asyncAfter(m_settle, whileAlive(m_life.weak(this), [](ChangeCoalescer& self) { self.fire(); }));
 }
 
 void ChangeCoalescer::fire()

@@ -48,10 +48,7 @@ void DueTaskList::growRing()
 }
 
 // The later of two entries is "less" to the heap algorithms, which keep the greatest at the front.
-bool DueTaskList::isLater(const Entry& a, const Entry& b)
-{
-    return a.due != b.due ? a.due > b.due : a.order > b.order;
-}
+bool DueTaskList::isLater(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
 
 bool DueTaskList::ringGoesFirst() const
 {
@@ -97,8 +94,8 @@ Task DueTaskList::takeNext(std::uint32_t& tag)
 
 std::size_t DueTaskList::pendingCount() const
 {
-    const auto cancelled = std::count_if(m_timed.begin(), m_timed.end(),
-                                         [](const Entry& entry) { return entry.handle.isCancelled(); });
+    const auto cancelled =
+        std::count_if(m_timed.begin(), m_timed.end(), [](const Entry& entry) { return entry.handle.isCancelled(); });
     return m_ringCount + m_timed.size() - std::size_t(cancelled);
 }
 

@@ -14,16 +14,14 @@ namespace lv::platform {
 
 namespace {
 
-QString lastSystemError()
-{
-    return qt_error_string(errno);
-}
+QString lastSystemError() { return qt_error_string(errno); }
 
 // "<destination>.part-<8 hex digits>": beside the destination, so the rename stays on one file system.
 QString asideName(const QString& destination)
 {
-    return QStringLiteral("%1.part-%2").arg(destination).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                 QLatin1Char('0'));
+    return QStringLiteral("%1.part-%2")
+        .arg(destination)
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
 } // namespace
@@ -122,9 +120,9 @@ std::optional<QString> FileAside::write(QByteArrayView bytes)
     if (const std::optional<QString> cause = m_disk->write(m_file, bytes, written))
         return fail(QStringLiteral("writing"), *cause);
     if (written != bytes.size())
-        return fail(QStringLiteral("writing"), QStringLiteral("only %1 of %2 bytes were taken; the disk may be full")
-                                                   .arg(written)
-                                                   .arg(bytes.size()));
+        return fail(
+            QStringLiteral("writing"),
+            QStringLiteral("only %1 of %2 bytes were taken; the disk may be full").arg(written).arg(bytes.size()));
     return std::nullopt;
 }
 
@@ -141,7 +139,8 @@ std::optional<QString> FileAside::commit()
         return fail(QStringLiteral("renaming %1 onto it").arg(m_file.fileName()), *cause);
     m_committed = true;
     if (const std::optional<QString> cause = m_disk->syncFolder(QFileInfo(m_target).absolutePath())) {
-        m_failure = QStringLiteral("Saved %1, but its folder could not be synced to the disk: %2").arg(m_destination, *cause);
+        m_failure =
+            QStringLiteral("Saved %1, but its folder could not be synced to the disk: %2").arg(m_destination, *cause);
         return m_failure;
     }
     return std::nullopt;

@@ -94,8 +94,8 @@ public:
     // carried inside the data (report id 0) or a placeholder for the non-zero `reportId`.
     virtual std::int32_t setOutputReport(HidInterfaceId id, std::uint8_t reportId, const QByteArray& data) = 0;
     // Performs the request on the interface's USB device, reading up to `length` bytes into `buffer`.
-    virtual std::int32_t usbControlRequest(HidInterfaceId id, const UsbControlRequest& request,
-                                           std::uint8_t* buffer, std::uint16_t length) = 0;
+    virtual std::int32_t usbControlRequest(HidInterfaceId id, const UsbControlRequest& request, std::uint8_t* buffer,
+                                           std::uint16_t length) = 0;
 };
 
 } // namespace lv::platform

@@ -72,7 +72,7 @@ QString describe(const SyntheticEvent& event, Duration sinceStart)
     QString line = secondsText(sinceStart) + QLatin1Char(' ') + name;
     if (positioned)
         line += QStringLiteral(" x=") + decimal(event.position.x(), 1) + QStringLiteral(" y=")
-            + decimal(event.position.y(), 1);
+              + decimal(event.position.y(), 1);
     const double* pressure = field(event, EventField::kPressure);
     if (!pressure)
         pressure = field(event, EventField::kTabletPointPressure);
@@ -82,7 +82,7 @@ QString describe(const SyntheticEvent& event, Duration sinceStart)
     const double* tiltY = field(event, EventField::kTabletTiltY);
     if (tiltX || tiltY)
         line += QStringLiteral(" tilt=") + decimal(tiltX ? *tiltX : 0, 3) + QLatin1Char(',')
-            + decimal(tiltY ? *tiltY : 0, 3);
+              + decimal(tiltY ? *tiltY : 0, 3);
     if (const double* click = field(event, EventField::kClickState))
         line += QStringLiteral(" click=") + decimal(*click, 0);
     if (event.flags != 0 && event.flags != kNoModifierFlags)

@@ -5,10 +5,7 @@
 namespace lv::platform {
 namespace {
 
-long long wholeSeconds(Duration duration)
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(duration).count();
-}
+long long wholeSeconds(Duration duration) { return std::chrono::duration_cast<std::chrono::seconds>(duration).count(); }
 
 } // namespace
 
@@ -29,8 +26,8 @@ bool RateLimitedLog::admit()
         return true;
     }
     if (m_suppressed++ == 0) {
-        qCWarning(m_category, "%s: more than %d in %lld s; the next are suppressed and counted", m_what,
-                  m_limit.burst, wholeSeconds(m_limit.interval));
+        qCWarning(m_category, "%s: more than %d in %lld s; the next are suppressed and counted", m_what, m_limit.burst,
+                  wholeSeconds(m_limit.interval));
     }
     return false;
 }

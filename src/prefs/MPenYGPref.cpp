@@ -60,8 +60,8 @@ double MPenYGPref::lengthOfBezierPathWithStartPoint(QPointF startPoint, QPointF 
     return length;
 }
 
-QPointF MPenYGPref::bezierPathPointForParameterWithStartPoint(QPointF startPoint, QPointF endPoint,
-                                                              QPointF ctrlPoint1, QPointF ctrlPoint2, double t)
+QPointF MPenYGPref::bezierPathPointForParameterWithStartPoint(QPointF startPoint, QPointF endPoint, QPointF ctrlPoint1,
+                                                              QPointF ctrlPoint2, double t)
 {
     const double u = 1.0 - t;
     const double startWeight = u * u * u;

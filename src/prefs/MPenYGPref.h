@@ -41,8 +41,8 @@ public:
     static double lengthOfBezierPathWithStartPoint(QPointF startPoint, QPointF endPoint, QPointF ctrlPoint1,
                                                    QPointF ctrlPoint2);
     // B(t) of the cubic curve.
-    static QPointF bezierPathPointForParameterWithStartPoint(QPointF startPoint, QPointF endPoint,
-                                                             QPointF ctrlPoint1, QPointF ctrlPoint2, double t);
+    static QPointF bezierPathPointForParameterWithStartPoint(QPointF startPoint, QPointF endPoint, QPointF ctrlPoint1,
+                                                             QPointF ctrlPoint2, double t);
     // All four points have x equal to y, compared exactly: the curve passes pressure through unchanged.
     static bool isIdentityCurve(QPointF startPoint, QPointF endPoint, QPointF ctrlPoint1, QPointF ctrlPoint2);
 

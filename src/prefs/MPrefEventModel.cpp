@@ -15,27 +15,42 @@ const lv::FieldTable& MPrefEventModel::fields()
 std::uint64_t MPrefEventModel::getEventFlags(std::int64_t index)
 {
     switch (index) {
-    case 1: return kShiftFlag;
-    case 2: return kControlFlag;
-    case 3: return kOptionFlag;
-    case 4: return kCommandFlag;
-    case 5: return kControlFlag;
-    case 6: return kHelpFlag;
-    case 7: return kFnFlag;
-    case 8: return kNumericPadFlag;
-    default: return kNoModifierFlag;
+    case 1:
+        return kShiftFlag;
+    case 2:
+        return kControlFlag;
+    case 3:
+        return kOptionFlag;
+    case 4:
+        return kCommandFlag;
+    case 5:
+        return kControlFlag;
+    case 6:
+        return kHelpFlag;
+    case 7:
+        return kFnFlag;
+    case 8:
+        return kNumericPadFlag;
+    default:
+        return kNoModifierFlag;
     }
 }
 
 std::int32_t MPrefEventModel::getKeyCode(std::int64_t index)
 {
     switch (index) {
-    case 1: return 56;
-    case 2: return 59;
-    case 3: return 58;
-    case 4: return 55;
-    case 7: return 63;
-    default: return kNoKeyCode;
+    case 1:
+        return 56;
+    case 2:
+        return 59;
+    case 3:
+        return 58;
+    case 4:
+        return 55;
+    case 7:
+        return 63;
+    default:
+        return kNoKeyCode;
     }
 }
 
@@ -43,15 +58,21 @@ std::uint64_t MPrefEventModel::getEventFlagsWithKeyCodeFlags(std::int32_t keycod
 {
     switch (keycode) {
     case 54:
-    case 55: return kCommandFlag;
+    case 55:
+        return kCommandFlag;
     case 56:
-    case 60: return kShiftFlag;
+    case 60:
+        return kShiftFlag;
     case 58:
-    case 61: return kOptionFlag;
+    case 61:
+        return kOptionFlag;
     case 59:
-    case 62: return kControlFlag;
-    case 63: return kFnFlag;
-    default: return kNoModifierFlag;
+    case 62:
+        return kControlFlag;
+    case 63:
+        return kFnFlag;
+    default:
+        return kNoModifierFlag;
     }
 }
 

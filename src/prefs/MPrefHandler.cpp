@@ -23,8 +23,10 @@ QSizeF screenSizeOf(const MTabletGZQYPref::ScreenTarget& target, const LVScreenO
     switch (target.screenType) {
     case MTabletGZQYPref::kScreenTypeAll:
         return screens.mScreenFrame() ? screens.mScreenFrame()->transTotalFrame.size() : QSizeF(0, 0);
-    case MTabletGZQYPref::kScreenTypeSingle: return target.display->transFrame.size();
-    default: return {0, 0};
+    case MTabletGZQYPref::kScreenTypeSingle:
+        return target.display->transFrame.size();
+    default:
+        return {0, 0};
     }
 }
 
@@ -189,10 +191,8 @@ std::optional<lv::AffineTransform> MPrefHandler::getCalibrationTransform() const
 
 void MPrefHandler::setCalibrationTransform(const lv::AffineTransform& transform)
 {
-    calibration = lv::Dictionary{{QStringLiteral("a"), lv::Value(transform.a)},
-                                 {QStringLiteral("b"), lv::Value(transform.b)},
-                                 {QStringLiteral("c"), lv::Value(transform.c)},
-                                 {QStringLiteral("d"), lv::Value(transform.d)},
-                                 {QStringLiteral("tx"), lv::Value(transform.tx)},
-                                 {QStringLiteral("ty"), lv::Value(transform.ty)}};
+    calibration = lv::Dictionary{
+        {QStringLiteral("a"), lv::Value(transform.a)},   {QStringLiteral("b"), lv::Value(transform.b)},
+        {QStringLiteral("c"), lv::Value(transform.c)},   {QStringLiteral("d"), lv::Value(transform.d)},
+        {QStringLiteral("tx"), lv::Value(transform.tx)}, {QStringLiteral("ty"), lv::Value(transform.ty)}};
 }

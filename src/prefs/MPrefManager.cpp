@@ -32,8 +32,8 @@ MPrefManager::MPrefManager(const EventHandlerFactory& makeEventHandler)
 {
     loadKeycodeCharacters();
     // Readers may keep the observer beyond the store's life.
-    m_mScreenObserver->screensChanged = lv::platform::whileAlive(
-        m_life.weak(this), [](MPrefManager& store) { store.refreshWhenScreensChanged(); });
+    m_mScreenObserver->screensChanged =
+        lv::platform::whileAlive(m_life.weak(this), [](MPrefManager& store) { store.refreshWhenScreensChanged(); });
     if (makeEventHandler)
         m_eventHandler = makeEventHandler(*this);
 }
@@ -185,10 +185,7 @@ lv::Result<void> MPrefManager::createDefaultCalibration()
     return {};
 }
 
-QString MPrefManager::getPrefDocPath()
-{
-    return QDir::cleanPath(lv::platform::Services::settingsPaths().prefFolder());
-}
+QString MPrefManager::getPrefDocPath() { return QDir::cleanPath(lv::platform::Services::settingsPaths().prefFolder()); }
 
 QString MPrefManager::prefPath() const { return prefPathWithKey(currentModelName()); }
 

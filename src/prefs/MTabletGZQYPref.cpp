@@ -31,11 +31,16 @@ std::optional<std::uint32_t> leadingDisplayID(const QString& text)
 QString degreesKey(std::int64_t degrees)
 {
     switch (degrees) {
-    case 0: return QStringLiteral("0");
-    case 90: return QStringLiteral("90");
-    case 180: return QStringLiteral("180");
-    case 270: return QStringLiteral("270");
-    default: return QString::number(degrees);
+    case 0:
+        return QStringLiteral("0");
+    case 90:
+        return QStringLiteral("90");
+    case 180:
+        return QStringLiteral("180");
+    case 270:
+        return QStringLiteral("270");
+    default:
+        return QString::number(degrees);
     }
 }
 
@@ -67,13 +72,15 @@ std::shared_ptr<LVScreen> MTabletGZQYPref::getChosenScreen(const LVScreenObserve
 MTabletGZQYPref::ScreenTarget MTabletGZQYPref::getScreenTarget(const LVScreenObserver& screens) const
 {
     switch (mScreenType) {
-    case kScreenTypeAll: return {kScreenTypeAll, nullptr, allScreen};
+    case kScreenTypeAll:
+        return {kScreenTypeAll, nullptr, allScreen};
     case kScreenTypeSingle:
         if (std::shared_ptr<LVScreen> display = getChosenScreen(screens))
             return {kScreenTypeSingle, std::move(display),
                     getScreenModelWithDisplayIDStr(mDisplayID_str.value_or(QString()))};
         return {kScreenTypeAll, nullptr, allScreen};
-    default: return {mScreenType, nullptr, nullptr};
+    default:
+        return {mScreenType, nullptr, nullptr};
     }
 }
 
@@ -164,8 +171,10 @@ void MTabletGZQYPref::setupBoardModel(const std::shared_ptr<MTabletGZQYBoardMode
 std::optional<QString> MTabletGZQYPref::getTextWithBoardType(MTabletGZQYBoardModel::BoardType type)
 {
     switch (type) {
-    case MTabletGZQYBoardModel::BoardType::ScreenProportion: return LVLocalizedString(QStringLiteral("屏幕比例"));
-    case MTabletGZQYBoardModel::BoardType::Custom: return LVLocalizedString(QStringLiteral("自定义"));
+    case MTabletGZQYBoardModel::BoardType::ScreenProportion:
+        return LVLocalizedString(QStringLiteral("屏幕比例"));
+    case MTabletGZQYBoardModel::BoardType::Custom:
+        return LVLocalizedString(QStringLiteral("自定义"));
     }
     return std::nullopt;
 }

@@ -73,7 +73,9 @@ void editDictionary(lv::Dictionary& parent, const QString& key, Change change)
 class Repair {
 public:
     Repair(lv::Dictionary document, const std::optional<lv::Dictionary>& modelDefault, const QString& file)
-        : m_document(std::move(document)), m_default(modelDefault ? lv::Value(*modelDefault) : lv::Value()), m_file(file)
+        : m_document(std::move(document))
+        , m_default(modelDefault ? lv::Value(*modelDefault) : lv::Value())
+        , m_file(file)
     {
     }
 
@@ -93,7 +95,8 @@ private:
 
     void checkTabletSize()
     {
-        editDictionary(m_document, QStringLiteral("tabletInfo_pref"), [this](lv::Dictionary& info) { checkSizes(info); });
+        editDictionary(m_document, QStringLiteral("tabletInfo_pref"),
+                       [this](lv::Dictionary& info) { checkSizes(info); });
     }
 
     void checkSizes(lv::Dictionary& info) const
@@ -154,7 +157,8 @@ private:
         });
         // Displays are the user's own; their areas fall back to the shipped area of a single screen.
         const QString screens = QStringLiteral("singleScreen_dict");
-        const lv::Value& singleScreen = defaultSection[screens][QLatin1String(MTabletGZQYPref::kSingleScreenTemplateKey)];
+        const lv::Value& singleScreen =
+            defaultSection[screens][QLatin1String(MTabletGZQYPref::kSingleScreenTemplateKey)];
         editDictionary(area, screens, [&](lv::Dictionary& displays) {
             for (const auto& item : displays) {
                 const QString& display = item.first;
@@ -171,8 +175,9 @@ private:
         if (!bad)
             return;
         const bool usable = fallback.isDictionary() && !badAreaField(fallback.toDictionary());
-        log(where + QLatin1Char('.') + *bad, usable ? QStringLiteral("the model's default area")
-                                                    : QStringLiteral("the whole area: the model has no usable default"));
+        log(where + QLatin1Char('.') + *bad, usable
+                                                 ? QStringLiteral("the model's default area")
+                                                 : QStringLiteral("the whole area: the model has no usable default"));
         for (std::size_t i = 0; i < kAreaFields.size(); ++i) {
             const QString name = QLatin1String(kAreaFields[i]);
             const lv::Value& shipped = fallback[name];
@@ -187,8 +192,8 @@ private:
 
 } // namespace
 
-lv::Dictionary PrefDocumentCheck::repaired(const lv::Dictionary& read, const std::optional<lv::Dictionary>& modelDefault,
-                                           const QString& file)
+lv::Dictionary PrefDocumentCheck::repaired(const lv::Dictionary& read,
+                                           const std::optional<lv::Dictionary>& modelDefault, const QString& file)
 {
     return Repair(read, modelDefault, file).run();
 }

@@ -46,8 +46,7 @@ void PressureCurveWalk::rebuild(QPointF startPoint, QPointF endPoint, QPointF ct
 
     // The same loops, in the same order of operations, as the literal walk: that is what keeps every
     // result equal to its result.
-    const double length =
-        MPenYGPref::lengthOfBezierPathWithStartPoint(startPoint, endPoint, ctrlPoint1, ctrlPoint2);
+    const double length = MPenYGPref::lengthOfBezierPathWithStartPoint(startPoint, endPoint, ctrlPoint1, ctrlPoint2);
     double reachedX = -std::numeric_limits<double>::infinity();
     double steps = 0;
     std::size_t firstComparable = 0;

@@ -36,10 +36,7 @@ SimulatedTablet::SimulatedTablet(lv::platform::FakeHid& hid, lv::platform::TaskQ
 {
 }
 
-SimulatedTablet::~SimulatedTablet()
-{
-    unplug();
-}
+SimulatedTablet::~SimulatedTablet() { unplug(); }
 
 void SimulatedTablet::plugIn()
 {
@@ -53,18 +50,17 @@ void SimulatedTablet::plugIn()
                 receive(reportId, data);
                 return;
             }
-            m_mainQueue.async(whileAlive(m_life.weak(this), [reportId, data](SimulatedTablet& self) {
-                self.receive(reportId, data);
-            }));
+            m_mainQueue.async(whileAlive(m_life.weak(this),
+                                         [reportId, data](SimulatedTablet& self) { self.receive(reportId, data); }));
         });
-        m_hid.setControlHandler(id, [this](HidInterfaceId, const lv::platform::UsbControlRequest&, std::uint8_t*,
-                                           std::uint16_t) {
-            m_mainQueue.async(whileAlive(m_life.weak(this), [](SimulatedTablet& self) {
-                if (self.m_controlRequestHandler)
-                    self.m_controlRequestHandler();
-            }));
-            return lv::platform::HidStatus::Success;
-        });
+        m_hid.setControlHandler(
+            id, [this](HidInterfaceId, const lv::platform::UsbControlRequest&, std::uint8_t*, std::uint16_t) {
+                m_mainQueue.async(whileAlive(m_life.weak(this), [](SimulatedTablet& self) {
+                    if (self.m_controlRequestHandler)
+                        self.m_controlRequestHandler();
+                }));
+                return lv::platform::HidStatus::Success;
+            });
     });
 }
 
@@ -177,8 +173,8 @@ void SimulatedTablet::answerUsb(const QByteArray& request)
 void SimulatedTablet::answerBootLoader(const QByteArray& request, std::uint16_t command, int payloadLength,
                                        int answerLength)
 {
-    const SimulatedBootLoader::Reply reply
-        = m_bootLoader.receive(command, request.mid(kUsbHeaderLength, payloadLength), m_profile.runningSystem == 0);
+    const SimulatedBootLoader::Reply reply =
+        m_bootLoader.receive(command, request.mid(kUsbHeaderLength, payloadLength), m_profile.runningSystem == 0);
     if (reply.result)
         send(SimulatedReports::usbAnswer(request, *reply.result, reply.data, answerLength));
     if (reply.bus == SimulatedBootLoader::Reply::Bus::Stay)

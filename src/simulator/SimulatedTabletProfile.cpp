@@ -22,7 +22,9 @@ SimulatedTabletProfile SimulatedTabletProfile::fromTemplate(const MHIDDevice& de
     for (const std::shared_ptr<MHIDDeviceRef>& deviceRef : device.deviceRefs) {
         if (!deviceRef)
             continue;
-        Interface interface{deviceRef->mPUP, {}, deviceRef->reportLength};
+        Interface interface {
+            deviceRef->mPUP, {}, deviceRef->reportLength
+        };
         if (deviceRef->needCheckDeviceUsage)
             interface.usagePairs.push_back({deviceRef->deviceUsagePage, deviceRef->deviceUsage});
         else

@@ -11,24 +11,20 @@ using lv::platform::whileAlive;
 
 SimulatedTorlaBootLoader::SimulatedTorlaBootLoader(lv::platform::FakeHid& hid, lv::platform::TaskQueue& mainQueue,
                                                    SimulatedTablet& application, SimulatedTabletProfile profile)
-    : m_hid(hid)
-    , m_mainQueue(mainQueue)
-    , m_profile(std::move(profile))
+    : m_hid(hid), m_mainQueue(mainQueue), m_profile(std::move(profile))
 {
     SimulatedTablet* app = &application;
     application.setControlRequestHandler(whileAlive(m_life.weak(this), [app](SimulatedTorlaBootLoader& self) {
         if (self.isPlugged())
             return;
         app->unplug();
-        self.m_mainQueue.asyncAfter(self.m_appearDelay, whileAlive(self.m_life.weak(&self),
-                                                                   [](SimulatedTorlaBootLoader& later) { later.plugIn(); }));
+        self.m_mainQueue.asyncAfter(
+            self.m_appearDelay,
+            whileAlive(self.m_life.weak(&self), [](SimulatedTorlaBootLoader& later) { later.plugIn(); }));
     }));
 }
 
-SimulatedTorlaBootLoader::~SimulatedTorlaBootLoader()
-{
-    unplug();
-}
+SimulatedTorlaBootLoader::~SimulatedTorlaBootLoader() { unplug(); }
 
 void SimulatedTorlaBootLoader::setVanishAt(std::optional<Step> step, std::int64_t piece)
 {
@@ -43,9 +39,8 @@ void SimulatedTorlaBootLoader::plugIn()
     // The handler lives in the backend's interface record, which unplugging removes.
     m_interfaces = m_profile.plugInto(m_hid, QStringLiteral("hidraw-boot"), [this](HidInterfaceId id) {
         m_hid.setOutputHandler(id, [this](HidInterfaceId, std::uint8_t, const QByteArray& data) {
-            m_mainQueue.async(whileAlive(m_life.weak(this), [data](SimulatedTorlaBootLoader& self) {
-                self.receive(data);
-            }));
+            m_mainQueue.async(
+                whileAlive(m_life.weak(this), [data](SimulatedTorlaBootLoader& self) { self.receive(data); }));
         });
     });
 }

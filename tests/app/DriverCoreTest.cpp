@@ -53,8 +53,7 @@ void writeChangedSettingsFile()
     board->offset_width_scale = 1;
     board->offset_height_scale = 1;
     area.setupBoardModel(board);
-    ASSERT_TRUE(lv::SettingsFile::write(MPrefManager::prefPathWithKey(kModelKT202),
-                                        document->toDictionary()));
+    ASSERT_TRUE(lv::SettingsFile::write(MPrefManager::prefPathWithKey(kModelKT202), document->toDictionary()));
 }
 
 // The application's own wiring over the fake platform: the device link, the store with its engine,
@@ -85,7 +84,6 @@ protected:
         platform.scheduler().advance(lv::platform::ChangeCoalescer::settleTime);
         platform.scheduler().runUntilIdle();
     }
-
 };
 
 TEST_F(DriverCoreTest, TheConnectedTabletIsTheStoresCurrentDeviceWithItsFileAndTheVersionDefault)

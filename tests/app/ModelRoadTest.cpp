@@ -314,8 +314,8 @@ TEST_P(WheelRoad, EachGroupTurnsBothWaysAndTheWheelKeyMovesOnToTheNext)
     for (std::size_t step = 0; step < groups.size(); ++step) {
         const MPrefKJJWheel& group = *groups[(std::size_t(first) + step) % groups.size()];
         SCOPED_TRACE("group " + group.mName.value_or(QString()).toStdString());
-        for (const auto& [turn, function] : {std::pair{WheelTurn::Left, group.leftWheel},
-                                             std::pair{WheelTurn::Right, group.rightWheel}}) {
+        for (const auto& [turn, function] :
+             {std::pair{WheelTurn::Left, group.leftWheel}, std::pair{WheelTurn::Right, group.rightWheel}}) {
             const std::optional<Press> press = wheelTurnOf(*function, group.mType);
             ASSERT_TRUE(press) << "no expectation written for group type " << static_cast<std::int64_t>(group.mType);
             pen.turnWheel(turn);

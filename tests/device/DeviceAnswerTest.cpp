@@ -53,8 +53,8 @@ TEST(UsbDeviceAnswer, StatusAnswerShortOfTheHardwareVersionLeavesItUnknown)
         qsizetype length;
         bool read;
         bool hardware;
-    } cases[] = {{85, true, true}, {84, true, false}, {83, true, false}, {19, true, false}, {18, false, false},
-                 {16, false, false}};
+    } cases[] = {{85, true, true},  {84, true, false},  {83, true, false},
+                 {19, true, false}, {18, false, false}, {16, false, false}};
     QByteArray whole = withZerosTo(report, 85);
     whole[83] = 2;
     for (const auto& c : cases) {

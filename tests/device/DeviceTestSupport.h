@@ -10,10 +10,7 @@
 #include <utility>
 
 // Bytes written out as hex pairs, spaces allowed: "FD 89 FF".
-inline QByteArray hexBytes(const char* hex)
-{
-    return QByteArray::fromHex(QByteArray(hex));
-}
+inline QByteArray hexBytes(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
 inline QByteArray withZerosTo(QByteArray bytes, qsizetype length)
 {

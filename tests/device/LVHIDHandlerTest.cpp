@@ -23,8 +23,13 @@ constexpr std::int32_t kGeneralError = std::int32_t(0xE00002BC);
 
 HidInterfaceInfo vendorInterface(std::int32_t productId = 514)
 {
-    return {.path = "/dev/hidraw3", .vendorId = 65520, .productId = productId, .product = "KT202 (F3)",
-            .primaryUsagePage = 0xFF0A, .usagePairs = {{0xFF0A, 1}, {13, 2}}, .transport = HidTransport::Usb};
+    return {.path = "/dev/hidraw3",
+            .vendorId = 65520,
+            .productId = productId,
+            .product = "KT202 (F3)",
+            .primaryUsagePage = 0xFF0A,
+            .usagePairs = {{0xFF0A, 1}, {13, 2}},
+            .transport = HidTransport::Usb};
 }
 
 class RecordingDelegate : public LVHIDHandlerDelegate {
@@ -38,11 +43,11 @@ public:
         bool removal;
         bool onMainThread;
     };
-    void hidHandler(LVHIDHandler*, LVHIDDeviceHandle device, std::int32_t result, const QString& vpID,
-                    std::int32_t pup, const lv::Array& usagePairs) override
+    void hidHandler(LVHIDHandler*, LVHIDDeviceHandle device, std::int32_t result, const QString& vpID, std::int32_t pup,
+                    const lv::Array& usagePairs) override
     {
-        calls.push_back({device, result, vpID, pup, usagePairs, false,
-                         lv::platform::Services::scheduler().isMainThread()});
+        calls.push_back(
+            {device, result, vpID, pup, usagePairs, false, lv::platform::Services::scheduler().isMainThread()});
     }
     void hidHandler(LVHIDHandler*, LVHIDDeviceHandle device, std::int32_t result, const QString& vpID) override
     {

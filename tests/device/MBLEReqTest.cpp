@@ -9,8 +9,8 @@ namespace {
 
 TEST(MBLEReq, ConnectRequestIsExactlyEightBytesOnReport6)
 {
-    for (const auto& req : {MHIDInterfaceHandler::getCommonConnectReqData_BLE2(),
-                            MHIDInterfaceHandler::getCommonConnectReqData_BLE()}) {
+    for (const auto& req :
+         {MHIDInterfaceHandler::getCommonConnectReqData_BLE2(), MHIDInterfaceHandler::getCommonConnectReqData_BLE()}) {
         ASSERT_TRUE(req);
         EXPECT_EQ(req->req_data, hexBytes("00 01 00 00 02 01 03 01"));
         EXPECT_EQ(req->rid, 6);

@@ -17,16 +17,22 @@ using lv::test::ProductDeviceRef;
 
 lv::Dictionary templateDictionary()
 {
-    lv::Dictionary pen{{"mPUP", 13}, {"needCheckDeviceUsage", true}, {"deviceUsage", 2}, {"deviceUsagePage", 13},
-                       {"reportLength", 64}, {"pupIsPen", true}, {"needNoConnect", true}};
-    lv::Dictionary vendor{{"mPUP", 65290}, {"reportLength", 1048}, {"pupIsInterface", true}, {"pupIsIAP", true},
-                          {"hadConnect", true}, {"m_report", QByteArray("xyz")}, {"mDelegate", "someone"}};
+    lv::Dictionary pen{{"mPUP", 13},           {"needCheckDeviceUsage", true},
+                       {"deviceUsage", 2},     {"deviceUsagePage", 13},
+                       {"reportLength", 64},   {"pupIsPen", true},
+                       {"needNoConnect", true}};
+    lv::Dictionary vendor{{"mPUP", 65290},         {"reportLength", 1048}, {"pupIsInterface", true},
+                          {"pupIsIAP", true},      {"hadConnect", true},   {"m_report", QByteArray("xyz")},
+                          {"mDelegate", "someone"}};
     return lv::Dictionary{
-        {"vendorID", 65520},          {"productID", 515},       {"vpID", "65520-515"},
-        {"modelName", "KT203"},       {"displayName", "KT203"}, {"tilt", true},
-        {"mTransport", 0},            {"mTransport_Tip", "(USB)"}, {"isOldConnect", true},
-        {"onlyConnect", false},       {"connectCMD", 307202},   {"connectRecCMD", 307202},
-        {"screenName", "Screen"},     {"deviceRefs", lv::Array{pen, vendor}}, {"notAField", "ignored"},
+        {"vendorID", 65520},      {"productID", 515},
+        {"vpID", "65520-515"},    {"modelName", "KT203"},
+        {"displayName", "KT203"}, {"tilt", true},
+        {"mTransport", 0},        {"mTransport_Tip", "(USB)"},
+        {"isOldConnect", true},   {"onlyConnect", false},
+        {"connectCMD", 307202},   {"connectRecCMD", 307202},
+        {"screenName", "Screen"}, {"deviceRefs", lv::Array{pen, vendor}},
+        {"notAField", "ignored"},
     };
 }
 
@@ -69,8 +75,8 @@ TEST(MHIDDevice, ProductTypeFromTheProductText)
         {"Tablet (F)", 0},
         {"Tablet (F 7)", 7},
         {"Tablet (F-4)", -4},
-        {"Tablet (F3) rev (2)", 2},             // the text after the last "("
-        {"Tablet (F99999999999)", 2147483647},  // too large: the largest 32-bit number
+        {"Tablet (F3) rev (2)", 2},            // the text after the last "("
+        {"Tablet (F99999999999)", 2147483647}, // too large: the largest 32-bit number
         {"Tablet (F-99999999999)", -2147483647 - 1},
         {"Tablet (F12x4)", 12},
     };

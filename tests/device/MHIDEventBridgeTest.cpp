@@ -68,10 +68,10 @@ TEST(MHIDEventBridge, EachPostReachesItsObserverWithItsObject)
     MHIDEventBridge::postRecvTabletBootlaoderNoti();
     MHIDEventBridge::postResetSystemNoti(-2);
 
-    ASSERT_EQ(listener.names(), (std::vector<std::string>{
-                                    "MRecvTabletDataModel_Noti", "MOpenTabletKeyFunctionView_Noti",
-                                    "MOpenTabletKeyFunctionView_Noti", "MRecvTabletBootlaoder_Noti",
-                                    "MRecvTabletResetSystem_Noti"}));
+    ASSERT_EQ(listener.names(),
+              (std::vector<std::string>{"MRecvTabletDataModel_Noti", "MOpenTabletKeyFunctionView_Noti",
+                                        "MOpenTabletKeyFunctionView_Noti", "MRecvTabletBootlaoder_Noti",
+                                        "MRecvTabletResetSystem_Noti"}));
     EXPECT_EQ(listener.heard[0].object.as<MHIDTabletDataModel>(), model);
     EXPECT_EQ(listener.heard[1].object.boolValue(), true);
     EXPECT_EQ(listener.heard[2].object.boolValue(), false);

@@ -25,9 +25,9 @@ TEST(MHIDData, GetNumFromDataReadsBigEndianInsideTheData)
         {0, 6, std::int32_t(0x56789ABC)}, // only the low 32 bits of a longer range
         {4, 10, 0x9ABC},                  // the range stops at the end of the data
         {5, 1, 0xBC},
-        {6, 1, 0},                        // location at the end
-        {100, 2, 0},                      // location past the end
-        {0, 0, 0},                        // empty range
+        {6, 1, 0},   // location at the end
+        {100, 2, 0}, // location past the end
+        {0, 0, 0},   // empty range
         {std::numeric_limits<std::size_t>::max(), 2, 0},
         {3, std::numeric_limits<std::size_t>::max(), 0x789ABC},
     };

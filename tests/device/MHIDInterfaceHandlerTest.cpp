@@ -11,10 +11,7 @@ namespace {
 using H = MHIDInterfaceHandler;
 
 struct DeviceFixture : ::testing::Test {
-    DeviceFixture()
-    {
-        deviceRef->reportLength = 64;
-    }
+    DeviceFixture() { deviceRef->reportLength = 64; }
     std::shared_ptr<MHIDDevice> device = std::make_shared<MHIDDevice>();
     std::shared_ptr<MHIDDeviceRef> deviceRef = std::make_shared<MHIDDeviceRef>();
     ScopedSessionSource source;
@@ -95,9 +92,9 @@ TEST_F(MHIDInterfaceHandlerByDevice, MissingDeviceOrInterfaceGivesNone)
 {
     using Builder = MHIDInterfaceHandler::Req (*)(const MHIDDevice*, const MHIDDeviceRef*);
     const Builder builders[] = {
-        H::getStatusReqDataWithDevice,        H::get3111StatusReqDataWithDevice,   H::getCpuPenReqDataWithDevice,
-        H::getConnectReqDataWithDevice,       H::getCommonConnectReqDataWithDevice, H::getEnterBootReqDataWithDevice,
-        H::getCheckFlashReqDataWithDevice,    H::getResetSystemReqDataWithDevice,
+        H::getStatusReqDataWithDevice,     H::get3111StatusReqDataWithDevice,    H::getCpuPenReqDataWithDevice,
+        H::getConnectReqDataWithDevice,    H::getCommonConnectReqDataWithDevice, H::getEnterBootReqDataWithDevice,
+        H::getCheckFlashReqDataWithDevice, H::getResetSystemReqDataWithDevice,
     };
     for (Builder build : builders) {
         EXPECT_FALSE(build(nullptr, deviceRef.get()));
@@ -112,7 +109,8 @@ TEST_F(MHIDInterfaceHandlerByDevice, FlashRequestsUseTheInterfaceReportLength)
 {
     deviceRef->reportLength = 1048;
     MUSBReq_SetRandomSource([] { return std::uint32_t(0); });
-    const auto info = H::getFirmwareInfoReqDataWithDevice(device.get(), deviceRef.get(), hexBytes("01 02 03 04 05 06 07 08"));
+    const auto info =
+        H::getFirmwareInfoReqDataWithDevice(device.get(), deviceRef.get(), hexBytes("01 02 03 04 05 06 07 08"));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->reportLength, 1048);
     EXPECT_EQ(info->req_data.first(14), hexBytes("FD 89 FF FF 00 00 00 0E 00 00 03 01 01 05"));

@@ -37,7 +37,8 @@ TEST_F(MHIDSupportDevicesTest, KeysAreUniqueAndMatchTheIds)
     QSet<QString> models;
     QSet<QString> keys;
     for (const auto& device : devices) {
-        EXPECT_EQ(device->vpID, QString::asprintf("%d-%d", device->vendorID, device->productID)) << qPrintable(device->modelName);
+        EXPECT_EQ(device->vpID, QString::asprintf("%d-%d", device->vendorID, device->productID))
+            << qPrintable(device->modelName);
         EXPECT_FALSE(device->modelName.isEmpty());
         EXPECT_FALSE(device->displayName.isEmpty());
         EXPECT_FALSE(models.contains(device->modelName)) << qPrintable(device->modelName);
@@ -89,9 +90,8 @@ TEST_F(MHIDSupportDevicesTest, EveryRoadOfTheConnectSequenceHasAModel)
         return usb(d) && d.isOldConnect && d.connectCMD == 0x0004B002 && d.connectRecCMD == 0x0004B002;
     }));
     EXPECT_TRUE(find([&](const MHIDDevice& d) { return usb(d) && d.onlyConnect; }));
-    EXPECT_TRUE(find([&](const MHIDDevice& d) {
-        return usb(d) && d.deviceRefs.size() > 1 && d.deviceRefs.back()->needNoConnect;
-    }));
+    EXPECT_TRUE(find(
+        [&](const MHIDDevice& d) { return usb(d) && d.deviceRefs.size() > 1 && d.deviceRefs.back()->needNoConnect; }));
     EXPECT_TRUE(find([](const MHIDDevice& d) { return d.mTransport == lv::Transport::Ble && d.onlyConnect; }));
     EXPECT_TRUE(find([](const MHIDDevice& d) {
         return d.deviceRefs.front()->needCheckDeviceUsage && d.deviceRefs.front()->deviceUsagePage != 0;
@@ -100,9 +100,8 @@ TEST_F(MHIDSupportDevicesTest, EveryRoadOfTheConnectSequenceHasAModel)
 
 TEST_F(MHIDSupportDevicesTest, TorlaPenDisplayWithItsBootLoader)
 {
-    const auto application = find([](const MHIDDevice& d) {
-        return d.mTransport == lv::Transport::Usb && d.displayName.contains("Torla");
-    });
+    const auto application =
+        find([](const MHIDDevice& d) { return d.mTransport == lv::Transport::Usb && d.displayName.contains("Torla"); });
     ASSERT_TRUE(application);
     EXPECT_FALSE(application->screenName.isEmpty());
     const auto bootLoader = find([](const MHIDDevice& d) {

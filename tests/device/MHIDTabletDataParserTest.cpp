@@ -64,13 +64,13 @@ TEST_F(MHIDTabletDataParserTest, ShortReports)
         std::uint8_t tiltY;
     };
     const Case cases[] = {
-        {"02", false, 0, 0},                         // no code
-        {"02 10 34 02 78 01 00", false, 0, 0},       // pen sample without the pressure's high byte
-        {"02 10 34 02 78 01 00 02", true, 0, 0},     // x, y and pressure: tilt reads 0
+        {"02", false, 0, 0},                     // no code
+        {"02 10 34 02 78 01 00", false, 0, 0},   // pen sample without the pressure's high byte
+        {"02 10 34 02 78 01 00 02", true, 0, 0}, // x, y and pressure: tilt reads 0
         {"02 10 34 02 78 01 00 02 20", true, 0x20, 0},
-        {"02 F0 01", false, 0, 0},                   // one key-code byte
+        {"02 F0 01", false, 0, 0}, // one key-code byte
         {"02 F0 01 02", true, 0, 0},
-        {"04 42 11 22", false, 0, 0},                // no byte 4
+        {"04 42 11 22", false, 0, 0}, // no byte 4
         {"04 42 11 22 33", true, 0, 0},
     };
     for (const Case& c : cases) {

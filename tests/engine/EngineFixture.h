@@ -7,7 +7,6 @@
 #include "support/WholeTabletArea.h"
 
 #include "device/MHIDManager.h"
-#include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefGlobalSetting.h"

@@ -72,7 +72,8 @@ protected:
     // Scrolls `lines` turned left and as many the other way turned right, as the shipped groups do.
     static std::shared_ptr<MPrefKJJWheel> scrollGroup(const char* name, std::int32_t lines)
     {
-        auto wheel = group(name, lv::WheelFunctionType::Scroll, MPrefEventModel::kNoKeyCode, MPrefEventModel::kNoKeyCode, lines);
+        auto wheel =
+            group(name, lv::WheelFunctionType::Scroll, MPrefEventModel::kNoKeyCode, MPrefEventModel::kNoKeyCode, lines);
         wheel->rightWheel->mValue = -lines;
         return wheel;
     }
@@ -108,9 +109,8 @@ TEST_F(KeyPath, FunctionTypesAndSwitches)
     pen.pressKey(6);
     pen.releaseKeys();
     EXPECT_TRUE(takeEvents().empty());
-    EXPECT_EQ(platform.workspace().launched(),
-              (QStringList{QStringLiteral("/usr/share/applications/calc.desktop"),
-                           QStringLiteral("/opt/Paint.DESKTOP")}));
+    EXPECT_EQ(platform.workspace().launched(), (QStringList{QStringLiteral("/usr/share/applications/calc.desktop"),
+                                                            QStringLiteral("/opt/Paint.DESKTOP")}));
     EXPECT_EQ(platform.workspace().opened(), QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/u/notes.txt"))});
     EXPECT_EQ(takeToasts(),
               (QStringList{QStringLiteral("Calculator"), QStringLiteral("Notes"), QStringLiteral("Paint")}));
@@ -173,8 +173,8 @@ TEST_F(KeyPath, ProfileOfTheFrontApplicationElseTheDefault)
     platform.workspace().setFrontmostApplication(application(4, "org.example.Other"));
     pen.pressKey(1);
     pen.releaseKeys();
-    EXPECT_EQ(takeEvents(), (std::vector{keyDown(kKeyS), keyUp(kKeyS), keyDown(kKeyD), keyUp(kKeyD), keyDown(kKeyS),
-                                         keyUp(kKeyS)}));
+    EXPECT_EQ(takeEvents(),
+              (std::vector{keyDown(kKeyS), keyUp(kKeyS), keyDown(kKeyD), keyUp(kKeyD), keyDown(kKeyS), keyUp(kKeyS)}));
 }
 
 TEST_F(KeyPath, SortAndIndexesBeyondTheListsDoNothing)
@@ -416,7 +416,9 @@ TEST_F(PostedEventNumbers, AStoryOfPenButtonsAndKeysIsSentAsTheseNumbers)
                       {moved({110, 50}), leftDown({110, 50}), leftDragged(lifted, {10, 5}), leftUp(lifted),
                        rightDown(lifted), rightUp(lifted), moved(lifted), middleDown(lifted), middleUp(lifted),
                        moved(lifted), keyDown(kKeyZ, kControl), keyUp(kKeyZ)},
-                      doubleClick(lifted), {scroll(3)}, proximityOut(lifted)}),
+                      doubleClick(lifted),
+                      {scroll(3)},
+                      proximityOut(lifted)}),
               written)
         << "what the other tests call these events";
 }

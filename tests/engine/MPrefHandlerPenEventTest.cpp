@@ -1,6 +1,6 @@
+#include "engine/MPrefHandlerPenEvent.h"
 #include "common/core/LVScreenObserver.h"
 #include "engine/MEventHandler.h"
-#include "engine/MPrefHandlerPenEvent.h"
 #include "platform/fake/FakePlatform.h"
 #include "prefs/AreaModels.h"
 #include "prefs/MPrefHandler.h"
@@ -111,16 +111,29 @@ TEST_F(MPrefHandlerPenEventTest, EachRotationMapsTheDrawnAreaCornersAndCentre)
         std::vector<Expected> points;
     };
     const std::vector<Case> cases = {
-        {0, {128, 384, 512, 384},
+        {0,
+         {128, 384, 512, 384},
          {{0, 0, {0, 0}}, {0.75, 0, {750, 0}}, {0, 0.75, {0, 375}}, {0.75, 0.75, {750, 375}}, {0.5, 0.5, {500, 250}}}},
-        {90, {384, 384, 384, 512},
-         {{0, 0, {1000, 0}}, {0.75, 0, {1000, 375}}, {0, 0.75, {250, 0}}, {0.75, 0.75, {250, 375}},
+        {90,
+         {384, 384, 384, 512},
+         {{0, 0, {1000, 0}},
+          {0.75, 0, {1000, 375}},
+          {0, 0.75, {250, 0}},
+          {0.75, 0.75, {250, 375}},
           {0.5, 0.5, {500, 250}}}},
-        {180, {384, 256, 512, 384},
-         {{0, 0, {1000, 500}}, {0.75, 0, {250, 500}}, {0, 0.75, {1000, 125}}, {0.75, 0.75, {250, 125}},
+        {180,
+         {384, 256, 512, 384},
+         {{0, 0, {1000, 500}},
+          {0.75, 0, {250, 500}},
+          {0, 0.75, {1000, 125}},
+          {0.75, 0.75, {250, 125}},
           {0.5, 0.5, {500, 250}}}},
-        {270, {256, 128, 384, 512},
-         {{0, 0, {0, 500}}, {0.75, 0, {0, 125}}, {0, 0.75, {750, 500}}, {0.75, 0.75, {750, 125}},
+        {270,
+         {256, 128, 384, 512},
+         {{0, 0, {0, 500}},
+          {0.75, 0, {0, 125}},
+          {0, 0.75, {750, 500}},
+          {0.75, 0.75, {750, 125}},
           {0.5, 0.5, {500, 250}}}},
     };
     for (const Case& c : cases) {
@@ -229,11 +242,7 @@ TEST_F(MPrefHandlerPenEventTest, TiltSignRuleAndRotation)
     const double b = -56.0 / 90.0;
     const std::vector<Case> cases = {
         // 60 is the largest tilt and positive; 200 is above it and counts as 200 - 256 = -56.
-        {0, 60, 200, a, -b},
-        {90, 60, 200, -b, -a},
-        {180, 60, 200, -a, b},
-        {270, 60, 200, b, a},
-        {0, 0, 0, 0, 0},
+        {0, 60, 200, a, -b}, {90, 60, 200, -b, -a}, {180, 60, 200, -a, b}, {270, 60, 200, b, a}, {0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         drawBoard(c.degrees, {0, 0, 1, 1});

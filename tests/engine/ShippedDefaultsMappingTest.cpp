@@ -70,11 +70,10 @@ TEST(ShippedDefaultsMappingTest, NoDefaultStretchesStrokesInAnyRotation)
             for (const std::int64_t degrees : {0, 90, 180, 270}) {
                 document->tablet_gzqy_pref->mBoardDegrees = degrees;
                 const std::string what = file.toStdString() + " at " + std::to_string(degrees) + " on "
-                    + std::to_string(displays.size()) + " display(s), the first "
-                    + std::to_string(int(displays[0].frame.width())) + " by "
-                    + std::to_string(int(displays[0].frame.height()));
-                const QPointF centre(document->tabletInfo_pref->maxWidth / 2,
-                                     document->tabletInfo_pref->maxHeight / 2);
+                                       + std::to_string(displays.size()) + " display(s), the first "
+                                       + std::to_string(int(displays[0].frame.width())) + " by "
+                                       + std::to_string(int(displays[0].frame.height()));
+                const QPointF centre(document->tabletInfo_pref->maxWidth / 2, document->tabletInfo_pref->maxHeight / 2);
                 const double step = 100;
                 const QPointF from = mapped(*document, screens, centre);
                 const double across = QLineF(from, mapped(*document, screens, centre + QPointF(step, 0))).length();
@@ -127,8 +126,8 @@ TEST(ShippedDefaultsMappingTest, APenDisplaysDefaultMapsOntoItsOwnDisplayWhileIt
 TEST(ShippedDefaultsMappingTest, APenDisplaysDefaultMapsOntoAllScreensWithoutItsDisplay)
 {
     lv::platform::FakePlatform platform;
-    platform.displays().setDisplays({kMain, FakeDisplays::display(2, QStringLiteral("Other 24"),
-                                                                  {1440, 0, 1920, 1080}, false, false, "DP-2")});
+    platform.displays().setDisplays(
+        {kMain, FakeDisplays::display(2, QStringLiteral("Other 24"), {1440, 0, 1920, 1080}, false, false, "DP-2")});
     MPrefManager store;
     store.loadPrefWithDevice(penDisplayDevice());
     const std::shared_ptr<MPrefHandler> document = store.mPrefHandler();

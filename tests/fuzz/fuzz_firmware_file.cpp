@@ -13,7 +13,8 @@ namespace {
 void checkImage(const QByteArray& file)
 {
     const std::int64_t packages = FirmwareImage::packageCount(file);
-    const qsizetype payload = file.size() > FirmwareImage::kHeaderLength ? file.size() - FirmwareImage::kHeaderLength : 0;
+    const qsizetype payload =
+        file.size() > FirmwareImage::kHeaderLength ? file.size() - FirmwareImage::kHeaderLength : 0;
     if (FirmwareImage::refusal(file).has_value() != (payload == 0 || packages > FirmwareImage::kMaxPackages))
         fuzz::fail("refusal disagrees with the payload length");
 

@@ -17,10 +17,14 @@ namespace {
 lv::Value fromQt(const QJsonValue& value)
 {
     switch (value.type()) {
-    case QJsonValue::Null: return lv::Value();
-    case QJsonValue::Bool: return lv::Value(value.toBool());
-    case QJsonValue::Double: return lv::Value(value.toDouble());
-    case QJsonValue::String: return lv::Value(value.toString());
+    case QJsonValue::Null:
+        return lv::Value();
+    case QJsonValue::Bool:
+        return lv::Value(value.toBool());
+    case QJsonValue::Double:
+        return lv::Value(value.toDouble());
+    case QJsonValue::String:
+        return lv::Value(value.toString());
     case QJsonValue::Array: {
         lv::Array array;
         for (const QJsonValue& element : value.toArray())
@@ -34,7 +38,8 @@ lv::Value fromQt(const QJsonValue& value)
             dictionary.insert_or_assign(it.key(), fromQt(it.value()));
         return lv::Value(std::move(dictionary));
     }
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Undefined:
+        break;
     }
     std::abort();
 }
@@ -51,8 +56,10 @@ QString withoutLeadingFeff(QString text)
 lv::Value comparable(const lv::Value& value)
 {
     switch (value.kind()) {
-    case lv::Value::Kind::Integer: return lv::Value(double(value.toInteger()));
-    case lv::Value::Kind::String: return lv::Value(withoutLeadingFeff(value.toString()));
+    case lv::Value::Kind::Integer:
+        return lv::Value(double(value.toInteger()));
+    case lv::Value::Kind::String:
+        return lv::Value(withoutLeadingFeff(value.toString()));
     case lv::Value::Kind::Array: {
         lv::Array array;
         for (const lv::Value& element : value.toArray())
@@ -65,7 +72,8 @@ lv::Value comparable(const lv::Value& value)
             dictionary.insert_or_assign(withoutLeadingFeff(key), comparable(member));
         return lv::Value(std::move(dictionary));
     }
-    default: return value;
+    default:
+        return value;
     }
 }
 

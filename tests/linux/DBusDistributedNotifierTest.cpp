@@ -139,10 +139,11 @@ TEST(DBusDistributedNotifierWithoutBus, DoesNothingAndSaysSoOnce)
 {
     static int warnings = 0;
     warnings = 0;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
-        if (type == QtWarningMsg)
-            ++warnings;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+            if (type == QtWarningMsg)
+                ++warnings;
+        });
     {
         // A connection name that was never opened: Qt hands back a connection that is not connected.
         DBusDistributedNotifier notifier(QDBusConnection(QStringLiteral("lv-notifier-test-no-bus")));

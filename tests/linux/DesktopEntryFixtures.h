@@ -15,10 +15,7 @@ inline QString dataDir()
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/desktop-entries");
 }
 
-inline QString entryPath(const QString& relative)
-{
-    return dataDir() + QStringLiteral("/applications/") + relative;
-}
+inline QString entryPath(const QString& relative) { return dataDir() + QStringLiteral("/applications/") + relative; }
 
 inline void useFixtureDataDirs()
 {

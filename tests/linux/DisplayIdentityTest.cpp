@@ -60,7 +60,8 @@ TEST(DisplayIdentity, MonitorNameComesFromTheNameDescriptor)
     EXPECT_EQ(DisplayIdentity::monitorName(edid), QStringLiteral("DELL U2415"));
 
     // All 13 characters used: no line feed.
-    EXPECT_EQ(DisplayIdentity::monitorName(edidWith({descriptor(0xFC, "ABCDEFGHIJKLM")})), QStringLiteral("ABCDEFGHIJKLM"));
+    EXPECT_EQ(DisplayIdentity::monitorName(edidWith({descriptor(0xFC, "ABCDEFGHIJKLM")})),
+              QStringLiteral("ABCDEFGHIJKLM"));
 }
 
 TEST(DisplayIdentity, MonitorNameIsEmptyForBlocksWithoutOne)

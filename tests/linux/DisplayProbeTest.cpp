@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayProbeDecision,
     ::testing::Values(
         ProbeCase{"ExplicitPlatformWithoutDisplay", {.platform = "offscreen"}, {}, {}, Outcome::PlatformChosen},
-        ProbeCase{"ExplicitXcbWithDeadDisplayIsLeftToQt", {.platform = "xcb", .display = ":9"}, {}, {},
+        ProbeCase{"ExplicitXcbWithDeadDisplayIsLeftToQt",
+                  {.platform = "xcb", .display = ":9"},
+                  {},
+                  {},
                   Outcome::PlatformChosen},
         ProbeCase{"NothingSet", {}, {}, {}, Outcome::None},
         ProbeCase{"X11Answers", {.display = ":0"}, ":0", {}, Outcome::X11},
@@ -67,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "/run/user/1000/wayland-0",
                   Outcome::Wayland},
         ProbeCase{"WaylandRelativeWithoutRuntimeDir", {.waylandDisplay = "wayland-0"}, {}, "wayland-0", Outcome::None},
-        ProbeCase{"WaylandAbsoluteWithoutRuntimeDir", {.waylandDisplay = "/tmp/wl-7"}, {}, "/tmp/wl-7",
-                  Outcome::Wayland},
+        ProbeCase{
+            "WaylandAbsoluteWithoutRuntimeDir", {.waylandDisplay = "/tmp/wl-7"}, {}, "/tmp/wl-7", Outcome::Wayland},
         ProbeCase{"WaylandSocketMissing",
                   {.waylandDisplay = "wayland-1", .runtimeDir = "/run/user/1000"},
                   {},
@@ -123,8 +126,7 @@ TEST(DisplayProbe, SocketCheckTakesOnlySockets)
     EXPECT_TRUE(checks.socketExists(socketPath));
     EXPECT_FALSE(checks.socketExists(filePath));
     EXPECT_FALSE(checks.socketExists(dir.path() + "/missing"));
-    EXPECT_EQ(DisplayProbe::probe({.waylandDisplay = "wayland-0", .runtimeDir = dir.path()}, checks),
-              Outcome::Wayland);
+    EXPECT_EQ(DisplayProbe::probe({.waylandDisplay = "wayland-0", .runtimeDir = dir.path()}, checks), Outcome::Wayland);
     ::close(fd);
 }
 

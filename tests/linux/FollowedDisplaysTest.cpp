@@ -1,6 +1,6 @@
+#include "linux/FollowedDisplays.h"
 #include "platform/fake/FakeDisplays.h"
 #include "platform/fake/VirtualScheduler.h"
-#include "linux/FollowedDisplays.h"
 
 #include <gtest/gtest.h>
 

@@ -28,8 +28,10 @@ TEST_F(GioDesktopEntriesTest, ReadsNamesForTheLocaleAskedFor)
         const char* localizedName;
     };
     // zh_CN and de by their own keys, de_AT through its language; fr has no translation.
-    for (const Case& c : {Case{"zh_CN", "编辑器"}, Case{"de", "Bearbeiter"}, Case{"de_AT", "Bearbeiter"}, Case{"fr_FR", ""}}) {
-        const auto entry = entries.read(fixtures::entryPath("org.example.Editor.desktop"), QString::fromLatin1(c.locale));
+    for (const Case& c :
+         {Case{"zh_CN", "编辑器"}, Case{"de", "Bearbeiter"}, Case{"de_AT", "Bearbeiter"}, Case{"fr_FR", ""}}) {
+        const auto entry =
+            entries.read(fixtures::entryPath("org.example.Editor.desktop"), QString::fromLatin1(c.locale));
         ASSERT_TRUE(entry) << c.locale;
         EXPECT_EQ(entry->localizedName, QString::fromUtf8(c.localizedName)) << c.locale;
         EXPECT_EQ(entry->name, QStringLiteral("Editor"));
@@ -71,9 +73,9 @@ TEST_F(GioDesktopEntriesTest, GivesNoneForWhatIsNoApplicationEntry)
     large.write(QByteArray(GioDesktopEntries::maxFileSize, '#'));
     large.close();
 
-    for (const QString& path : {fixtures::entryPath("example-link.desktop"), fixtures::entryPath("missing-program.desktop"),
-                                fixtures::entryPath("example"), fixtures::entryPath("no-such-entry.desktop"),
-                                large.fileName(), QString()}) {
+    for (const QString& path :
+         {fixtures::entryPath("example-link.desktop"), fixtures::entryPath("missing-program.desktop"),
+          fixtures::entryPath("example"), fixtures::entryPath("no-such-entry.desktop"), large.fileName(), QString()}) {
         EXPECT_FALSE(entries.read(path, {})) << qPrintable(path);
     }
 }

@@ -1,5 +1,5 @@
-#include "platform/Hid.h"
 #include "linux/HidrawNode.h"
+#include "platform/Hid.h"
 #include "support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
-#include <sys/socket.h>
+#include <optional>
 #include <stop_token>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -27,10 +27,7 @@ using lv::test::RecordedMessages;
 // Far beyond any honest wait; reaching it means something was lost.
 constexpr int kGenerousWaitMs = 30000;
 
-bool waitFor(const std::function<bool()>& done)
-{
-    return QTest::qWaitFor(done, kGenerousWaitMs);
-}
+bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, kGenerousWaitMs); }
 
 // A socket pair keeps report boundaries as a hidraw node does: the node's end does not block, the
 // peer's end (the tablet) does.
@@ -143,13 +140,15 @@ TEST_P(HidrawNodeEnd, ReadingStopsOnceWithOneLogLineAfterTheLastReport)
     const std::vector<QByteArray> sent{penReport(1), penReport(2)};
     const RecordedMessages warnings(QtWarningMsg);
     std::vector<QString> notices;
-    HidrawNode node(end.failedNode(sent), QStringLiteral("failing node"),
-                    {.report = [&](const QByteArray& report) { notices.push_back(QString::fromLatin1(report.toHex())); },
-                     .readingEnded = [&] { notices.push_back(QStringLiteral("ended")); }});
+    HidrawNode node(
+        end.failedNode(sent), QStringLiteral("failing node"),
+        {.report = [&](const QByteArray& report) { notices.push_back(QString::fromLatin1(report.toHex())); },
+         .readingEnded = [&] { notices.push_back(QStringLiteral("ended")); }});
     ASSERT_TRUE(waitFor([&] { return !node.isReading(); }));
     // A later turn of the loop finds nothing more.
     bool laterTurn = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { laterTurn = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { laterTurn = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(waitFor([&] { return laterTurn; }));
 
     std::vector<QString> expected;

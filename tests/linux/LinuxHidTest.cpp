@@ -1,5 +1,5 @@
-#include "linux/HidrawSystem.h"
 #include "linux/LinuxHid.h"
+#include "linux/HidrawSystem.h"
 #include "linux/QtScheduler.h"
 #include "linux/UdevHidrawSystem.h"
 #include "support/HidEventLog.h"
@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
 #include <set>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -197,8 +197,7 @@ TEST_F(LinuxHidTest, ATabletGrantedAccessWhileRunningIsOpenedAndHeldWhenUdevSays
     fake->setAccessible(kVendorNode, true);
     fake->tell(Kind::Hidraw, Action::Present, kVendorNode);
     EXPECT_EQ(observer.events, QStringList{"arrived 1 /dev/hidraw3"});
-    EXPECT_EQ(hid->tabletAccess(),
-              (TabletAccess{DeviceAccess::PresentButNotAccessible, {kPenEvents, kKeyEvents}}));
+    EXPECT_EQ(hid->tabletAccess(), (TabletAccess{DeviceAccess::PresentButNotAccessible, {kPenEvents, kKeyEvents}}));
     fake->tell(Kind::EventNode, Action::Present, kKeyEvents);
     EXPECT_EQ(warnings.linesWith(kPenEvents).size(), 1);
     EXPECT_EQ(warnings.linesWith(kKeyEvents).size(), 1);
@@ -247,8 +246,7 @@ TEST_F(LinuxHidTest, ReportsStopAtTheRemovalEvenWhenMoreWereWaiting)
     sendReport(kVendorNode, QByteArray::fromHex("0203"));
     fake->tell(Kind::Hidraw, Action::Removed, kVendorNode);
     settle();
-    EXPECT_EQ(observer.events,
-              (QStringList{"arrived 1 /dev/hidraw3", "report 1 0201", "report 1 0202", "removed 1"}));
+    EXPECT_EQ(observer.events, (QStringList{"arrived 1 /dev/hidraw3", "report 1 0201", "report 1 0202", "removed 1"}));
     EXPECT_EQ(hid->setOutputReport(1, 0, QByteArray::fromHex("0201")), HidStatus::NoDevice);
     EXPECT_TRUE(fake->heldNodes().empty());
     EXPECT_EQ(hid->tabletAccess(), TabletAccess{});

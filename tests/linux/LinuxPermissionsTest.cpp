@@ -1,5 +1,5 @@
-#include "platform/fake/FakeWorkspace.h"
 #include "linux/LinuxPermissions.h"
+#include "platform/fake/FakeWorkspace.h"
 
 #include <gtest/gtest.h>
 

@@ -46,7 +46,9 @@ TEST(QtDialogsTest, AlertCompletesWithThePressedButtonAndTheFieldText)
     QtDialogs dialogs;
     std::optional<AlertAnswer> answer;
     dialogs.showAlert({QStringLiteral("请输入固件名称"), {QStringLiteral("确定"), QStringLiteral("取消")}, true},
-                      [&answer](int button, const QString& text) { answer = AlertAnswer{button, text}; });
+                      [&answer](int button, const QString& text) {
+                          answer = AlertAnswer{button, text};
+                      });
     QMessageBox* box = showingDialog<QMessageBox>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("请输入固件名称"));

@@ -1,6 +1,6 @@
-#include "platform/fake/FaultyDisk.h"
-#include "linux/HttpAddressRule.h"
 #include "linux/QtHttpClient.h"
+#include "linux/HttpAddressRule.h"
+#include "platform/fake/FaultyDisk.h"
 #include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +78,7 @@ private:
                 return;
             }
             const auto found = m_responses.find(path);
-            socket->write(found != m_responses.end() ? found->second
-                                                     : response("404 Not Found", {}, 0));
+            socket->write(found != m_responses.end() ? found->second : response("404 Not Found", {}, 0));
             socket->disconnectFromHost();
         });
     }
@@ -134,16 +133,17 @@ protected:
         server.answer("/large.bin", LoopbackServer::response("200 OK", image, image.size()));
         // No announced length: only counting while reading finds it too long.
         server.answer("/streamed.bin", LoopbackServer::response("200 OK", image, std::nullopt));
-        server.answer("/away.bin", LoopbackServer::response("302 Found", {}, 0,
-                                                            "Location: http://example.com/image.bin\r\n"));
+        server.answer("/away.bin",
+                      LoopbackServer::response("302 Found", {}, 0, "Location: http://example.com/image.bin\r\n"));
         server.answer("/back.bin", LoopbackServer::response("302 Found", {}, 0, "Location: /image.bin\r\n"));
     }
 
     HttpClient::GetResult get(const QUrl& url, std::int64_t maxBytes, HttpClient* through = nullptr)
     {
         std::optional<HttpClient::GetResult> result;
-        (through ? *through : client).get(url, maxBytes,
-                                          [&result](const HttpClient::GetResult& answer) { result = answer; });
+        (through ? *through : client).get(url, maxBytes, [&result](const HttpClient::GetResult& answer) {
+            result = answer;
+        });
         EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
         return result.value_or(HttpClient::GetResult{QStringLiteral("no completion"), {}});
     }
@@ -151,8 +151,8 @@ protected:
     QString download(const QString& path, std::int64_t maxBytes, HttpClient* through = nullptr)
     {
         std::optional<QString> result;
-        (through ? *through : client).download(server.url(path), destination(), maxBytes,
-                                               [&result](const QString& error) { result = error; });
+        (through ? *through : client)
+            .download(server.url(path), destination(), maxBytes, [&result](const QString& error) { result = error; });
         EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
         return result.value_or(QStringLiteral("no completion"));
     }
@@ -330,8 +330,8 @@ TEST_F(QtHttpClientTest, CompressedBodiesArriveWholeAndCountUnpacked)
     // Far more once unpacked than the client holds unread at a time.
     const QByteArray text = QByteArray("{\"KT201\":[]}").repeated(40000);
     const QByteArray deflated = qCompress(text).mid(4);
-    server.answer("/update.txt", LoopbackServer::response("200 OK", deflated, deflated.size(),
-                                                          "Content-Encoding: deflate\r\n"));
+    server.answer("/update.txt",
+                  LoopbackServer::response("200 OK", deflated, deflated.size(), "Content-Encoding: deflate\r\n"));
     const HttpClient::GetResult whole = get(server.url("/update.txt"), text.size());
     EXPECT_EQ(whole.error, QString());
     EXPECT_EQ(whole.body, text);
@@ -343,11 +343,11 @@ TEST_F(QtHttpClientTest, CompressedBodiesArriveWholeAndCountUnpacked)
 TEST_F(QtHttpClientTest, FailuresSayWhatHappened)
 {
     server.answer("/loop", LoopbackServer::response("302 Found", {}, 0, "Location: /loop\r\n"));
-    server.answer("/to-ftp", LoopbackServer::response("307 Temporary Redirect", {}, 0,
-                                                      "Location: ftp://127.0.0.1/image.bin\r\n"));
+    server.answer("/to-ftp",
+                  LoopbackServer::response("307 Temporary Redirect", {}, 0, "Location: ftp://127.0.0.1/image.bin\r\n"));
     server.answer("/nowhere", LoopbackServer::response("302 Found", {}, 0));
-    server.answer("/bad-gzip", LoopbackServer::response("200 OK", "this is not gzip at all", 23,
-                                                        "Content-Encoding: gzip\r\n"));
+    server.answer("/bad-gzip",
+                  LoopbackServer::response("200 OK", "this is not gzip at all", 23, "Content-Encoding: gzip\r\n"));
     const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/update.txt").arg(closedPort()));
     const struct {
         QUrl url;

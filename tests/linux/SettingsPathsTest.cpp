@@ -1,5 +1,5 @@
-#include "platform/fake/TemporarySettingsPaths.h"
 #include "linux/XdgSettingsPaths.h"
+#include "platform/fake/TemporarySettingsPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/fake/VirtualScheduler.h"
 #include "linux/UinputEventSink.h"
+#include "platform/fake/VirtualScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +66,10 @@ TEST(UinputEventSink, WritesEachDevicesFramesToItsDescriptor)
     EXPECT_TRUE(sink.post(touch));
     EXPECT_TRUE(sink.post(wheel));
 
-    EXPECT_EQ(keyboard.drain(), (std::vector<Triple>{{EV_KEY, KEY_LEFTCTRL, 1}, {EV_SYN, SYN_REPORT, 0},
-                                                     {EV_KEY, KEY_LEFTCTRL, 0}, {EV_SYN, SYN_REPORT, 0}}));
+    EXPECT_EQ(
+        keyboard.drain(),
+        (std::vector<Triple>{
+            {EV_KEY, KEY_LEFTCTRL, 1}, {EV_SYN, SYN_REPORT, 0}, {EV_KEY, KEY_LEFTCTRL, 0}, {EV_SYN, SYN_REPORT, 0}}));
     EXPECT_EQ(pen.drain(), (std::vector<Triple>{{EV_KEY, BTN_TOOL_PEN, 1},
                                                 {EV_ABS, ABS_X, 640},
                                                 {EV_ABS, ABS_Y, 360},
@@ -78,9 +80,8 @@ TEST(UinputEventSink, WritesEachDevicesFramesToItsDescriptor)
                                                 {EV_ABS, ABS_Y, 360},
                                                 {EV_ABS, ABS_PRESSURE, 8191},
                                                 {EV_SYN, SYN_REPORT, 0}}));
-    EXPECT_EQ(mouse.drain(), (std::vector<Triple>{{EV_REL, REL_WHEEL, -2},
-                                                  {EV_REL, REL_WHEEL_HI_RES, -240},
-                                                  {EV_SYN, SYN_REPORT, 0}}));
+    EXPECT_EQ(mouse.drain(), (std::vector<Triple>{
+                                 {EV_REL, REL_WHEEL, -2}, {EV_REL, REL_WHEEL_HI_RES, -240}, {EV_SYN, SYN_REPORT, 0}}));
 }
 
 TEST(UinputEventSink, AFailedWriteOrAnInexpressibleEventIsRefused)

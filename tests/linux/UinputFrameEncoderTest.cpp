@@ -1,7 +1,7 @@
 #include "support/DesktopEvents.h"
 
-#include "platform/fake/VirtualScheduler.h"
 #include "linux/UinputFrameEncoder.h"
+#include "platform/fake/VirtualScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ const UinputWrite KSYN{UinputDevice::Keyboard, EV_SYN, SYN_REPORT, 0};
 std::vector<UinputWrite> penAt(std::int32_t x, std::int32_t y, std::int32_t pressure, std::int32_t tiltX = 0,
                                std::int32_t tiltY = 0)
 {
-    return {P(EV_ABS, ABS_X, x), P(EV_ABS, ABS_Y, y), P(EV_ABS, ABS_PRESSURE, pressure),
+    return {P(EV_ABS, ABS_X, x),          P(EV_ABS, ABS_Y, y),          P(EV_ABS, ABS_PRESSURE, pressure),
             P(EV_ABS, ABS_TILT_X, tiltX), P(EV_ABS, ABS_TILT_Y, tiltY), PSYN};
 }
 
@@ -110,23 +110,27 @@ const std::vector<SyntheticEvent> kPenDown = concat({proximityIn(A), {leftDown(A
 std::vector<Case> cases()
 {
     std::vector<Case> all;
-    all.push_back({"ProximityInIsOneFrameWithoutPressure", {},
-                   steps({proximityIn(A)}),
-                   {P(EV_KEY, BTN_TOOL_PEN, 1), P(EV_ABS, ABS_X, 100), P(EV_ABS, ABS_Y, 201),
-                    P(EV_ABS, ABS_PRESSURE, 0), PSYN}});
-    all.push_back({"ProximityOutWhileHovering", kPenNear,
+    all.push_back(
+        {"ProximityInIsOneFrameWithoutPressure",
+         {},
+         steps({proximityIn(A)}),
+         {P(EV_KEY, BTN_TOOL_PEN, 1), P(EV_ABS, ABS_X, 100), P(EV_ABS, ABS_Y, 201), P(EV_ABS, ABS_PRESSURE, 0), PSYN}});
+    all.push_back({"ProximityOutWhileHovering",
+                   kPenNear,
                    steps({proximityOut(A)}),
                    {P(EV_ABS, ABS_PRESSURE, 0), P(EV_KEY, BTN_TOOL_PEN, 0), PSYN}});
-    all.push_back({"ProximityOutWhileTouchingLiftsFirst", kPenDown,
+    all.push_back({"ProximityOutWhileTouchingLiftsFirst",
+                   kPenDown,
                    steps({proximityOut(A)}),
                    {P(EV_KEY, BTN_TOUCH, 0), P(EV_ABS, ABS_PRESSURE, 0), P(EV_KEY, BTN_TOOL_PEN, 0), PSYN}});
-    all.push_back({"HoverMoveWithTiltInDegrees", kPenNear,
-                   steps({{withTilt(moved(B), 0.5, 0.2)}}), penAt(300, 400, 0, 45, -18)});
+    all.push_back(
+        {"HoverMoveWithTiltInDegrees", kPenNear, steps({{withTilt(moved(B), 0.5, 0.2)}}), penAt(300, 400, 0, 45, -18)});
     // Halves go away from zero: 100.5 is 101, 0.25 and -0.25 of 90 degrees are 23 and -23.
-    all.push_back({"HalvesRoundAwayFromZero", kPenNear,
-                   steps({{withTilt(moved(QPointF(100.5, 200.5)), 0.25, -0.25)}}),
+    all.push_back({"HalvesRoundAwayFromZero", kPenNear, steps({{withTilt(moved(QPointF(100.5, 200.5)), 0.25, -0.25)}}),
                    penAt(101, 201, 0, 23, 23)});
-    all.push_back({"TabletMoveOutOfProximityEntersFirst", {}, steps({{moved(A)}}),
+    all.push_back({"TabletMoveOutOfProximityEntersFirst",
+                   {},
+                   steps({{moved(A)}}),
                    concat({{P(EV_KEY, BTN_TOOL_PEN, 1), P(EV_ABS, ABS_X, 100), P(EV_ABS, ABS_Y, 201),
                             P(EV_ABS, ABS_PRESSURE, 0), PSYN},
                            penAt(100, 201, 0)})});
@@ -138,35 +142,38 @@ std::vector<Case> cases()
                    steps({{leftDragged(B, kAnyDelta, 0.25), leftDragged(C, kAnyDelta, 1.0),
                            leftDragged(QPointF(-40, 5000), kAnyDelta, 0.1)}}),
                    concat({penAt(300, 400, 2416), penAt(1919, 0, 8191), penAt(0, 1079, 1261)})});
-    all.push_back({"Lift", kPenDown, steps({{leftUp(B)}}),
-                   concat({{P(EV_KEY, BTN_TOUCH, 0)}, penAt(300, 400, 0)})});
-    all.push_back({"RightClickOnTheMouse", kPenNear,
+    all.push_back({"Lift", kPenDown, steps({{leftUp(B)}}), concat({{P(EV_KEY, BTN_TOUCH, 0)}, penAt(300, 400, 0)})});
+    all.push_back({"RightClickOnTheMouse",
+                   kPenNear,
                    steps({{rightDown(A), rightUp(A)}}),
                    {M(EV_KEY, BTN_RIGHT, 1), MSYN, M(EV_KEY, BTN_RIGHT, 0), MSYN}});
-    all.push_back({"MiddleClickOnTheMouse", {},
+    all.push_back({"MiddleClickOnTheMouse",
+                   {},
                    steps({{middleDown(A), middleUp(A)}}),
                    {M(EV_KEY, BTN_MIDDLE, 1), MSYN, M(EV_KEY, BTN_MIDDLE, 0), MSYN}});
-    all.push_back({"ScrollUpAndDown", {}, steps({{scroll(3), scroll(-1), scroll(0)}}),
+    all.push_back({"ScrollUpAndDown",
+                   {},
+                   steps({{scroll(3), scroll(-1), scroll(0)}}),
                    {M(EV_REL, REL_WHEEL, 3), M(EV_REL, REL_WHEEL_HI_RES, 360), MSYN, M(EV_REL, REL_WHEEL, -1),
                     M(EV_REL, REL_WHEEL_HI_RES, -120), MSYN}});
-    all.push_back({"ControlZ", {},
+    all.push_back({"ControlZ",
+                   {},
                    steps({{keyDown(kKeyZ, kControl), keyUp(kKeyZ)}}),
                    {K(KEY_LEFTCTRL, 1), K(KEY_Z, 1), KSYN, K(KEY_LEFTCTRL, 0), K(KEY_Z, 0), KSYN}});
-    all.push_back({"LoneShiftPressedOnceReleasedOnce", {},
+    all.push_back({"LoneShiftPressedOnceReleasedOnce",
+                   {},
                    steps({{keyDown(kKeyShift, kShift), keyUp(kKeyShift)}}),
                    {K(KEY_LEFTSHIFT, 1), KSYN, K(KEY_LEFTSHIFT, 0), KSYN}});
     // An express key holding Shift: pen events carry its flag, scrolling and proximity do not.
-    all.push_back({"ShiftKeyHeldThroughEventsWithoutItsFlag", kPenNear,
-                   steps({{keyDown(kKeyShift, kShift), withModifiers(moved(B), kShift),
-                           scroll(1), keyUp(kKeyShift)}}),
-                   concat({{K(KEY_LEFTSHIFT, 1), KSYN},
-                           penAt(300, 400, 0),
-                           {M(EV_REL, REL_WHEEL, 1), M(EV_REL, REL_WHEEL_HI_RES, 120), MSYN, K(KEY_LEFTSHIFT, 0),
-                            KSYN}})});
+    all.push_back(
+        {"ShiftKeyHeldThroughEventsWithoutItsFlag", kPenNear,
+         steps({{keyDown(kKeyShift, kShift), withModifiers(moved(B), kShift), scroll(1), keyUp(kKeyShift)}}),
+         concat({{K(KEY_LEFTSHIFT, 1), KSYN},
+                 penAt(300, 400, 0),
+                 {M(EV_REL, REL_WHEEL, 1), M(EV_REL, REL_WHEEL_HI_RES, 120), MSYN, K(KEY_LEFTSHIFT, 0), KSYN}})});
     all.push_back({"FlagsHeldDuringAPenDrag", kPenDown,
                    steps({{withModifiers(leftDragged(B, kAnyDelta, 0.5), kShift),
-                           withModifiers(leftDragged(C, kAnyDelta, 0.5), kShift),
-                           leftUp(C)}}),
+                           withModifiers(leftDragged(C, kAnyDelta, 0.5), kShift), leftUp(C)}}),
                    concat({{K(KEY_LEFTSHIFT, 1), KSYN},
                            penAt(300, 400, 4341),
                            penAt(1919, 0, 4341),
@@ -178,13 +185,11 @@ std::vector<Case> cases()
     const QPointF near(101.9, 202.4); // 102, 202
     all.push_back({"PenDoubleClickAfterAPostedClickMakesTwoPresses", kPenNear,
                    [&] {
-                       std::vector<Step> s = steps({{leftDown(A, 0.5),
-                                                     leftUp(A)}});
+                       std::vector<Step> s = steps({{leftDown(A, 0.5), leftUp(A)}});
                        std::vector<Step> dc = steps({doubleClick(near)});
                        dc.front().after = std::chrono::milliseconds(200);
                        s.insert(s.end(), dc.begin(), dc.end());
-                       for (const Step& t : steps({{leftDragged(B, kAnyDelta, 0.5),
-                                                    leftUp(B)}}))
+                       for (const Step& t : steps({{leftDragged(B, kAnyDelta, 0.5), leftUp(B)}}))
                            s.push_back(t);
                        for (const Step& t : pause(std::chrono::milliseconds(100), leftDown(B, 0.5)))
                            s.push_back(t);
@@ -204,9 +209,9 @@ std::vector<Case> cases()
     // An express key's double click with the pen hovering, long after the last click or far from it.
     const std::vector<UinputWrite> penDoubleClick = {
         P(EV_KEY, BTN_TOUCH, 1), P(EV_ABS, ABS_X, 102), P(EV_ABS, ABS_Y, 202), P(EV_ABS, ABS_PRESSURE, 8191), PSYN,
-        P(EV_KEY, BTN_TOUCH, 0), P(EV_ABS, ABS_X, 102), P(EV_ABS, ABS_Y, 202), P(EV_ABS, ABS_PRESSURE, 0), PSYN,
+        P(EV_KEY, BTN_TOUCH, 0), P(EV_ABS, ABS_X, 102), P(EV_ABS, ABS_Y, 202), P(EV_ABS, ABS_PRESSURE, 0),    PSYN,
         P(EV_KEY, BTN_TOUCH, 1), P(EV_ABS, ABS_X, 102), P(EV_ABS, ABS_Y, 202), P(EV_ABS, ABS_PRESSURE, 8191), PSYN,
-        P(EV_KEY, BTN_TOUCH, 0), P(EV_ABS, ABS_X, 102), P(EV_ABS, ABS_Y, 202), P(EV_ABS, ABS_PRESSURE, 0), PSYN};
+        P(EV_KEY, BTN_TOUCH, 0), P(EV_ABS, ABS_X, 102), P(EV_ABS, ABS_Y, 202), P(EV_ABS, ABS_PRESSURE, 0),    PSYN};
     {
         std::vector<SyntheticEvent> clicked = kPenNear;
         clicked.push_back(leftDown(A, 0.5));
@@ -215,8 +220,7 @@ std::vector<Case> cases()
         late.front().after = std::chrono::milliseconds(501);
         all.push_back({"PenDoubleClickAfterTheIntervalIsTwoWholeClicks", clicked, late, penDoubleClick});
         std::vector<Step> far = steps({doubleClick(near + QPointF(0, 2.5))});
-        all.push_back({"PenDoubleClickFarFromTheLastClickIsTwoWholeClicks", clicked, far,
-                       [&] {
+        all.push_back({"PenDoubleClickFarFromTheLastClickIsTwoWholeClicks", clicked, far, [&] {
                            std::vector<UinputWrite> w = penDoubleClick;
                            for (UinputWrite& write : w) {
                                if (write.code == ABS_Y && write.type == EV_ABS)
@@ -225,7 +229,9 @@ std::vector<Case> cases()
                            return w;
                        }()});
     }
-    all.push_back({"DoubleClickWithThePenAwayClicksTheMouseTwice", {}, steps({doubleClick(near)}),
+    all.push_back({"DoubleClickWithThePenAwayClicksTheMouseTwice",
+                   {},
+                   steps({doubleClick(near)}),
                    {M(EV_KEY, BTN_LEFT, 1), MSYN, M(EV_KEY, BTN_LEFT, 0), MSYN, M(EV_KEY, BTN_LEFT, 1), MSYN,
                     M(EV_KEY, BTN_LEFT, 0), MSYN}});
     return all;

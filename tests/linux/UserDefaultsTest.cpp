@@ -1,6 +1,6 @@
+#include "linux/QSettingsUserDefaults.h"
 #include "platform/fake/MemoryUserDefaults.h"
 #include "platform/fake/TemporarySettingsPaths.h"
-#include "linux/QSettingsUserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +54,7 @@ protected:
     std::unique_ptr<UserDefaults> defaults;
 };
 
-TEST_P(UserDefaultsContract, UnsetKeyIsInvalid)
-{
-    EXPECT_FALSE(defaults->value("LVAppLanguage").isValid());
-}
+TEST_P(UserDefaultsContract, UnsetKeyIsInvalid) { EXPECT_FALSE(defaults->value("LVAppLanguage").isValid()); }
 
 TEST_P(UserDefaultsContract, ValuesSurviveAsTheirKinds)
 {
@@ -107,9 +104,9 @@ TEST_P(UserDefaultsContract, RealsDoNotFollowTheUserLocale)
 
 INSTANTIATE_TEST_SUITE_P(
     Backends, UserDefaultsContract,
-    ::testing::Values(
-        Backend{"Memory", [](const QString&) { return std::make_unique<MemoryUserDefaults>(); }, false},
-        Backend{"IniFile", [](const QString& file) { return std::make_unique<QSettingsUserDefaults>(file); }, true}),
+    ::testing::Values(Backend{"Memory", [](const QString&) { return std::make_unique<MemoryUserDefaults>(); }, false},
+                      Backend{"IniFile",
+                              [](const QString& file) { return std::make_unique<QSettingsUserDefaults>(file); }, true}),
     [](const ::testing::TestParamInfo<Backend>& info) { return info.param.name; });
 
 TEST(QSettingsUserDefaults, EachWriteReachesTheFileAtOnce)

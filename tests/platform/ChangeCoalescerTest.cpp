@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 using lv::platform::ChangeCoalescer;
 using lv::platform::seconds;
 using lv::platform::VirtualScheduler;

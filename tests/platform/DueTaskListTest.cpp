@@ -77,7 +77,8 @@ TEST(DueTaskList, RingKeepsOrderAndTagsWhenItWrapsAndGrows)
     int next = 0;
     const auto addSome = [&](int count) {
         for (int i = 0; i < count; ++i, ++next)
-            list.addNow(at(next), [&ran, n = next] { ran.push_back(n); }, std::uint32_t(next % 3));
+            list.addNow(
+                at(next), [&ran, n = next] { ran.push_back(n); }, std::uint32_t(next % 3));
     };
     const auto takeSome = [&](int count) {
         for (int i = 0; i < count; ++i) {
@@ -107,9 +108,11 @@ TEST(DueTaskList, CancelledTaskKeepsItsPlaceButDoesNothingAndIsNotPending)
     DueTaskList list;
     std::vector<std::string> ran;
     TimerHandle cancelled = TimerHandle::make();
-    list.add(at(10), [&] { ran.push_back("cancelled"); }, cancelled);
+    list.add(
+        at(10), [&] { ran.push_back("cancelled"); }, cancelled);
     list.addNow(at(0), [&] { ran.push_back("now"); });
-    list.add(at(20), [&] { ran.push_back("kept"); }, TimerHandle::make());
+    list.add(
+        at(20), [&] { ran.push_back("kept"); }, TimerHandle::make());
     cancelled.cancel();
 
     EXPECT_EQ(list.pendingCount(), 2u);

@@ -13,10 +13,7 @@ namespace {
 using lv::platform::EventFields;
 using Reference = std::map<std::uint32_t, double>;
 
-std::vector<EventFields::value_type> contents(const EventFields& fields)
-{
-    return {fields.begin(), fields.end()};
-}
+std::vector<EventFields::value_type> contents(const EventFields& fields) { return {fields.begin(), fields.end()}; }
 
 std::vector<EventFields::value_type> contents(const Reference& reference)
 {

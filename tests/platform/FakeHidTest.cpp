@@ -36,8 +36,8 @@ TEST_F(FakeHidTest, TellsOnlyMatchedInterfacesAndThosePresentAtStartFirst)
     const HidInterfaceId late = hid.addInterface(tablet(514, "/c"));
     EXPECT_TRUE(log.events.isEmpty()) << "in a later turn";
     scheduler.runUntilIdle();
-    EXPECT_EQ(log.events, QStringList({QStringLiteral("arrived %1 /a").arg(early),
-                                       QStringLiteral("arrived %1 /c").arg(late)}));
+    EXPECT_EQ(log.events,
+              QStringList({QStringLiteral("arrived %1 /a").arg(early), QStringLiteral("arrived %1 /c").arg(late)}));
 }
 
 TEST_F(FakeHidTest, ReportsBeforeAnUnplugComeFirstAndNoneAfter)
@@ -59,7 +59,8 @@ TEST_F(FakeHidTest, ReportsBeforeAnUnplugComeFirstAndNoneAfter)
     EXPECT_FALSE(lvPlatform().isDebugEnabled()) << "debug lines are off again once no one records them";
     EXPECT_EQ(hid.setOutputReport(id, 0, QByteArray(8, '\0')), HidStatus::NoDevice);
     scheduler.runUntilIdle();
-    EXPECT_EQ(log.events, QStringList({QStringLiteral("report %1 02a0").arg(id), QStringLiteral("removed %1").arg(id)}));
+    EXPECT_EQ(log.events,
+              QStringList({QStringLiteral("report %1 02a0").arg(id), QStringLiteral("removed %1").arg(id)}));
     EXPECT_TRUE(hid.outputReports().empty());
     EXPECT_FALSE(hid.isPlugged(id));
 }
@@ -103,8 +104,9 @@ TEST_F(FakeHidTest, ReportsToldNowComeBeforeTheCallReturnsAndOnlyWhilePluggedAnd
     hid.removeInterface(id);
     hid.injectInputReportNow(id, QByteArray::fromHex("02a3"));
     scheduler.runUntilIdle();
-    EXPECT_EQ(log.events, QStringList({QStringLiteral("report %1 02a2").arg(id), QStringLiteral("report %1 02a1").arg(id),
-                                       QStringLiteral("removed %1").arg(id)}));
+    EXPECT_EQ(log.events,
+              QStringList({QStringLiteral("report %1 02a2").arg(id), QStringLiteral("report %1 02a1").arg(id),
+                           QStringLiteral("removed %1").arg(id)}));
 }
 
 TEST_F(FakeHidTest, RecordsOutputReportsAndHandsThemToTheInterface)

@@ -38,9 +38,8 @@ TEST(FakePlatform, InstallsItsFakesAndRestoresTheSetBefore)
 TEST(FakePlatform, ServicesWorkTogetherInVirtualTime)
 {
     FakePlatform platform;
-    Services::scheduler().mainQueue().asyncAfter(seconds(2.0), [] {
-        Services::userDefaults().setValue("LVAppLanguage", QStringLiteral("de"));
-    });
+    Services::scheduler().mainQueue().asyncAfter(
+        seconds(2.0), [] { Services::userDefaults().setValue("LVAppLanguage", QStringLiteral("de")); });
 
     platform.scheduler().advance(seconds(1.9));
     EXPECT_FALSE(platform.userDefaults().value("LVAppLanguage").isValid());

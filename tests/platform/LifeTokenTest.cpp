@@ -81,8 +81,7 @@ TEST(LifeToken, AQueuedTaskRunsWhileItsOwnerLivesAndDoesNothingOnceItIsGone)
     auto kept = std::make_unique<Owner>("kept", log);
     auto gone = std::make_unique<Owner>("gone", log);
     scheduler.mainQueue().async(whileAlive(gone->weak(), [](Owner& owner) { owner.note("ran"); }));
-    scheduler.mainQueue().asyncAfter(seconds(1.0),
-                                     whileAlive(kept->weak(), [](Owner& owner) { owner.note("ran"); }));
+    scheduler.mainQueue().asyncAfter(seconds(1.0), whileAlive(kept->weak(), [](Owner& owner) { owner.note("ran"); }));
     gone.reset();
     scheduler.advance(seconds(1.0));
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"members gone", "kept ran"}));
@@ -92,10 +91,10 @@ TEST(LifeToken, ACompletionGetsItsArgumentsAfterTheOwner)
 {
     Log log;
     auto owner = std::make_unique<Owner>("owner", log);
-    const std::function<void(int, const std::string&)> completion
-        = whileAlive(owner->weak(), [](Owner& self, int status, const std::string& text) {
-              self.note(std::to_string(status) + " " + text);
-          });
+    const std::function<void(int, const std::string&)> completion =
+        whileAlive(owner->weak(), [](Owner& self, int status, const std::string& text) {
+            self.note(std::to_string(status) + " " + text);
+        });
     completion(200, "done");
     owner.reset();
     completion(500, "late");

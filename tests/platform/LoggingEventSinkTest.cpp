@@ -67,11 +67,16 @@ TEST_F(LoggingEventSinkTest, EachEventIsOneLineWithItsNamePositionAndTheFieldsTh
               {{Field::kSubtype, 1}, {Field::kClickState, 1}, {Field::kTabletTiltX, 0}, {Field::kTabletTiltY, -0.0}},
               0x100),
         event(Type::kLeftMouseDown, {1000, 700},
-              {{Field::kClickState, 1}, {Field::kPressure, 0.125}, {Field::kTabletTiltX, 1.0 / 9},
+              {{Field::kClickState, 1},
+               {Field::kPressure, 0.125},
+               {Field::kTabletTiltX, 1.0 / 9},
                {Field::kTabletTiltY, 0}}),
         event(Type::kLeftMouseDragged, {1200, 750},
-              {{Field::kClickState, 1}, {Field::kPressure, 0.25}, {Field::kTabletPointPressure, 0.25},
-               {Field::kTabletTiltX, 1.0 / 6}, {Field::kTabletTiltY, -1.0 / 18}},
+              {{Field::kClickState, 1},
+               {Field::kPressure, 0.25},
+               {Field::kTabletPointPressure, 0.25},
+               {Field::kTabletTiltX, 1.0 / 6},
+               {Field::kTabletTiltY, -1.0 / 18}},
               0x20000),
         event(Type::kLeftMouseUp, {1200, 750}, {{Field::kClickState, 2}, {Field::kPressure, 0}}),
         event(Type::kTabletProximity, {1200, 750}, {{Field::kProximityEnter, 0}}),
@@ -86,21 +91,20 @@ TEST_F(LoggingEventSinkTest, EachEventIsOneLineWithItsNamePositionAndTheFieldsTh
     for (const SyntheticEvent& e : events)
         EXPECT_TRUE(sink.post(e));
 
-    EXPECT_EQ(written(),
-              "0.000 proximity-in x=800.0 y=600.0\n"
-              "0.000 move x=800.0 y=600.0\n"
-              "0.000 move x=900.4 y=650.0 tilt=0.000,0.000 click=1\n"
-              "0.000 left-down x=1000.0 y=700.0 pressure=0.125 tilt=0.111,0.000 click=1\n"
-              "0.000 left-dragged x=1200.0 y=750.0 pressure=0.250 tilt=0.167,-0.056 click=1 flags=0x20000\n"
-              "0.000 left-up x=1200.0 y=750.0 pressure=0.000 click=2\n"
-              "0.000 proximity-out x=1200.0 y=750.0\n"
-              "0.000 right-down x=-10.5 y=20.0\n"
-              "0.000 right-up x=-10.5 y=20.0\n"
-              "0.000 other-down button=2 x=3.0 y=4.0\n"
-              "0.000 key-down code=6 flags=0x40000\n"
-              "0.000 key-up code=6\n"
-              "0.000 scroll lines=-5\n"
-              "0.000 event type=99 x=1.0 y=2.0\n");
+    EXPECT_EQ(written(), "0.000 proximity-in x=800.0 y=600.0\n"
+                         "0.000 move x=800.0 y=600.0\n"
+                         "0.000 move x=900.4 y=650.0 tilt=0.000,0.000 click=1\n"
+                         "0.000 left-down x=1000.0 y=700.0 pressure=0.125 tilt=0.111,0.000 click=1\n"
+                         "0.000 left-dragged x=1200.0 y=750.0 pressure=0.250 tilt=0.167,-0.056 click=1 flags=0x20000\n"
+                         "0.000 left-up x=1200.0 y=750.0 pressure=0.000 click=2\n"
+                         "0.000 proximity-out x=1200.0 y=750.0\n"
+                         "0.000 right-down x=-10.5 y=20.0\n"
+                         "0.000 right-up x=-10.5 y=20.0\n"
+                         "0.000 other-down button=2 x=3.0 y=4.0\n"
+                         "0.000 key-down code=6 flags=0x40000\n"
+                         "0.000 key-up code=6\n"
+                         "0.000 scroll lines=-5\n"
+                         "0.000 event type=99 x=1.0 y=2.0\n");
 }
 
 TEST_F(LoggingEventSinkTest, TimeCountsFromTheSinksStartAndEveryLineIsWrittenAtOnce)

@@ -42,8 +42,9 @@ TEST_F(RateLimitedLogTest, ABurstIsWrittenAndTheRestIsCountedWithOneNote)
 {
     EXPECT_EQ(warn(log, 10), 3);
 
-    EXPECT_EQ(warnings.lines(), QStringList({"short report", "short report", "short report",
-                                             "short reports: more than 3 in 60 s; the next are suppressed and counted"}));
+    EXPECT_EQ(warnings.lines(),
+              QStringList({"short report", "short report", "short report",
+                           "short reports: more than 3 in 60 s; the next are suppressed and counted"}));
     for (const auto& line : warnings.recorded())
         EXPECT_EQ(line.category, "lorvan.stream") << line.text.toStdString();
 }

@@ -127,8 +127,8 @@ QStringList shippedDefaults()
 // An area that lies on the tablet and holds something.
 void expectSaneArea(const MTabletGZQYBoardModel& area, const std::string& what)
 {
-    for (const double fraction : {area.offset_x_scale, area.offset_y_scale, area.offset_width_scale,
-                                  area.offset_height_scale})
+    for (const double fraction :
+         {area.offset_x_scale, area.offset_y_scale, area.offset_width_scale, area.offset_height_scale})
         EXPECT_TRUE(std::isfinite(fraction)) << what;
     EXPECT_GE(area.offset_x_scale, 0) << what;
     EXPECT_GE(area.offset_y_scale, 0) << what;
@@ -161,8 +161,8 @@ TEST(BundleDefaultsTest, EveryDefaultFollowsTheScreensProportionsInEveryRotation
         ASSERT_TRUE(value) << qPrintable(name);
         for (const std::int64_t degrees : {0, 90, 180, 270}) {
             const std::string what = name.toStdString() + " at " + std::to_string(degrees);
-            const auto shipped = lv::objectWithValue<MPrefHandler>(*value)->tablet_gzqy_pref->getBoardModelWithDegrees(
-                degrees);
+            const auto shipped =
+                lv::objectWithValue<MPrefHandler>(*value)->tablet_gzqy_pref->getBoardModelWithDegrees(degrees);
             ASSERT_TRUE(shipped) << what;
             EXPECT_EQ(shipped->mType, MTabletGZQYBoardModel::BoardType::ScreenProportion) << what;
             expectSaneArea(*shipped, what + " as shipped");

@@ -16,8 +16,8 @@ using lv::Dictionary;
 using lv::Value;
 using lv::platform::DisplayInfo;
 
-const Dictionary complete{{"a", Value(0.1)},  {"b", Value(-0.002)}, {"c", Value(0.003)},
-                          {"d", Value(-0.05)}, {"tx", Value(12.0)}, {"ty", Value(1080.25)}};
+const Dictionary complete{{"a", Value(0.1)},   {"b", Value(-0.002)}, {"c", Value(0.003)},
+                          {"d", Value(-0.05)}, {"tx", Value(12.0)},  {"ty", Value(1080.25)}};
 
 Dictionary with(const QString& key, const Value& value)
 {
@@ -86,8 +86,13 @@ TEST(CalibrationTransformTest, SettingATransformWritesTheSixNumbers)
     MPrefHandler handler;
     handler.setCalibrationTransform({.a = 0.5, .b = 0.25, .c = -0.125, .d = -2, .tx = 3, .ty = 900});
     ASSERT_TRUE(handler.calibration);
-    EXPECT_TRUE(*handler.calibration == (Dictionary{{"a", Value(0.5)}, {"b", Value(0.25)}, {"c", Value(-0.125)},
-                                                     {"d", Value(-2.0)}, {"tx", Value(3.0)}, {"ty", Value(900.0)}}));
+    EXPECT_TRUE(*handler.calibration
+                == (Dictionary{{"a", Value(0.5)},
+                               {"b", Value(0.25)},
+                               {"c", Value(-0.125)},
+                               {"d", Value(-2.0)},
+                               {"tx", Value(3.0)},
+                               {"ty", Value(900.0)}}));
 }
 
 class DefaultCalibrationTest : public ::testing::Test {
@@ -95,8 +100,8 @@ protected:
     DefaultCalibrationTest()
     {
         // The pen display "Torla 15.6" right of the main display, 1920 by 1080.
-        platform.displays().setDisplays({display(1, "eDP-1", {0, 0, 1440, 900}, true),
-                                         display(4, "Torla 15.6", {1440, 0, 1920, 1080}, false)});
+        platform.displays().setDisplays(
+            {display(1, "eDP-1", {0, 0, 1440, 900}, true), display(4, "Torla 15.6", {1440, 0, 1920, 1080}, false)});
     }
 
     static DisplayInfo display(std::uint32_t id, const char* name, QRectF rootFrame, bool primary)

@@ -151,11 +151,11 @@ TEST(MPenYGPrefTest, ThePrecomputedWalkEqualsTheLiteralWalkBitForBit)
     std::vector<Curve> curves = {
         cubicRise,
         straight({0.5, 0.1}, {0.56, 0.18}),
-        straight({0.3, 0.3}, {0.3, 0.9}),                   // x never moves
-        {{0, 0}, {1, 0.2}, {0, 0.8}, {1, 1}},              // x goes back and forth
-        {{1, 0}, {0.5, 0.5}, {0.2, 0.2}, {0, 1}},           // x falls
-        {{0.4, 0.6}, {0.4, 0.6}, {0.4, 0.6}, {0.4, 0.6}},   // one point, length 0
-        {{0, 0}, {0.25, 0.25}, {0.75, 0.75}, {1, 1}},       // identity
+        straight({0.3, 0.3}, {0.3, 0.9}),                 // x never moves
+        {{0, 0}, {1, 0.2}, {0, 0.8}, {1, 1}},             // x goes back and forth
+        {{1, 0}, {0.5, 0.5}, {0.2, 0.2}, {0, 1}},         // x falls
+        {{0.4, 0.6}, {0.4, 0.6}, {0.4, 0.6}, {0.4, 0.6}}, // one point, length 0
+        {{0, 0}, {0.25, 0.25}, {0.75, 0.75}, {1, 1}},     // identity
         {{0, 0}, {0.2, 0.6}, {0.5, 0.9}, {0.8, 1}},
         {{0, std::nan("")}, {0.2, 0.6}, {0.5, 0.9}, {1, 1}}, // length not a number
         {{std::nan(""), 0}, {0.2, 0.6}, {0.5, 0.9}, {1, 1}}, // no x comparable
@@ -171,8 +171,7 @@ TEST(MPenYGPrefTest, ThePrecomputedWalkEqualsTheLiteralWalkBitForBit)
                           {coordinate(random), coordinate(random)}});
         // Short curves, around the length stop.
         const QPointF centre(coordinate(random), coordinate(random));
-        curves.push_back({centre,
-                          centre + QPointF(nearby(random), nearby(random)),
+        curves.push_back({centre, centre + QPointF(nearby(random), nearby(random)),
                           centre + QPointF(nearby(random), nearby(random)),
                           centre + QPointF(nearby(random), nearby(random))});
     }

@@ -1,5 +1,5 @@
-#include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefAppModel.h"
+#include "platform/fake/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -28,23 +28,25 @@ TEST_F(MPrefAppModelTest, ADesktopEntryBecomesAUserAddedApplication)
     const auto model =
         MPrefAppModel::modelAddWithAppPathUrl(QUrl::fromLocalFile("/usr/share/applications/org.kde.krita.desktop"));
     ASSERT_TRUE(model);
-    EXPECT_TRUE(model->toDictionary() == lv::Dictionary({
-        {"appPath", "/usr/share/applications/org.kde.krita.desktop"},
-        {"appType", 1},
-        {"bundleID", "org.kde.krita.desktop"},
-        {"appName", "Krita"},
-    }));
+    EXPECT_TRUE(model->toDictionary()
+                == lv::Dictionary({
+                    {"appPath", "/usr/share/applications/org.kde.krita.desktop"},
+                    {"appType", 1},
+                    {"bundleID", "org.kde.krita.desktop"},
+                    {"appName", "Krita"},
+                }));
 }
 
 TEST_F(MPrefAppModelTest, WhatTheEntryDoesNotSayStaysOutOfTheFile)
 {
     const auto nameless = MPrefAppModel::modelAddWithAppPathUrl(QUrl::fromLocalFile("/opt/tool/nameless.desktop"));
     ASSERT_TRUE(nameless);
-    EXPECT_TRUE(nameless->toDictionary() == lv::Dictionary({
-        {"appPath", "/opt/tool/nameless.desktop"},
-        {"appType", 1},
-        {"bundleID", "nameless.desktop"},
-    }));
+    EXPECT_TRUE(nameless->toDictionary()
+                == lv::Dictionary({
+                    {"appPath", "/opt/tool/nameless.desktop"},
+                    {"appType", 1},
+                    {"bundleID", "nameless.desktop"},
+                }));
 
     const auto unknown = MPrefAppModel::modelAddWithAppPathUrl(QUrl::fromLocalFile("/opt/tool/run me"));
     ASSERT_TRUE(unknown);

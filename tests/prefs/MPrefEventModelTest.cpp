@@ -68,9 +68,8 @@ TEST(MPrefEventModelTest, ModifierIndexTables)
         std::int32_t keyCode;
     };
     const Row rows[] = {
-        {1, 0x20000, 56},  {2, 0x40000, 59},  {3, 0x80000, 58}, {4, 0x100000, 55}, {5, 0x40000, -1},
-        {6, 0x400000, -1}, {7, 0x800000, 63}, {8, 0x200000, -1}, {0, 0x100, -1},     {9, 0x100, -1},
-        {-1, 0x100, -1},
+        {1, 0x20000, 56},  {2, 0x40000, 59},  {3, 0x80000, 58}, {4, 0x100000, 55}, {5, 0x40000, -1}, {6, 0x400000, -1},
+        {7, 0x800000, 63}, {8, 0x200000, -1}, {0, 0x100, -1},   {9, 0x100, -1},    {-1, 0x100, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.index);
@@ -82,8 +81,8 @@ TEST(MPrefEventModelTest, ModifierIndexTables)
 TEST(MPrefEventModelTest, KeyCodeToFlagTable)
 {
     const std::pair<std::int32_t, std::uint64_t> rows[] = {
-        {54, 0x100000}, {55, 0x100000}, {56, 0x20000}, {60, 0x20000}, {58, 0x80000}, {61, 0x80000},
-        {59, 0x40000},  {62, 0x40000},  {63, 0x800000}, {57, 0x100},  {0, 0x100},    {-1, 0x100},
+        {54, 0x100000}, {55, 0x100000}, {56, 0x20000},  {60, 0x20000}, {58, 0x80000}, {61, 0x80000},
+        {59, 0x40000},  {62, 0x40000},  {63, 0x800000}, {57, 0x100},   {0, 0x100},    {-1, 0x100},
     };
     for (const auto& [keycode, flag] : rows) {
         SCOPED_TRACE(keycode);

@@ -1,6 +1,6 @@
+#include "prefs/MPrefGlobalSetting.h"
 #include "common/core/PropertyList.h"
 #include "platform/fake/FakePlatform.h"
-#include "prefs/MPrefGlobalSetting.h"
 #include "prefs/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -103,8 +103,13 @@ TEST_F(MPrefGlobalSettingTest, SavingWritesTheSwitches)
 
     const lv::Result<Value> written = lv::PropertyList::readFile(path());
     ASSERT_TRUE(written.ok());
-    EXPECT_TRUE(*written == Value(Dictionary{{"kjjEnable", false}, {"tipsEnable", false}, {"wheelEnable", true},
-                                             {"pressureEnable", false}, {"skinIndex", 2}, {"languageStr", "ja"}}));
+    EXPECT_TRUE(*written
+                == Value(Dictionary{{"kjjEnable", false},
+                                    {"tipsEnable", false},
+                                    {"wheelEnable", true},
+                                    {"pressureEnable", false},
+                                    {"skinIndex", 2},
+                                    {"languageStr", "ja"}}));
     EXPECT_TRUE(MPrefGlobalSetting::loadOrCreate()->wheelEnable);
 }
 

@@ -1,5 +1,5 @@
-#include "common/core/PropertyList.h"
 #include "prefs/MPrefHandler.h"
+#include "common/core/PropertyList.h"
 
 #include <gtest/gtest.h>
 
@@ -218,7 +218,9 @@ TEST(MPrefHandlerTest, SavingKeepsMissingFieldsMissingAndDropsUnknownKeys)
     const Value& keys = saved.at("tablet_kjj_pref");
     EXPECT_TRUE(keys["sort"].isNull());
     const Value& undo = keys["mKJJs"].toArray().at(0)["keyModels"].toArray().at(0);
-    EXPECT_TRUE(undo == Value(Dictionary{{"mName", "撤销"}, {"keycode", 6}, {"m_eventFlags_Group", lv::Array{2}}, {"mType", 0}}));
+    EXPECT_TRUE(
+        undo
+        == Value(Dictionary{{"mName", "撤销"}, {"keycode", 6}, {"m_eventFlags_Group", lv::Array{2}}, {"mType", 0}}));
     const Value& ctrl = keys["mKJJs"].toArray().at(0)["keyModels"].toArray().at(1);
     EXPECT_EQ(ctrl["keycode"].toInteger(), -1);
     EXPECT_TRUE(ctrl["color"].isNull());
@@ -309,8 +311,8 @@ TEST(MPrefHandlerTest, IndexesFromFilesAreCheckedBeforeUse)
 {
     MTabletKJJPref keys;
     EXPECT_FALSE(keys.getCurKJJS());
-    keys.mKJJs = lv::makeSharedList<MTabletKJJModel>(
-        {std::make_shared<MTabletKJJModel>(), std::make_shared<MTabletKJJModel>()});
+    keys.mKJJs =
+        lv::makeSharedList<MTabletKJJModel>({std::make_shared<MTabletKJJModel>(), std::make_shared<MTabletKJJModel>()});
     for (const std::int64_t index : {1, 2, -1, 99}) {
         keys.mKJJIndex = index;
         EXPECT_EQ(keys.getCurKJJS(), keys.mKJJs->at(index == 1 ? 1 : 0)) << index;

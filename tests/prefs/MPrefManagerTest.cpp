@@ -1,8 +1,8 @@
+#include "prefs/MPrefManager.h"
 #include "common/core/Bundle.h"
 #include "common/core/PropertyList.h"
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefGlobalSetting.h"
-#include "prefs/MPrefManager.h"
 #include "prefs/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -327,8 +327,8 @@ TEST_F(MPrefManagerTest, ADefaultIsFittedToTheDisplaysWhenRead)
     };
     // Upright the area is 30480 by 19050; turned a quarter the tablet is drawn 20320 by 30480 and the
     // area is 20320 by 12700.
-    for (const Case c : {Case{0, 1, 0.9375}, Case{180, 1, 0.9375}, Case{90, 1, 12700.0 / 30480},
-                         Case{270, 1, 12700.0 / 30480}}) {
+    for (const Case c :
+         {Case{0, 1, 0.9375}, Case{180, 1, 0.9375}, Case{90, 1, 12700.0 / 30480}, Case{270, 1, 12700.0 / 30480}}) {
         const auto board = document->tablet_gzqy_pref->getBoardModelWithDegrees(c.degrees);
         ASSERT_TRUE(board) << c.degrees;
         EXPECT_EQ(board->offset_x_scale, 0.0) << c.degrees;

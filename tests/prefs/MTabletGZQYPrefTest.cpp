@@ -1,6 +1,6 @@
+#include "prefs/MTabletGZQYPref.h"
 #include "common/core/Bundle.h"
 #include "platform/fake/FakePlatform.h"
-#include "prefs/MTabletGZQYPref.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@ using lv::Value;
 
 Dictionary area(double x, double width)
 {
-    return {{"offset_x_scale", x}, {"offset_width_scale", width}, {"offset_y_scale", 0.0}, {"offset_height_scale", 1.0}};
+    return {
+        {"offset_x_scale", x}, {"offset_width_scale", width}, {"offset_y_scale", 0.0}, {"offset_height_scale", 1.0}};
 }
 
 TEST(MTabletGZQYPrefTest, AllScreensGiveTheStoredAreaWhateverTheKey)
@@ -66,12 +67,18 @@ TEST(MTabletGZQYPrefTest, StoringIntoADictionaryTheFileLackedCreatesIt)
     pref.setupBoardModel(board);
 
     const Dictionary saved = pref.toDictionary();
-    EXPECT_TRUE(saved.at("singleScreen_dict")["61"] == Value(Dictionary{
-        {"mDisplayID_str", "61"}, {"offset_x_scale", 0.0}, {"offset_width_scale", 0.75},
-        {"offset_y_scale", 0.0}, {"offset_height_scale", 0.0}}));
-    EXPECT_TRUE(saved.at("rotateDegrees_board_dict")["270"] == Value(Dictionary{
-        {"mType", 1}, {"offset_x_scale", 0.0}, {"offset_width_scale", 0.0},
-        {"offset_y_scale", 0.0}, {"offset_height_scale", 0.5}}));
+    EXPECT_TRUE(saved.at("singleScreen_dict")["61"]
+                == Value(Dictionary{{"mDisplayID_str", "61"},
+                                    {"offset_x_scale", 0.0},
+                                    {"offset_width_scale", 0.75},
+                                    {"offset_y_scale", 0.0},
+                                    {"offset_height_scale", 0.0}}));
+    EXPECT_TRUE(saved.at("rotateDegrees_board_dict")["270"]
+                == Value(Dictionary{{"mType", 1},
+                                    {"offset_x_scale", 0.0},
+                                    {"offset_width_scale", 0.0},
+                                    {"offset_y_scale", 0.0},
+                                    {"offset_height_scale", 0.5}}));
 }
 
 TEST(MTabletGZQYPrefTest, AScreenAreaWithoutADisplayIdIsNotStored)
@@ -147,7 +154,8 @@ TEST(MTabletGZQYPrefTest, Texts)
     using BoardType = MTabletGZQYBoardModel::BoardType;
     EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(BoardType(2)), std::nullopt);
     EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(BoardType(-1)), std::nullopt);
-    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(BoardType(0)), QStringLiteral("屏幕比例")) << "no language: the key";
+    EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(BoardType(0)), QStringLiteral("屏幕比例"))
+        << "no language: the key";
 
     platform.userDefaults().setValue("LVAppLanguage", QStringLiteral("zh-Hans"));
     const std::optional<lv::StringsTable> table = lv::Bundle::main().strings("zh-Hans");

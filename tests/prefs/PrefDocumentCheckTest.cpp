@@ -13,8 +13,11 @@ using lv::Value;
 
 Dictionary area(Value x, Value y, Value width, Value height)
 {
-    return Dictionary{{"offset_x_scale", x}, {"offset_y_scale", y}, {"offset_width_scale", width},
-                      {"offset_height_scale", height}, {"mType", 1}};
+    return Dictionary{{"offset_x_scale", x},
+                      {"offset_y_scale", y},
+                      {"offset_width_scale", width},
+                      {"offset_height_scale", height},
+                      {"mType", 1}};
 }
 
 // A model's shipped document: a tablet of 50800 by 31750, rotation 90, areas of a quarter.
@@ -23,11 +26,10 @@ Dictionary shipped()
     const Value quarter = area(0.25, 0.25, 0.5, 0.5);
     return Dictionary{
         {"tabletInfo_pref", Dictionary{{"maxWidth", 50800.0}, {"maxHeight", 31750.0}}},
-        {"tablet_gzqy_pref",
-         Dictionary{{"mBoardDegrees", 90},
-                    {"allScreen", quarter},
-                    {"rotateDegrees_board_dict", Dictionary{{"0", quarter}, {"90", quarter}}},
-                    {"singleScreen_dict", Dictionary{{"single_screen", quarter}}}}},
+        {"tablet_gzqy_pref", Dictionary{{"mBoardDegrees", 90},
+                                        {"allScreen", quarter},
+                                        {"rotateDegrees_board_dict", Dictionary{{"0", quarter}, {"90", quarter}}},
+                                        {"singleScreen_dict", Dictionary{{"single_screen", quarter}}}}},
     };
 }
 
@@ -79,7 +81,8 @@ TEST(PrefDocumentCheck, AnUnusableAreaTakesTheModelsDefaultAreaWithOneLineNaming
         {"beyond the edge", area(0.5, 0.0, 0.75, 1.0), "offset_width_scale"},
     };
     for (const auto& c : cases) {
-        const Dictionary read = userDocument("tablet_gzqy_pref", "rotateDegrees_board_dict", Dictionary{{"0", c.board}});
+        const Dictionary read =
+            userDocument("tablet_gzqy_pref", "rotateDegrees_board_dict", Dictionary{{"0", c.board}});
         lv::test::RecordedMessages log(QtWarningMsg);
         const Dictionary fixed = PrefDocumentCheck::repaired(read, shipped(), "/s/.KT202");
         const Value board = at(fixed, {"tablet_gzqy_pref", "rotateDegrees_board_dict", "0"});
@@ -96,10 +99,12 @@ TEST(PrefDocumentCheck, AnUnusableAreaTakesTheModelsDefaultAreaWithOneLineNaming
 
 TEST(PrefDocumentCheck, ScreenAreasRotationAndTabletSizeFallBackToTheModelsDefaults)
 {
-    Dictionary fixed = PrefDocumentCheck::repaired(userDocument("tablet_gzqy_pref", "mBoardDegrees", 45), shipped(), "f");
+    Dictionary fixed =
+        PrefDocumentCheck::repaired(userDocument("tablet_gzqy_pref", "mBoardDegrees", 45), shipped(), "f");
     EXPECT_EQ(at(fixed, {"tablet_gzqy_pref", "mBoardDegrees"}).toInteger(), 90);
 
-    fixed = PrefDocumentCheck::repaired(userDocument("tablet_gzqy_pref", "allScreen", area(0, 0, 0, 0)), shipped(), "f");
+    fixed =
+        PrefDocumentCheck::repaired(userDocument("tablet_gzqy_pref", "allScreen", area(0, 0, 0, 0)), shipped(), "f");
     EXPECT_EQ(at(fixed, {"tablet_gzqy_pref", "allScreen", "offset_width_scale"}).toReal(), 0.5);
 
     fixed = PrefDocumentCheck::repaired(

@@ -1,5 +1,5 @@
-#include "prefs/SettingsFile.h"
 #include "prefs/SettingsFileCache.h"
+#include "prefs/SettingsFile.h"
 
 #include <gtest/gtest.h>
 

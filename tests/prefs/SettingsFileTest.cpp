@@ -77,7 +77,8 @@ TEST_F(SettingsFileTest, EachDamagedFileIsKeptAsideUnderItsOwnNameAndTheNewestFi
 TEST_F(SettingsFileTest, OnlyRegularFilesAreEverRemovedAsOldCopies)
 {
     // A folder that sorts as the oldest copy, with something of the user's in it.
-    const QString oldest = path + QLatin1String(lv::SettingsFile::kCorruptSuffix) + QStringLiteral("19700101T000000.000Z");
+    const QString oldest =
+        path + QLatin1String(lv::SettingsFile::kCorruptSuffix) + QStringLiteral("19700101T000000.000Z");
     ASSERT_TRUE(QDir().mkpath(oldest));
     writeBytes(oldest + QStringLiteral("/keep.txt"), "the user's");
     for (int i = 0; i < 6; ++i) {

@@ -71,27 +71,77 @@ TEST_F(WorkAreaRefitTest, OneAreaTakesTheLargestRectangleOfTheScreensProportions
     };
     const QSizeF wide(16000, 10000);
     const Case cases[] = {
-        {"16:10 on 16:10 copies the screen area", {0, 0, 1920, 1200}, wide, {0.1, 0.2, 0.5, 0.6}, false,
-         {0.7, 0.7, 0.1, 0.1}, {0.1, 0.2, 0.5, 0.6}},
-        {"equal to two decimals copies too", {0, 0, 1603, 1000}, wide, {0.1, 0.2, 0.5, 0.6}, false, {},
+        {"16:10 on 16:10 copies the screen area",
+         {0, 0, 1920, 1200},
+         wide,
+         {0.1, 0.2, 0.5, 0.6},
+         false,
+         {0.7, 0.7, 0.1, 0.1},
+         {0.1, 0.2, 0.5, 0.6}},
+        {"equal to two decimals copies too",
+         {0, 0, 1603, 1000},
+         wide,
+         {0.1, 0.2, 0.5, 0.6},
+         false,
+         {},
          {0.1, 0.2, 0.5, 0.6}},
         {"16:9 on 16:10: full width, 9000 high", {0, 0, 1920, 1080}, wide, {0, 0, 1, 1}, false, {}, {0, 0, 1, 0.9}},
-        {"16:9 from the screen area's origin", {0, 0, 1920, 1080}, wide, {0, 0.05, 0.5, 0.5}, false, {},
+        {"16:9 from the screen area's origin",
+         {0, 0, 1920, 1080},
+         wide,
+         {0, 0.05, 0.5, 0.5},
+         false,
+         {},
          {0, 0.05, 1, 0.9}},
-        {"16:9 with the screen area's origin pushed back inside", {0, 0, 1920, 1080}, wide, {0.25, 0.5, 0.5, 0.5},
-         false, {}, {0, 0.1, 1, 0.9}},
-        {"6:5, too high at full width: full height", {0, 0, 1200, 1000}, wide, {0.5, 0, 1, 1}, false, {},
+        {"16:9 with the screen area's origin pushed back inside",
+         {0, 0, 1920, 1080},
+         wide,
+         {0.25, 0.5, 0.5, 0.5},
+         false,
+         {},
+         {0, 0.1, 1, 0.9}},
+        {"6:5, too high at full width: full height",
+         {0, 0, 1200, 1000},
+         wide,
+         {0.5, 0, 1, 1},
+         false,
+         {},
          {4000.0 / 16000, 0, 0.75, 1}},
-        {"portrait: full height, width 0.5625 of 10000", {0, 0, 1080, 1920}, wide, {0.5, 0.5, 0.2, 0.2}, false, {},
+        {"portrait: full height, width 0.5625 of 10000",
+         {0, 0, 1080, 1920},
+         wide,
+         {0.5, 0.5, 0.2, 0.2},
+         false,
+         {},
          {0.5, 0, 5625.0 / 16000, 1}},
-        {"portrait, too wide at full height: full width", {0, 0, 1900, 2000}, {5000, 10000}, {0, 0, 1, 1}, false, {},
+        {"portrait, too wide at full height: full width",
+         {0, 0, 1900, 2000},
+         {5000, 10000},
+         {0, 0, 1, 1},
+         false,
+         {},
          {0, 0, 1, 5000 / 0.95 / 10000}},
-        {"a move is kept", {0, 0, 1080, 1920}, wide, {0.5, 0.5, 0.2, 0.2}, true, {0.2, 0, 0.1, 0.1},
+        {"a move is kept",
+         {0, 0, 1080, 1920},
+         wide,
+         {0.5, 0.5, 0.2, 0.2},
+         true,
+         {0.2, 0, 0.1, 0.1},
          {0.2, 0, 5625.0 / 16000, 1}},
-        {"a move is kept, pushed back inside the tablet", {0, 0, 1080, 1920}, wide, {0.1, 0.1, 0.2, 0.2}, true,
-         {0.9, 0.3, 0.1, 0.1}, {10375.0 / 16000, 0, 5625.0 / 16000, 1}},
-        {"a move past the origin is clamped to it", {0, 0, 1920, 1080}, wide, {0.5, 0.5, 0.2, 0.2}, true,
-         {-0.3, -0.2, 0.1, 0.1}, {0, 0, 1, 0.9}},
+        {"a move is kept, pushed back inside the tablet",
+         {0, 0, 1080, 1920},
+         wide,
+         {0.1, 0.1, 0.2, 0.2},
+         true,
+         {0.9, 0.3, 0.1, 0.1},
+         {10375.0 / 16000, 0, 5625.0 / 16000, 1}},
+        {"a move past the origin is clamped to it",
+         {0, 0, 1920, 1080},
+         wide,
+         {0.5, 0.5, 0.2, 0.2},
+         true,
+         {-0.3, -0.2, 0.1, 0.1},
+         {0, 0, 1, 0.9}},
     };
     for (const Case& c : cases) {
         useDisplays({display(1, "eDP-1", c.rootFrame, true)});
@@ -129,13 +179,16 @@ TEST_F(WorkAreaRefitTest, TheScreenSizeFollowsTheScreenChoice)
         {"all screens", MTabletGZQYPref::kScreenTypeAll, "all_screen", {0, 0.05, 1, 0.9}},
         {"one 16:9 display", MTabletGZQYPref::kScreenTypeSingle, "2", {0, 0, 1, 0.9}},
         {"the 16:10 main display copies its area", MTabletGZQYPref::kScreenTypeSingle, "1", {0.3, 0.4, 0.2, 0.2}},
-        {"a display that is gone: all screens, through the all-screens area", MTabletGZQYPref::kScreenTypeSingle,
-         "77", {0, 0.05, 1, 0.9}},
+        {"a display that is gone: all screens, through the all-screens area",
+         MTabletGZQYPref::kScreenTypeSingle,
+         "77",
+         {0, 0.05, 1, 0.9}},
     };
     for (const Case& c : cases) {
         area.mScreenType = c.type;
         area.mDisplayID_str = c.displayID;
-        const std::shared_ptr<MTabletGZQYBoardModel> model = board(MTabletGZQYBoardModel::BoardType::ScreenProportion, {});
+        const std::shared_ptr<MTabletGZQYBoardModel> model =
+            board(MTabletGZQYBoardModel::BoardType::ScreenProportion, {});
         EXPECT_TRUE(handler->gzqyScaleChangedForModel(*model, screens)) << c.what;
         expectFractions(*model, c.expected, c.what);
     }
@@ -160,8 +213,11 @@ TEST_F(WorkAreaRefitTest, WithoutUsableSizesTheAreaStaysAsItWas)
         {"no display for all screens", {asleep}, MTabletGZQYPref::kScreenTypeAll, {16000, 10000}, true},
         {"no display for one display", {asleep}, MTabletGZQYPref::kScreenTypeSingle, {16000, 10000}, true},
         {"an unknown screen choice", fullHD, 7, {16000, 10000}, true},
-        {"a display of no height", {display(1, "eDP-1", {0, 0, 1920, 0}, true)}, MTabletGZQYPref::kScreenTypeSingle,
-         {16000, 10000}, true},
+        {"a display of no height",
+         {display(1, "eDP-1", {0, 0, 1920, 0}, true)},
+         MTabletGZQYPref::kScreenTypeSingle,
+         {16000, 10000},
+         true},
         {"a tablet of no width", fullHD, MTabletGZQYPref::kScreenTypeAll, {0, 10000}, true},
         {"a tablet of no height", fullHD, MTabletGZQYPref::kScreenTypeAll, {16000, 0}, true},
         {"a tablet width not a number", fullHD, MTabletGZQYPref::kScreenTypeAll, {nan, 10000}, true},
@@ -191,9 +247,12 @@ TEST_F(WorkAreaRefitTest, EveryRotationsProportionalAreaIsRefittedAndCustomAreas
     const LVScreenObserver screens;
     const std::shared_ptr<MPrefHandler> handler = document({0, 0, 1, 1});
     MTabletGZQYPref& area = *handler->tablet_gzqy_pref;
-    const lv::Dictionary custom{{"mType", lv::Value(1)}, {"offset_x_scale", lv::Value(0.1)},
-                                {"offset_y_scale", lv::Value(0.2)}, {"offset_width_scale", lv::Value(0.3)},
-                                {"offset_height_scale", lv::Value(0.4)}, {"kept", lv::Value("as stored")}};
+    const lv::Dictionary custom{{"mType", lv::Value(1)},
+                                {"offset_x_scale", lv::Value(0.1)},
+                                {"offset_y_scale", lv::Value(0.2)},
+                                {"offset_width_scale", lv::Value(0.3)},
+                                {"offset_height_scale", lv::Value(0.4)},
+                                {"kept", lv::Value("as stored")}};
     area.setupBoardModel(board(MTabletGZQYBoardModel::BoardType::ScreenProportion, {0.5, 0.5, 0.5, 0.5}), "0");
     area.setupBoardModel(board(MTabletGZQYBoardModel::BoardType::ScreenProportion, {}), "90");
     area.rotateDegrees_board_dict->insert_or_assign("180", lv::Value(custom));
@@ -220,7 +279,8 @@ TEST_F(WorkAreaRefitTest, ADisplayChangeRefitsEveryCachedDocumentAndSavesTheCurr
     const auto proportional = [](MPrefHandler& handler) {
         handler.tabletInfo_pref->maxWidth = 16000;
         handler.tabletInfo_pref->maxHeight = 10000;
-        handler.tablet_gzqy_pref->setupBoardModel(board(MTabletGZQYBoardModel::BoardType::ScreenProportion, {0, 0, 1, 1}));
+        handler.tablet_gzqy_pref->setupBoardModel(
+            board(MTabletGZQYBoardModel::BoardType::ScreenProportion, {0, 0, 1, 1}));
     };
     auto first = std::make_shared<MHIDDevice>();
     first->modelName = "KT201";

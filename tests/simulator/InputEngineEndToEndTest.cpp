@@ -67,11 +67,11 @@ TEST_F(InputEngineEndToEndTest, StrokeOfTheTabletReachesTheDesktopInOrderAndInTi
 
     platform.scheduler().advance(seconds(1));
     const std::vector<Seen> expected = {
-        {EventType::kTabletProximity, {100, 200}}, {EventType::kMouseMoved, {100, 200}}, // proximity entry
-        {EventType::kLeftMouseDown, {150, 200}},                                           // touch
-        {EventType::kLeftMouseDragged, {200, 250}},                                        // move while touching
-        {EventType::kLeftMouseUp, {200, 250}},                                             // lift
-        {EventType::kMouseMoved, {200, 250}}, {EventType::kTabletProximity, {200, 250}},   // proximity exit
+        {EventType::kTabletProximity, {100, 200}},  {EventType::kMouseMoved, {100, 200}},      // proximity entry
+        {EventType::kLeftMouseDown, {150, 200}},                                               // touch
+        {EventType::kLeftMouseDragged, {200, 250}},                                            // move while touching
+        {EventType::kLeftMouseUp, {200, 250}},                                                 // lift
+        {EventType::kMouseMoved, {200, 250}},       {EventType::kTabletProximity, {200, 250}}, // proximity exit
     };
     EXPECT_EQ(seen(), expected);
     const auto& events = platform.eventSink().events();
@@ -89,7 +89,8 @@ TEST_F(InputEngineEndToEndTest, UnpluggingMidStrokeReleasesTheButtonAndLeavesPro
     tablet->unplug();
     platform.scheduler().runUntilIdle();
     EXPECT_FALSE(manager->curDevice());
-    EXPECT_EQ(seen(), (std::vector<Seen>{{EventType::kLeftMouseUp, {200, 250}}, {EventType::kMouseMoved, {200, 250}},
+    EXPECT_EQ(seen(), (std::vector<Seen>{{EventType::kLeftMouseUp, {200, 250}},
+                                         {EventType::kMouseMoved, {200, 250}},
                                          {EventType::kTabletProximity, {200, 250}}}))
         << "left up, then proximity exit, at the last position";
 

@@ -1,8 +1,8 @@
+#include "device/MHIDManager.h"
 #include "common/core/LVNC.h"
 #include "device/MHIDDevice.h"
 #include "device/MHIDDeviceRef.h"
 #include "device/MHIDEventBridge.h"
-#include "device/MHIDManager.h"
 #include "platform/fake/FakePlatform.h"
 #include "simulator/SimulatedTablet.h"
 
@@ -16,10 +16,7 @@ namespace {
 using lv::platform::seconds;
 using Pen = SimulatedReports::PenSample;
 
-QByteArray hexBytes(const char* hex)
-{
-    return QByteArray::fromHex(QByteArray(hex));
-}
+QByteArray hexBytes(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
 QByteArray zeroFilled(const char* hex, int length, std::initializer_list<std::pair<int, std::uint8_t>> placed = {})
 {
@@ -31,10 +28,7 @@ QByteArray zeroFilled(const char* hex, int length, std::initializer_list<std::pa
 }
 
 // The command words of a USB request (bytes 8-13), as hex.
-std::string usbCommand(const QByteArray& request)
-{
-    return request.mid(8, 6).toHex(' ').toStdString();
-}
+std::string usbCommand(const QByteArray& request) { return request.mid(8, 6).toHex(' ').toStdString(); }
 
 const char* const kCpuPen = "00 00 01 02 02 04";
 const char* const kStatus = "00 00 01 02 02 02";
@@ -45,12 +39,10 @@ class Journal : public LVObserver {
 public:
     Journal()
     {
-        MHIDEventBridge::addRecvTabletDataModelNotiWithObserver(this, [this](const LVNotification&) {
-            events.push_back("parsed");
-        });
-        MHIDEventBridge::addRecvTabletBootlaoderNotiWithObserver(this, [this](const LVNotification&) {
-            events.push_back("bootloader");
-        });
+        MHIDEventBridge::addRecvTabletDataModelNotiWithObserver(
+            this, [this](const LVNotification&) { events.push_back("parsed"); });
+        MHIDEventBridge::addRecvTabletBootlaoderNotiWithObserver(
+            this, [this](const LVNotification&) { events.push_back("bootloader"); });
         MHIDEventBridge::addPostResetSystemNotiWithObserver(this, [this](const LVNotification& n) {
             events.push_back("reset " + std::to_string(n.object.integerValue().value_or(-1)));
         });
@@ -79,8 +71,8 @@ struct MHIDManagerTest : ::testing::Test {
     }
     SimulatedTablet& plug(SimulatedTabletProfile profile, bool silent = false)
     {
-        tablets.push_back(std::make_unique<SimulatedTablet>(platform.hid(), platform.scheduler().mainQueue(),
-                                                            std::move(profile)));
+        tablets.push_back(
+            std::make_unique<SimulatedTablet>(platform.hid(), platform.scheduler().mainQueue(), std::move(profile)));
         tablets.back()->setSilent(silent);
         tablets.back()->plugIn();
         run();
@@ -281,10 +273,11 @@ TEST_F(MHIDManagerTest, SixtyFourByteAnswersIdentifyTheDeviceWithoutItsHardwareV
     // Status answer, tilt NO: system 1, firmware 1.05, and nothing after byte 63; sent twice.
     static std::vector<QString> notices;
     notices.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        if (text.contains(QLatin1String("too few for the hardware version")))
-            notices.push_back(text);
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (text.contains(QLatin1String("too few for the hardware version")))
+                notices.push_back(text);
+        });
     const QByteArray status = zeroFilled("FC 89 FF FF 00 09 00 06 00 00 01 02 02 02 00 00 01 01 05", 64);
     platform.hid().injectInputReport(id, status);
     platform.hid().injectInputReport(id, status);

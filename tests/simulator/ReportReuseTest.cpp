@@ -72,10 +72,8 @@ TEST_F(ReportReuseTest, KeptReportsAndModelsStayAsTheyCame)
         std::uint16_t x, y, pressure;
         std::uint8_t tiltX, tiltY;
     } expected[] = {
-        {0, 0xA1, 0x0102, 0x0304, 0x0506, 7, 8},
-        {1, 0xA0, 0x1112, 0x1314, 0, 17, 18},
-        {2, 0xC0, 0x2122, 0x2324, 0, 27, 28},
-        {3, 0xA1, 0x4000, 0x5000, 0x0100, 0, 0},
+        {0, 0xA1, 0x0102, 0x0304, 0x0506, 7, 8},  {1, 0xA0, 0x1112, 0x1314, 0, 17, 18},
+        {2, 0xC0, 0x2122, 0x2324, 0, 27, 28},     {3, 0xA1, 0x4000, 0x5000, 0x0100, 0, 0},
         {22, 0xA1, 0x4013, 0x5000, 0x0100, 0, 0},
     };
     for (const auto& e : expected) {

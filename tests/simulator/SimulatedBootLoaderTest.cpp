@@ -7,16 +7,10 @@ namespace {
 using Bus = SimulatedBootLoader::Reply::Bus;
 using Step = SimulatedBootLoader::Step;
 
-QByteArray hexBytes(const char* hex)
-{
-    return QByteArray::fromHex(QByteArray(hex));
-}
+QByteArray hexBytes(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
 // A data payload: the 7-byte head written out by hand, then `length` bytes of `fill`.
-QByteArray packet(const char* head, int length, char fill = 0x5A)
-{
-    return hexBytes(head) + QByteArray(length, fill);
-}
+QByteArray packet(const char* head, int length, char fill = 0x5A) { return hexBytes(head) + QByteArray(length, fill); }
 
 } // namespace
 
@@ -38,7 +32,8 @@ TEST(SimulatedBootLoader, KeepsPackagesWhoseHeadsAreRightAndRefusesTheOthers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SimulatedBootLoader loader;
-        const auto first = loader.receive(SimulatedBootLoader::kFirmwareData, packet("00 00 05 00 00 04 01", 1025, 1), true);
+        const auto first =
+            loader.receive(SimulatedBootLoader::kFirmwareData, packet("00 00 05 00 00 04 01", 1025, 1), true);
         ASSERT_EQ(first.result, std::optional<std::uint8_t>(0));
         EXPECT_EQ(first.bus, Bus::Stay);
 
@@ -72,6 +67,7 @@ TEST(SimulatedBootLoader, AnswersTheFlashCheckAndLeavesForItsBootLoader)
     EXPECT_FALSE(loader.receive(SimulatedBootLoader::kFirmwareInfo, hexBytes("01 02"), true).result);
     loader.setSilentAt(std::nullopt);
     loader.setVanishAt(Step::FirmwareData, 0);
-    EXPECT_EQ(loader.receive(SimulatedBootLoader::kFirmwareData, packet("01 00 01 00 00 04 01", 1), true).bus, Bus::Leave);
+    EXPECT_EQ(loader.receive(SimulatedBootLoader::kFirmwareData, packet("01 00 01 00 00 04 01", 1), true).bus,
+              Bus::Leave);
     EXPECT_TRUE(loader.image().isEmpty());
 }

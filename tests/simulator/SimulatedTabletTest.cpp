@@ -1,3 +1,4 @@
+#include "simulator/SimulatedTablet.h"
 #include "common/core/Bundle.h"
 #include "common/core/ObjectMapper.h"
 #include "device/MHIDDevice.h"
@@ -6,7 +7,6 @@
 #include "device/MHIDInterfaceReq.h"
 #include "device/MUSBReq.h"
 #include "platform/fake/FakePlatform.h"
-#include "simulator/SimulatedTablet.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,7 @@ using lv::platform::HidInterfaceId;
 using lv::platform::HidTransport;
 using Pen = SimulatedReports::PenSample;
 
-QByteArray hexBytes(const char* hex)
-{
-    return QByteArray::fromHex(QByteArray(hex));
-}
+QByteArray hexBytes(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
 // `prefix`, then zero bytes up to `length`, with the given bytes placed at their offsets.
 QByteArray answer(const char* prefix, int length, std::initializer_list<std::pair<int, std::uint8_t>> placed = {})
@@ -142,7 +139,8 @@ TEST_F(SimulatedTabletTest, AnswersABadCrcWithAnErrorAndLeavesUnknownCommandsUna
 {
     attach(usbProfile());
     QByteArray status = hexBytes("FD 89 FF FF 00 07 00 06 00 00 01 02 02 02 00 00");
-    EXPECT_EQ(request(0, status), std::vector<QByteArray>{answer("FC 89 FF FF 00 07 00 06 00 00 01 02 02 02 00 02", 1048)});
+    EXPECT_EQ(request(0, status),
+              std::vector<QByteArray>{answer("FC 89 FF FF 00 07 00 06 00 00 01 02 02 02 00 02", 1048)});
     MUSBReq_SetSessionID(1);
     EXPECT_TRUE(request(Handler::getCommonCheckFlashReqData_USBWithReportLength(1048)).empty());
 }
@@ -153,7 +151,8 @@ TEST_F(SimulatedTabletTest, AcknowledgesTheOldStyleConnect)
     profile.connectCMD = 0x0004B002;
     profile.connectRecCMD = 0x0004B002;
     attach(profile);
-    EXPECT_EQ(request(0, hexBytes("02 B0 04 00 00 00 00 00")), std::vector<QByteArray>{hexBytes("02 02 B0 04 00 00 00 00 00 00")});
+    EXPECT_EQ(request(0, hexBytes("02 B0 04 00 00 00 00 00")),
+              std::vector<QByteArray>{hexBytes("02 02 B0 04 00 00 00 00 00 00")});
     EXPECT_TRUE(request(0, hexBytes("09 01 04 00 00 00 00 00")).empty());
 }
 
@@ -163,8 +162,8 @@ TEST_F(SimulatedTabletTest, AnswersTheBluetoothRequests)
     EXPECT_EQ(request(Handler::getCommonConnectReqData_BLE2()),
               std::vector<QByteArray>{answer("05 01 00 00 00 00", SimulatedReports::kBleAnswerLength)});
     EXPECT_EQ(request(Handler::getCommonBaseInfoReqData_BLE()),
-              std::vector<QByteArray>{answer("05 03 00 00 1B 00 00 00 50 01 05 02 00", SimulatedReports::kBleAnswerLength,
-                                             {{33, 0x08}, {34, 0x02}})});
+              std::vector<QByteArray>{answer("05 03 00 00 1B 00 00 00 50 01 05 02 00",
+                                             SimulatedReports::kBleAnswerLength, {{33, 0x08}, {34, 0x02}})});
     EXPECT_EQ(request(6, hexBytes("00 03 00 00 00 07")),
               std::vector<QByteArray>{answer("05 03 00 00 00 02", SimulatedReports::kBleAnswerLength)});
 }
@@ -254,7 +253,8 @@ TEST_F(SimulatedTabletTest, PlaysSamplesAtTheChosenRate)
     EXPECT_EQ(std::uint8_t(observer.reports[1][1]), 0xA1);
 
     observer.reports.clear();
-    const lv::platform::TimerHandle handle = tablet->playPenSamples({{lv::ReportCode::Hover}, {lv::ReportCode::Hover}}, interval);
+    const lv::platform::TimerHandle handle =
+        tablet->playPenSamples({{lv::ReportCode::Hover}, {lv::ReportCode::Hover}}, interval);
     platform.scheduler().runUntilIdle();
     handle.cancel();
     platform.scheduler().advance(lv::platform::seconds(1));

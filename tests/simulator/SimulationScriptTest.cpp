@@ -97,8 +97,8 @@ TEST_F(SimulationScriptTest, OneRoundIsAStrokeAndAnExpressKeyThenTheRoundStartsA
 
     platform.scheduler().advance(seconds(0.05));
     const std::string again = kRound
-        + "3.050 proximity-in x=800.0 y=600.0\n"
-          "3.050 move x=800.0 y=600.0\n";
+                            + "3.050 proximity-in x=800.0 y=600.0\n"
+                              "3.050 move x=800.0 y=600.0\n";
     EXPECT_EQ(logged(), again) << "after a 2 s pause the pen comes back";
 
     script.stop();

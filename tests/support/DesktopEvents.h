@@ -24,12 +24,12 @@ namespace lv::platform {
 inline void PrintTo(const SyntheticEvent& e, std::ostream* os)
 {
     static const std::pair<std::uint32_t, const char*> types[] = {
-        {EventType::kLeftMouseDown, "left-down"},    {EventType::kLeftMouseUp, "left-up"},
-        {EventType::kRightMouseDown, "right-down"},  {EventType::kRightMouseUp, "right-up"},
-        {EventType::kMouseMoved, "moved"},           {EventType::kLeftMouseDragged, "left-dragged"},
-        {EventType::kKeyDown, "key-down"},           {EventType::kKeyUp, "key-up"},
-        {EventType::kScrollWheel, "scroll"},         {EventType::kTabletProximity, "tablet-proximity"},
-        {EventType::kOtherMouseDown, "other-down"},  {EventType::kOtherMouseUp, "other-up"},
+        {EventType::kLeftMouseDown, "left-down"},   {EventType::kLeftMouseUp, "left-up"},
+        {EventType::kRightMouseDown, "right-down"}, {EventType::kRightMouseUp, "right-up"},
+        {EventType::kMouseMoved, "moved"},          {EventType::kLeftMouseDragged, "left-dragged"},
+        {EventType::kKeyDown, "key-down"},          {EventType::kKeyUp, "key-up"},
+        {EventType::kScrollWheel, "scroll"},        {EventType::kTabletProximity, "tablet-proximity"},
+        {EventType::kOtherMouseDown, "other-down"}, {EventType::kOtherMouseUp, "other-up"},
     };
     static const std::pair<std::uint32_t, const char*> fields[] = {
         {EventField::kClickState, "click-state"},
@@ -56,8 +56,8 @@ inline void PrintTo(const SyntheticEvent& e, std::ostream* os)
         *os << name;
     else
         *os << "type " << e.type;
-    *os << " at (" << e.position.x() << ", " << e.position.y() << ") button " << e.mouseButton << " key "
-        << e.keyCode << " lines " << e.scrollLines << " flags 0x" << std::hex << e.flags << std::dec;
+    *os << " at (" << e.position.x() << ", " << e.position.y() << ") button " << e.mouseButton << " key " << e.keyCode
+        << " lines " << e.scrollLines << " flags 0x" << std::hex << e.flags << std::dec;
     for (const auto& [field, value] : e.fields) {
         if (const char* name = nameOf(fields, field))
             *os << " " << name << "=" << value;
@@ -148,10 +148,9 @@ inline std::vector<SyntheticEvent> proximityOut(QPointF at)
 // A pen event at a point of the stroke, upright and without modifiers.
 inline SyntheticEvent penEvent(std::uint32_t type, QPointF at)
 {
-    return withModifiers(withTilt(eventAt(type, at, {{EventField::kSubtype, kSubtypeTabletPoint},
-                                                     {EventField::kClickState, 1}}),
-                                  0, 0),
-                         kNoModifiers);
+    return withModifiers(
+        withTilt(eventAt(type, at, {{EventField::kSubtype, kSubtypeTabletPoint}, {EventField::kClickState, 1}}), 0, 0),
+        kNoModifiers);
 }
 
 inline SyntheticEvent moved(QPointF at) { return penEvent(EventType::kMouseMoved, at); }
@@ -258,10 +257,10 @@ MATCHER(SameEventNear, "")
 {
     const auto& [posted, expected] = arg;
     const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9; };
-    if (posted.type != expected.type || posted.mouseButton != expected.mouseButton
-        || posted.keyCode != expected.keyCode || posted.scrollLines != expected.scrollLines
-        || posted.flags != expected.flags || posted.fields.size() != expected.fields.size()
-        || !near(posted.position.x(), expected.position.x()) || !near(posted.position.y(), expected.position.y()))
+    if (posted.type != expected.type || posted.mouseButton != expected.mouseButton || posted.keyCode != expected.keyCode
+        || posted.scrollLines != expected.scrollLines || posted.flags != expected.flags
+        || posted.fields.size() != expected.fields.size() || !near(posted.position.x(), expected.position.x())
+        || !near(posted.position.y(), expected.position.y()))
         return false;
     for (const auto& [field, value] : expected.fields) {
         const auto found = posted.fields.find(field);

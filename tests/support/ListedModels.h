@@ -34,8 +34,9 @@ struct ListedModel {
     std::vector<std::shared_ptr<MPrefKJJWheel>> wheelGroups() const
     {
         const auto profile = defaultKeyProfile();
-        return profile && profile->wheels && profile->wheels->wheelGroup ? *profile->wheels->wheelGroup
-                                                                         : std::vector<std::shared_ptr<MPrefKJJWheel>>{};
+        return profile && profile->wheels && profile->wheels->wheelGroup
+                 ? *profile->wheels->wheelGroup
+                 : std::vector<std::shared_ptr<MPrefKJJWheel>>{};
     }
     std::shared_ptr<MPenKJJModel> defaultPenProfile() const
     {

@@ -37,8 +37,7 @@ public:
     // Positions are given in steps of `unitsPerStep` raw tablet units, so a fixture that maps ten units
     // to a point of the display can write positions as the points they land on.
     explicit PenActions(TabletReportTarget& target, double unitsPerStep = 1)
-        : m_target(target)
-        , m_unitsPerStep(unitsPerStep)
+        : m_target(target), m_unitsPerStep(unitsPerStep)
     {
     }
 
@@ -113,9 +112,12 @@ private:
 
     SimulatedReports::PenSample sample(lv::ReportCode code) const
     {
-        return {code, static_cast<std::uint16_t>(m_at.x() * m_unitsPerStep),
-                static_cast<std::uint16_t>(m_at.y() * m_unitsPerStep), m_touching ? m_pressure : std::uint16_t(0),
-                m_tiltX, m_tiltY};
+        return {code,
+                static_cast<std::uint16_t>(m_at.x() * m_unitsPerStep),
+                static_cast<std::uint16_t>(m_at.y() * m_unitsPerStep),
+                m_touching ? m_pressure : std::uint16_t(0),
+                m_tiltX,
+                m_tiltY};
     }
 
     TabletReportTarget& m_target;

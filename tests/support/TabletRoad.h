@@ -8,8 +8,8 @@
 #include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
 #include "platform/fake/FakePlatform.h"
-#include "prefs/MPrefHandler.h"
 #include "prefs/MPrefGlobalSetting.h"
+#include "prefs/MPrefHandler.h"
 #include "prefs/MPrefManager.h"
 #include "simulator/SimulatedTablet.h"
 

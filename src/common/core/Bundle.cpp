@@ -16,10 +16,7 @@
 namespace lv {
 namespace {
 
-bool isFolder(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
+bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 Bundle& mainStorage()
 {
@@ -97,8 +94,8 @@ QString Bundle::locate(const QString& explicitPath)
     }
     // Without an application object there is no executable folder to ask.
     if (QCoreApplication::instance()) {
-        QString besideExecutable = QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                                         + QStringLiteral("/../share/") + QStringLiteral(LORVAN_APP_NAME));
+        QString besideExecutable = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/")
+                                                   + QStringLiteral(LORVAN_APP_NAME));
         if (isFolder(besideExecutable))
             return besideExecutable;
     }
@@ -165,7 +162,8 @@ std::optional<StringsTable> Bundle::strings(const QString& language, const QStri
 
 QString Bundle::imagePath(const QString& name) const
 {
-    static const std::array<QString, 3> suffixes{QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".jpg")};
+    static const std::array<QString, 3> suffixes{QStringLiteral(".png"), QStringLiteral(".svg"),
+                                                 QStringLiteral(".jpg")};
     for (const QString& suffix : suffixes) {
         QString path = resourcePath(m_root, QStringLiteral("images"), name, suffix);
         if (path.isEmpty())

@@ -45,7 +45,8 @@ public:
     // nibs/<name>.plist: a page or picture layout stored as data.
     std::optional<Value> nib(const QString& name) const;
     // <language>.lproj/<table>.strings
-    std::optional<StringsTable> strings(const QString& language, const QString& table = QStringLiteral("Language")) const;
+    std::optional<StringsTable> strings(const QString& language,
+                                        const QString& table = QStringLiteral("Language")) const;
     // images/<name> with the first of .png, .svg, .jpg that exists; empty when none does.
     QString imagePath(const QString& name) const;
     // A colour of colors/NamedColors.plist ("#RRGGBB" or "#RRGGBBAA" by name).

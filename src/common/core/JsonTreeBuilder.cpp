@@ -44,18 +44,24 @@ std::optional<Value> JsonTreeBuilder::parseValue(int depth)
     if (atEnd())
         return fail("no value");
     switch (current()) {
-    case '{': return parseObject(depth);
-    case '[': return parseArray(depth);
+    case '{':
+        return parseObject(depth);
+    case '[':
+        return parseArray(depth);
     case '"': {
         std::optional<QString> string = parseString();
         if (!string)
             return std::nullopt;
         return Value(std::move(*string));
     }
-    case 't': return expectLiteral("true") ? std::optional<Value>(Value(true)) : std::nullopt;
-    case 'f': return expectLiteral("false") ? std::optional<Value>(Value(false)) : std::nullopt;
-    case 'n': return expectLiteral("null") ? std::optional<Value>(Value()) : std::nullopt;
-    default: return parseNumber();
+    case 't':
+        return expectLiteral("true") ? std::optional<Value>(Value(true)) : std::nullopt;
+    case 'f':
+        return expectLiteral("false") ? std::optional<Value>(Value(false)) : std::nullopt;
+    case 'n':
+        return expectLiteral("null") ? std::optional<Value>(Value()) : std::nullopt;
+    default:
+        return parseNumber();
     }
 }
 
@@ -171,9 +177,7 @@ std::optional<QString> JsonTreeBuilder::parseString()
     ++m_pos;
     QString string;
     qsizetype runStart = m_pos;
-    const auto flushRun = [&] {
-        string += textFromUtf8(m_text.sliced(runStart, m_pos - runStart));
-    };
+    const auto flushRun = [&] { string += textFromUtf8(m_text.sliced(runStart, m_pos - runStart)); };
     while (!atEnd()) {
         const char c = current();
         if (c == '"') {
@@ -192,14 +196,30 @@ std::optional<QString> JsonTreeBuilder::parseString()
         const char escape = current();
         ++m_pos;
         switch (escape) {
-        case '"': string += u'"'; break;
-        case '\\': string += u'\\'; break;
-        case '/': string += u'/'; break;
-        case 'b': string += u'\b'; break;
-        case 'f': string += u'\f'; break;
-        case 'n': string += u'\n'; break;
-        case 'r': string += u'\r'; break;
-        case 't': string += u'\t'; break;
+        case '"':
+            string += u'"';
+            break;
+        case '\\':
+            string += u'\\';
+            break;
+        case '/':
+            string += u'/';
+            break;
+        case 'b':
+            string += u'\b';
+            break;
+        case 'f':
+            string += u'\f';
+            break;
+        case 'n':
+            string += u'\n';
+            break;
+        case 'r':
+            string += u'\r';
+            break;
+        case 't':
+            string += u'\t';
+            break;
         case 'u': {
             char16_t unit = 0;
             if (!parseHex4(unit))

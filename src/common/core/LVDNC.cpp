@@ -41,10 +41,7 @@ void LVDNC::postNotificationName(const QString& name, const QString& object, con
     hookedNotifier().post(name, object, userInfo);
 }
 
-void LVDNC::removeObserver(LVObserver* observer)
-{
-    registry().remove(observer);
-}
+void LVDNC::removeObserver(LVObserver* observer) { registry().remove(observer); }
 
 void LVDNC::removeObserver(LVObserver* observer, const QString& name, const QString& object)
 {

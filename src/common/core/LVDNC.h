@@ -7,10 +7,8 @@
 // a bus, posting does nothing and this is logged once.
 class LVDNC {
 public:
-    static void addObserver(LVObserver* observer, LVSelector selector, const QString& name,
-                            const QString& object = {});
-    static void postNotificationName(const QString& name, const QString& object = {},
-                                     const QVariantMap& userInfo = {});
+    static void addObserver(LVObserver* observer, LVSelector selector, const QString& name, const QString& object = {});
+    static void postNotificationName(const QString& name, const QString& object = {}, const QVariantMap& userInfo = {});
     static void removeObserver(LVObserver* observer);
     static void removeObserver(LVObserver* observer, const QString& name, const QString& object = {});
 };

@@ -1,10 +1,10 @@
 #include "common/core/LVLanguageHandler.h"
 
+#include "common/core/CoreLog.h"
 #include "common/core/LVLocalizedString.h"
 #include "common/core/LVNC.h"
 #include "platform/SystemLanguages.h"
 #include "platform/UserDefaults.h"
-#include "common/core/CoreLog.h"
 
 #include <QDebug>
 
@@ -107,16 +107,26 @@ LVLanguageType LVLanguageHandler::getLanguagueTypeWithLanguage(const QString& la
 QString LVLanguageHandler::getLanguagueWithLanguageType(LVLanguageType type) const
 {
     switch (type) {
-    case LVLanguageType::English: return QStringLiteral("en");
-    case LVLanguageType::SimplifiedChinese: return QStringLiteral("zh-Hans");
-    case LVLanguageType::TraditionalChinese: return isSameCN ? QStringLiteral("zh-Hans") : QStringLiteral("zh-Hant");
-    case LVLanguageType::French: return QStringLiteral("fr");
-    case LVLanguageType::German: return QStringLiteral("de");
-    case LVLanguageType::Russian: return QStringLiteral("ru");
-    case LVLanguageType::Korean: return QStringLiteral("ko");
-    case LVLanguageType::Spanish: return QStringLiteral("es");
-    case LVLanguageType::Japanese: return QStringLiteral("ja");
-    case LVLanguageType::None: break;
+    case LVLanguageType::English:
+        return QStringLiteral("en");
+    case LVLanguageType::SimplifiedChinese:
+        return QStringLiteral("zh-Hans");
+    case LVLanguageType::TraditionalChinese:
+        return isSameCN ? QStringLiteral("zh-Hans") : QStringLiteral("zh-Hant");
+    case LVLanguageType::French:
+        return QStringLiteral("fr");
+    case LVLanguageType::German:
+        return QStringLiteral("de");
+    case LVLanguageType::Russian:
+        return QStringLiteral("ru");
+    case LVLanguageType::Korean:
+        return QStringLiteral("ko");
+    case LVLanguageType::Spanish:
+        return QStringLiteral("es");
+    case LVLanguageType::Japanese:
+        return QStringLiteral("ja");
+    case LVLanguageType::None:
+        break;
     }
     const std::shared_ptr<LVLanguageModel> fallback = getDefaultUserLanguageModel();
     return fallback ? fallback->showLid : QStringLiteral("en");

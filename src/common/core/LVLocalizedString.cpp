@@ -1,9 +1,9 @@
 #include "common/core/LVLocalizedString.h"
 
 #include "common/core/Bundle.h"
+#include "common/core/CoreLog.h"
 #include "platform/Services.h"
 #include "platform/UserDefaults.h"
-#include "common/core/CoreLog.h"
 
 #include <QDebug>
 
@@ -29,7 +29,7 @@ std::shared_ptr<const lv::StringsTable> tableFor(const QString& root, const QStr
         table = std::make_shared<const lv::StringsTable>(std::move(*read));
     else
         qCWarning(lvCore) << "no strings table for the language" << language << "in" << root
-                   << "; texts show their keys";
+                          << "; texts show their keys";
     tables.emplace(key, table);
     return table;
 }

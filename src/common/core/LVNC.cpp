@@ -24,10 +24,7 @@ void LVNC::postNotificationName(const QString& name, const LVObject& object, con
     registry().post(LVNotification{name, object, userInfo}, object.identity());
 }
 
-void LVNC::removeObserver(LVObserver* observer)
-{
-    registry().remove(observer);
-}
+void LVNC::removeObserver(LVObserver* observer) { registry().remove(observer); }
 
 void LVNC::removeObserver(LVObserver* observer, const QString& name, const void* object)
 {

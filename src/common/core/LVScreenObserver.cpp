@@ -32,10 +32,10 @@ LVScreenObserver::LVScreenObserver()
 {
     // The window system's notice reaches every observer through the local centre. The callback holds
     // no observer, so installing it again for each one is harmless.
-    Services::displays().setChangeCallback(
-        [] { LVNC::postNotificationName(screenParametersChangedNotificationName); });
-    LVNC::addObserver(this, [this](const LVNotification& n) { screenConnectionChangedNoti(n); },
-                      screenParametersChangedNotificationName);
+    Services::displays().setChangeCallback([] { LVNC::postNotificationName(screenParametersChangedNotificationName); });
+    LVNC::addObserver(
+        this, [this](const LVNotification& n) { screenConnectionChangedNoti(n); },
+        screenParametersChangedNotificationName);
     setupAndRefreshScreens();
 }
 

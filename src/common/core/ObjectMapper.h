@@ -43,8 +43,12 @@ bool decodeInteger(const Value& v, T& out)
 {
     std::int64_t wide = 0;
     switch (v.kind()) {
-    case Value::Kind::Integer: wide = v.toInteger(); break;
-    case Value::Kind::Bool: wide = v.toBool() ? 1 : 0; break;
+    case Value::Kind::Integer:
+        wide = v.toInteger();
+        break;
+    case Value::Kind::Bool:
+        wide = v.toBool() ? 1 : 0;
+        break;
     case Value::Kind::Real: {
         const double d = v.toReal();
         if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
@@ -52,7 +56,8 @@ bool decodeInteger(const Value& v, T& out)
         wide = std::int64_t(d);
         break;
     }
-    default: return false;
+    default:
+        return false;
     }
     out = static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint64_t>(wide)));
     return true;
@@ -66,14 +71,19 @@ struct ValueCodec<bool> {
     static bool decode(const Value& v, bool& out)
     {
         switch (v.kind()) {
-        case Value::Kind::Bool: out = v.toBool(); return true;
-        case Value::Kind::Integer: out = v.toInteger() != 0; return true;
+        case Value::Kind::Bool:
+            out = v.toBool();
+            return true;
+        case Value::Kind::Integer:
+            out = v.toInteger() != 0;
+            return true;
         case Value::Kind::Real:
             if (std::isnan(v.toReal()))
                 return false;
             out = v.toReal() != 0.0;
             return true;
-        default: return false;
+        default:
+            return false;
         }
     }
 };
@@ -110,10 +120,17 @@ struct ValueCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     {
         double d = 0;
         switch (v.kind()) {
-        case Value::Kind::Real: d = v.toReal(); break;
-        case Value::Kind::Integer: d = double(v.toInteger()); break;
-        case Value::Kind::Bool: d = v.toBool() ? 1.0 : 0.0; break;
-        default: return false;
+        case Value::Kind::Real:
+            d = v.toReal();
+            break;
+        case Value::Kind::Integer:
+            d = double(v.toInteger());
+            break;
+        case Value::Kind::Bool:
+            d = v.toBool() ? 1.0 : 0.0;
+            break;
+        default:
+            return false;
         }
         if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max()))
             return false;
@@ -440,8 +457,8 @@ std::optional<Value> ValueCodec<std::shared_ptr<T>, std::enable_if_t<std::is_bas
 }
 
 template <class T>
-bool ValueCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Mappable, T>>>::decode(
-    const Value& v, std::shared_ptr<T>& out)
+bool ValueCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Mappable, T>>>::decode(const Value& v,
+                                                                                              std::shared_ptr<T>& out)
 {
     if (!v.isDictionary())
         return false;

@@ -14,10 +14,7 @@ constexpr unsigned char kDictionary = 0xD0;
 constexpr unsigned char kInteger = 0x10;
 constexpr unsigned char kUtf16String = 0x60;
 
-Error damaged(const char* what)
-{
-    return Error{QStringLiteral("binary property list: %1").arg(QLatin1String(what))};
-}
+Error damaged(const char* what) { return Error{QStringLiteral("binary property list: %1").arg(QLatin1String(what))}; }
 
 } // namespace
 
@@ -123,7 +120,8 @@ Result<PlistBinaryGuard::Extent> PlistBinaryGuard::measure(std::uint64_t object,
             deepest = std::max(deepest, inner->depth);
             extent.nodes += inner->nodes;
             if (extent.nodes > m_maxNodes)
-                return Error{QStringLiteral("binary property list: more than %1 objects once expanded").arg(m_maxNodes)};
+                return Error{
+                    QStringLiteral("binary property list: more than %1 objects once expanded").arg(m_maxNodes)};
         }
         extent.depth = deepest + 1;
     }

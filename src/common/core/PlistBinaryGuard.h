@@ -23,13 +23,15 @@ public:
 
 private:
     struct Extent {
-        int depth = 0;           // nested containers, the object included
-        qsizetype nodes = 0;     // objects once every reference is expanded
+        int depth = 0;       // nested containers, the object included
+        qsizetype nodes = 0; // objects once every reference is expanded
     };
 
     PlistBinaryGuard(const QByteArray& bytes, int maxDepth, qsizetype maxNodes)
-        : m_data(reinterpret_cast<const unsigned char*>(bytes.constData())), m_size(bytes.size()),
-          m_maxDepth(maxDepth), m_maxNodes(maxNodes)
+        : m_data(reinterpret_cast<const unsigned char*>(bytes.constData()))
+        , m_size(bytes.size())
+        , m_maxDepth(maxDepth)
+        , m_maxNodes(maxNodes)
     {
     }
 

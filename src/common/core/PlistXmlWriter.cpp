@@ -18,10 +18,18 @@ void appendEscaped(QByteArray& out, const QString& text)
     const QByteArray utf8 = text.toUtf8();
     for (const char c : utf8) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
 }
@@ -36,10 +44,7 @@ QByteArray PlistXmlWriter::write(const Value& value)
     return out;
 }
 
-void PlistXmlWriter::startLine(int indent)
-{
-    m_out.append(indent, '\t');
-}
+void PlistXmlWriter::startLine(int indent) { m_out.append(indent, '\t'); }
 
 void PlistXmlWriter::writeValue(const Value& value, int indent)
 {

@@ -107,10 +107,7 @@ Result<Value> PropertyList::readFile(const QString& path)
     return value;
 }
 
-QByteArray PropertyList::toXml(const Value& value)
-{
-    return PlistXmlWriter::write(value);
-}
+QByteArray PropertyList::toXml(const Value& value) { return PlistXmlWriter::write(value); }
 
 Result<void> PropertyList::writeFile(const QString& path, const Value& value)
 {

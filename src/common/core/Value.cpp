@@ -84,9 +84,12 @@ bool Value::operator==(const Value& other) const
         const double b = other.toReal();
         return a == b || (std::isnan(a) && std::isnan(b));
     }
-    case Kind::Array: return toArray() == other.toArray();
-    case Kind::Dictionary: return toDictionary() == other.toDictionary();
-    default: return m_storage == other.m_storage;
+    case Kind::Array:
+        return toArray() == other.toArray();
+    case Kind::Dictionary:
+        return toDictionary() == other.toDictionary();
+    default:
+        return m_storage == other.m_storage;
     }
 }
 

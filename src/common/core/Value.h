@@ -26,7 +26,9 @@ public:
     Value(std::nullptr_t) {}
     Value(bool b) : m_storage(b) {}
     template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
-    Value(T i) : m_storage(std::int64_t(i)) {}
+    Value(T i) : m_storage(std::int64_t(i))
+    {
+    }
     Value(double d) : m_storage(d) {}
     Value(const char* s) : m_storage(QString::fromUtf8(s)) {}
     Value(QString s) : m_storage(std::move(s)) {}
@@ -63,8 +65,8 @@ public:
 private:
     // Containers sit behind shared pointers so copies of large trees stay cheap; they are never
     // handed out mutably, so sharing cannot be observed.
-    std::variant<std::monostate, bool, std::int64_t, double, QString, QByteArray,
-                 std::shared_ptr<const Array>, std::shared_ptr<const Dictionary>>
+    std::variant<std::monostate, bool, std::int64_t, double, QString, QByteArray, std::shared_ptr<const Array>,
+                 std::shared_ptr<const Dictionary>>
         m_storage;
 };
 

@@ -21,8 +21,8 @@ const QColor kEdgeColor(0, 0, 0, 0x30);
 
 FloatingPopover::FloatingPopover(QWidget* content, QWidget* owner)
     : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
-                         | Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint),
-      m_content(content)
+                         | Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint)
+    , m_content(content)
 {
     setObjectName(QStringLiteral("popover"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -38,7 +38,8 @@ void FloatingPopover::showRelativeTo(QWidget* anchor)
     const QSize outer(inner.width() + 2 * kPadding, inner.height() + 2 * kPadding + kArrowHeight);
     const QRect target(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     const QScreen* screen = anchor->screen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(target.topLeft() - QPoint(0, outer.height()), outer);
+    const QRect available =
+        screen ? screen->availableGeometry() : QRect(target.topLeft() - QPoint(0, outer.height()), outer);
     m_above = target.top() - outer.height() >= available.top();
     const int top = m_above ? target.top() - outer.height() : target.bottom() + 1;
     const int left = std::clamp(target.center().x() - outer.width() / 2, available.left(),

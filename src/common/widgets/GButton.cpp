@@ -78,10 +78,18 @@ void GButton::setImage(const lv::Picture& image)
 void GButton::refreshButton()
 {
     switch (m_state) {
-    case GButtonState::Normal: switchState(m_normalModel); break;
-    case GButtonState::Selected: switchState(m_selectedModel); break;
-    case GButtonState::Highlighted: switchState(m_highlightedModel); break;
-    case GButtonState::LongPress: switchState(m_longPressModel); break;
+    case GButtonState::Normal:
+        switchState(m_normalModel);
+        break;
+    case GButtonState::Selected:
+        switchState(m_selectedModel);
+        break;
+    case GButtonState::Highlighted:
+        switchState(m_highlightedModel);
+        break;
+    case GButtonState::LongPress:
+        switchState(m_longPressModel);
+        break;
     }
 }
 
@@ -261,7 +269,8 @@ void GButton::paintEvent(QPaintEvent*)
     if (!m_image.isNull()) {
         const QSizeF size = m_image.size().scaled(bounds.size(), Qt::KeepAspectRatio).boundedTo(m_image.size());
         const double textWidth = fontMetrics().horizontalAdvance(text());
-        const double left = std::max(textArea.left(), bounds.center().x() - (size.width() + kImageSpacing + textWidth) / 2);
+        const double left =
+            std::max(textArea.left(), bounds.center().x() - (size.width() + kImageSpacing + textWidth) / 2);
         const QRectF imageArea(left, (bounds.height() - size.height()) / 2, size.width(), size.height());
         m_image.paint(painter, imageArea);
         textArea.setLeft(imageArea.right() + kImageSpacing);
@@ -271,5 +280,6 @@ void GButton::paintEvent(QPaintEvent*)
         return;
     }
     painter.setPen(m_titleColor);
-    painter.drawText(textArea, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, int(textArea.width())));
+    painter.drawText(textArea, Qt::AlignCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, int(textArea.width())));
 }

@@ -94,7 +94,8 @@ bool HoverTracker::eventFilter(QObject* watched, QEvent* event)
         // Leaving the active window ends the hover; coming back under the pointer starts it again.
         setInside(windowIsActive() && m_widget->underMouse());
         break;
-    default: break;
+    default:
+        break;
     }
     return false;
 }

@@ -85,8 +85,8 @@ void LVButton::setHovered(bool hovered)
 
 void LVButton::refreshBackgroundColor()
 {
-    m_shownBackgroundColor = showsHoverLook() && m_highlightBackgroundColor.isValid() ? m_highlightBackgroundColor
-                                                                                      : m_backgroundColor;
+    m_shownBackgroundColor =
+        showsHoverLook() && m_highlightBackgroundColor.isValid() ? m_highlightBackgroundColor : m_backgroundColor;
     update();
 }
 
@@ -108,18 +108,21 @@ QColor LVButton::titleColor() const
 {
     if (m_shownTextColor.isValid())
         return isEnabled() ? m_shownTextColor : palette().color(QPalette::Disabled, QPalette::ButtonText);
-    const QPalette::ColorRole role = m_kind == Kind::Radio || m_kind == Kind::CheckBox ? QPalette::WindowText
-                                                                                      : QPalette::ButtonText;
+    const QPalette::ColorRole role =
+        m_kind == Kind::Radio || m_kind == Kind::CheckBox ? QPalette::WindowText : QPalette::ButtonText;
     return palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, role);
 }
 
 int LVButton::indicatorWidth() const
 {
     switch (m_kind) {
-    case Kind::Radio: return style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this);
-    case Kind::CheckBox: return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    case Kind::Radio:
+        return style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this);
+    case Kind::CheckBox:
+        return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
     case Kind::Push:
-    case Kind::Toggle: break;
+    case Kind::Toggle:
+        break;
     }
     return 0;
 }

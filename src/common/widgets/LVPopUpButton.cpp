@@ -53,9 +53,9 @@ void LVPopUpButton::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     m_look.paint(painter, rect());
-    const QColor text = m_textColor.isValid() ? m_textColor
-                                              : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                                                QPalette::ButtonText);
+    const QColor text = m_textColor.isValid()
+                          ? m_textColor
+                          : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
     const QRect textArea = rect().adjusted(kPadding, 0, -(2 * kPadding + kArrowWidth), 0);
     painter.setPen(text);
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,

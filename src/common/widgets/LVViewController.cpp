@@ -10,8 +10,8 @@ LVViewController::LVViewController(QWidget* parent) : QWidget(parent) {}
 
 LVViewController::~LVViewController()
 {
-    qCInfo(lvUi, "%s delloc", qUtf8Printable(m_className.isEmpty() ? QString::fromLatin1(metaObject()->className())
-                                                                    : m_className));
+    qCInfo(lvUi, "%s delloc",
+           qUtf8Printable(m_className.isEmpty() ? QString::fromLatin1(metaObject()->className()) : m_className));
     LVNC::removeObserver(this);
     LVDNC::removeObserver(this);
 }

@@ -10,8 +10,9 @@ void addLanguageChangedNoti(LVObserver* observer, bool& onceAdd, std::function<v
     if (onceAdd)
         return;
     onceAdd = true;
-    LVNC::addObserver(observer, [refresh = std::move(refresh)](const LVNotification&) { refresh(); },
-                      LVRefreshWhenLanguageChangedNoti);
+    LVNC::addObserver(
+        observer, [refresh = std::move(refresh)](const LVNotification&) { refresh(); },
+        LVRefreshWhenLanguageChangedNoti);
 }
 
 } // namespace lv

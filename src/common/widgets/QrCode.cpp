@@ -16,7 +16,8 @@ std::optional<QrCode> QrCode::encode(const QString& text)
     if (bytes.isEmpty())
         return std::nullopt;
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_M),
+        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
+                          QR_ECLEVEL_M),
         &QRcode_free);
     if (!code) {
         qCWarning(lvUi) << "cannot make a QR code of" << bytes.size() << "bytes:" << std::strerror(errno);
@@ -49,9 +50,9 @@ QByteArray QrCode::svg(int quietZone) const
     }
     const QByteArray sideText = QByteArray::number(side);
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + sideText + "\" height=\"" + sideText
-        + "\" viewBox=\"0 0 " + sideText + " " + sideText + "\" shape-rendering=\"crispEdges\">"
-        + "<rect width=\"" + sideText + "\" height=\"" + sideText + "\" fill=\"#ffffff\"/>"
-        + "<path fill=\"#000000\" d=\"" + path + "\"/></svg>";
+         + "\" viewBox=\"0 0 " + sideText + " " + sideText + "\" shape-rendering=\"crispEdges\">" + "<rect width=\""
+         + sideText + "\" height=\"" + sideText + "\" fill=\"#ffffff\"/>" + "<path fill=\"#000000\" d=\"" + path
+         + "\"/></svg>";
 }
 
 } // namespace lv

@@ -42,8 +42,10 @@ QColor highlightColor()
 
 MEventHudWindow::MEventHudWindow()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-                           | Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint),
-      m_contentView(new LVView(this)), m_icon(new LVImageView(m_contentView)), m_toast(new QLabel(m_contentView))
+                           | Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint)
+    , m_contentView(new LVView(this))
+    , m_icon(new LVImageView(m_contentView))
+    , m_toast(new QLabel(m_contentView))
 {
     setObjectName(QStringLiteral("hudWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -82,9 +84,11 @@ void MEventHudWindow::setupViews()
 
 void MEventHudWindow::setupToast(const QString& text)
 {
-    const QRectF measured = QFontMetricsF(m_toast->font())
-                                .boundingRect(QRectF(0, 0, kMeasuringWidth, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
-    const QSize textSize = text.isEmpty() ? QSize() : QSize(int(std::ceil(measured.width())), int(std::ceil(measured.height())));
+    const QRectF measured =
+        QFontMetricsF(m_toast->font())
+            .boundingRect(QRectF(0, 0, kMeasuringWidth, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
+    const QSize textSize =
+        text.isEmpty() ? QSize() : QSize(int(std::ceil(measured.width())), int(std::ceil(measured.height())));
     const QSize size(std::max(kMinimumSize.width(), textSize.width() + kTextLeft + kRightMargin),
                      std::max(kMinimumSize.height(), textSize.height() + kVerticalMargins));
     m_contentView->setGeometry(QRect(QPoint(0, 0), size));

@@ -56,8 +56,7 @@ FirmwareChecks::Tests FirmwareChecks::checkF(std::int32_t productType)
     return Tests{(m & 0x1) != 0, (m & 0x4) != 0};
 }
 
-std::optional<QString> FirmwareChecks::checkFirmwareInfo(const MCommonFirmwareInfoModel& info,
-                                                         const MHIDDevice& device,
+std::optional<QString> FirmwareChecks::checkFirmwareInfo(const MCommonFirmwareInfoModel& info, const MHIDDevice& device,
                                                          const std::map<QString, QString>& penNames)
 {
     const Tests tests = checkF(device.getDeviceProductType_F());
@@ -88,8 +87,7 @@ std::optional<QString> FirmwareChecks::checkFirmwareName(const QString& typedNam
     return std::nullopt;
 }
 
-std::optional<QString> FirmwareChecks::checkFirmwareInfoWithName(const QString& fileBaseName,
-                                                                 const MHIDDevice& device,
+std::optional<QString> FirmwareChecks::checkFirmwareInfoWithName(const QString& fileBaseName, const MHIDDevice& device,
                                                                  const std::map<QString, QString>& penNames)
 {
     const QStringList parts = fileBaseName.split(QLatin1Char('-'));
@@ -130,7 +128,7 @@ std::optional<QString> FirmwareChecks::checkFirmwareInfoWithName(const QString& 
 }
 
 std::vector<std::shared_ptr<MCommonFirmwareInfoModel>> FirmwareChecks::parseUpdateList(const QByteArray& body,
-                                                                                      const QString& displayName)
+                                                                                       const QString& displayName)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(body);
@@ -158,7 +156,4 @@ std::vector<std::shared_ptr<MCommonFirmwareInfoModel>> FirmwareChecks::parseUpda
     return lv::objectArrayWithValue<MCommonFirmwareInfoModel>(entries->second);
 }
 
-double FirmwareChecks::versionNumber(const QString& text)
-{
-    return leadingNumber(text);
-}
+double FirmwareChecks::versionNumber(const QString& text) { return leadingNumber(text); }

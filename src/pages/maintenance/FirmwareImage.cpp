@@ -12,10 +12,7 @@ constexpr qsizetype kCrcAt = 12;
 constexpr qsizetype kLastPackageLengthAt = 17;
 constexpr qsizetype kInfoAt = 18;
 
-std::uint8_t byteAt(QByteArrayView file, qsizetype at)
-{
-    return std::uint8_t(file[at]);
-}
+std::uint8_t byteAt(QByteArrayView file, qsizetype at) { return std::uint8_t(file[at]); }
 
 } // namespace
 
@@ -73,15 +70,9 @@ std::optional<QString> FirmwareImage::failedCheck(QByteArrayView file)
     return std::nullopt;
 }
 
-std::int32_t FirmwareImage::checkXOR55(QByteArrayView file)
-{
-    return checkXor(file, kXor55At, 0x55);
-}
+std::int32_t FirmwareImage::checkXOR55(QByteArrayView file) { return checkXor(file, kXor55At, 0x55); }
 
-std::int32_t FirmwareImage::checkXORAA(QByteArrayView file)
-{
-    return checkXor(file, kXorAAAt, 0xAA);
-}
+std::int32_t FirmwareImage::checkXORAA(QByteArrayView file) { return checkXor(file, kXorAAAt, 0xAA); }
 
 std::int32_t FirmwareImage::checkCRC(QByteArrayView file)
 {
@@ -94,7 +85,7 @@ std::int32_t FirmwareImage::checkCRC(QByteArrayView file)
 }
 
 std::int32_t FirmwareImage::Ciphertext_Algo_GetXorRst(const std::uint8_t* data, std::int64_t len,
-                                                       std::int32_t ucXorByte)
+                                                      std::int32_t ucXorByte)
 {
     if (len < 1 || data == nullptr)
         return ucXorByte & 0xFF;
@@ -121,8 +112,8 @@ std::int32_t FirmwareImage::checkXor(QByteArrayView file, qsizetype at, std::int
     if (file.size() < kHeaderLength)
         return -1;
     const QByteArrayView bytes = payload(file);
-    const std::int32_t expected = Ciphertext_Algo_GetXorRst(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                            bytes.size(), xorByte);
+    const std::int32_t expected =
+        Ciphertext_Algo_GetXorRst(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), xorByte);
     const std::int32_t stored = byteAt(file, at) | (std::int32_t(byteAt(file, at + 1)) << 8);
     return stored == expected ? 0 : -1;
 }

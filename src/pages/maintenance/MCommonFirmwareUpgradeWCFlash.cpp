@@ -83,19 +83,15 @@ lv::platform::TaskQueue& torlaQueue()
     return Services::scheduler().serialQueue(QStringLiteral("com.firmware.torla"));
 }
 
-bool isTorla(const MHIDDevice& device)
-{
-    return device.displayName.contains(kTorla);
-}
+bool isTorla(const MHIDDevice& device) { return device.displayName.contains(kTorla); }
 
 } // namespace
 
 void MCommonFirmwareUpgradeWC::installDeviceHooks()
 {
-    m_devices.setUpgradeDeviceReceiveDataBlock(whileAlive(
-        weak_from_this(), [](MCommonFirmwareUpgradeWC& self, const MHIDManager::DevicePtr&, const QByteArray& report) {
-            self.receiveUpgradeData(report);
-        }));
+    m_devices.setUpgradeDeviceReceiveDataBlock(
+        whileAlive(weak_from_this(), [](MCommonFirmwareUpgradeWC& self, const MHIDManager::DevicePtr&,
+                                        const QByteArray& report) { self.receiveUpgradeData(report); }));
     if (m_curDeviceObserver >= 0)
         m_devices.removeCurDeviceObserver(m_curDeviceObserver);
     m_curDeviceObserver = m_devices.addCurDeviceObserver(
@@ -134,8 +130,8 @@ bool MCommonFirmwareUpgradeWC::sendToDevice(const FlashTarget& target, const QBy
         failFlash(kSendFailed);
         return false;
     }
-    const std::int32_t status
-        = m_devices.handler().sendReqData(bytes, 0, reportLength, target.deviceRef->getHIDDeviceRef());
+    const std::int32_t status =
+        m_devices.handler().sendReqData(bytes, 0, reportLength, target.deviceRef->getHIDDeviceRef());
     if (status == lv::platform::HidStatus::Success)
         return true;
     qCWarning(lvPages, "sending the %s request to %s failed (0x%08x)", step, qPrintable(target.device->vpID),
@@ -229,8 +225,7 @@ void MCommonFirmwareUpgradeWC::enterBoot()
         torlaEnterBoot();
         return;
     }
-    const auto req = MHIDInterfaceHandler::getEnterBootReqDataWithDevice(target->device.get(),
-                                                                        target->deviceRef.get());
+    const auto req = MHIDInterfaceHandler::getEnterBootReqDataWithDevice(target->device.get(), target->deviceRef.get());
     // The device may leave the bus before the write is confirmed; its return is what counts.
     sendToDevice(*target, req ? &req->req_data : nullptr, req ? req->reportLength : 0, "enter-boot", true);
 }
@@ -244,8 +239,8 @@ void MCommonFirmwareUpgradeWC::torlaEnterBoot()
     const std::int32_t result = m_devices.sendCTLReqData(buffer.data(), kControlBufferLength, target->deviceRef.get());
     // The device may leave the bus before it answers; its return is what counts.
     if (result != lv::platform::HidStatus::Success)
-        qCInfo(lvPages, "the boot-loader control request to %s returned 0x%08x",
-               qPrintable(target->device->vpID), std::uint32_t(result));
+        qCInfo(lvPages, "the boot-loader control request to %s returned 0x%08x", qPrintable(target->device->vpID),
+               std::uint32_t(result));
 }
 
 void MCommonFirmwareUpgradeWC::checkFlash()
@@ -259,8 +254,8 @@ void MCommonFirmwareUpgradeWC::checkFlash()
     case FlashRoute::VendorRequests: {
         upgradeStatus.store(UpgradeStatus::CheckingFlash);
         armStepTimeout(kAnswerTimeout, kNoAnswer);
-        const auto req = MHIDInterfaceHandler::getCheckFlashReqDataWithDevice(target->device.get(),
-                                                                             target->deviceRef.get());
+        const auto req =
+            MHIDInterfaceHandler::getCheckFlashReqDataWithDevice(target->device.get(), target->deviceRef.get());
         sendToDevice(*target, req ? &req->req_data : nullptr, req ? req->reportLength : 0, "check-flash");
         return;
     }
@@ -296,7 +291,7 @@ void MCommonFirmwareUpgradeWC::sendFirmwareInfo()
     armStepTimeout(kAnswerTimeout, kNoAnswer);
     const QByteArray parameter = FirmwareImage::firmwareInfoParameter(firmwareData);
     const auto req = MHIDInterfaceHandler::getFirmwareInfoReqDataWithDevice(target->device.get(),
-                                                                           target->deviceRef.get(), parameter);
+                                                                            target->deviceRef.get(), parameter);
     sendToDevice(*target, req ? &req->req_data : nullptr, req ? req->reportLength : 0, "firmware-info");
 }
 
@@ -305,8 +300,7 @@ void MCommonFirmwareUpgradeWC::sendFirmwareData()
     updateShowStatusLab(progressText(localizedString(kSendingData), binIndex, maxPackag), false);
     const QByteArrayView package = FirmwareImage::package(firmwareData, binIndex);
     if (firmwareData.isEmpty() || binIndex < 0 || binIndex >= maxPackag || package.isEmpty()) {
-        qCWarning(lvPages, "no package %lld of %lld in the firmware data", qlonglong(binIndex),
-                  qlonglong(maxPackag));
+        qCWarning(lvPages, "no package %lld of %lld in the firmware data", qlonglong(binIndex), qlonglong(maxPackag));
         failFlash(kNoFirmwareData);
         return;
     }
@@ -330,7 +324,7 @@ void MCommonFirmwareUpgradeWC::sendFirmwareData()
     putBig16(parameter, 5, std::uint16_t(FirmwareImage::kPackageLength));
     parameter.append(package.data(), package.size());
     const auto req = MHIDInterfaceHandler::getFirmwareDataReqDataWithDevice(target->device.get(),
-                                                                           target->deviceRef.get(), parameter);
+                                                                            target->deviceRef.get(), parameter);
     ++binIndex;
     sendToDevice(*target, req ? &req->req_data : nullptr, req ? req->reportLength : 0, "firmware-data");
 }
@@ -344,10 +338,8 @@ void MCommonFirmwareUpgradeWC::sendTorlaFirmwareData()
     m_stepTimeout.cancel();
     m_torlaSender.cancel();
     m_torlaSender = TimerHandle::make();
-    const auto first = [file = firmwareData, device = std::weak_ptr(target->device),
-                        sender = m_torlaSender](MCommonFirmwareUpgradeWC& self) {
-        self.sendTorlaPiece(file, device, 0, sender);
-    };
+    const auto first = [file = firmwareData, device = std::weak_ptr(target->device), sender = m_torlaSender](
+                           MCommonFirmwareUpgradeWC& self) { self.sendTorlaPiece(file, device, 0, sender); };
     torlaQueue().async(m_torlaSender.guard(whileAlive(weak_from_this(), first)));
 }
 
@@ -378,8 +370,8 @@ void MCommonFirmwareUpgradeWC::sendTorlaPiece(const QByteArray& file, const std:
         report[1] = 0x03;
         const QByteArray bytes = file.mid(piece * kTorlaPieceLength, kTorlaPieceLength);
         report.replace(2, bytes.size(), bytes);
-        const std::int32_t status
-            = self.m_devices.handler().sendReqData(&report, 0, kTorlaReportLength, refs.front()->getHIDDeviceRef());
+        const std::int32_t status =
+            self.m_devices.handler().sendReqData(&report, 0, kTorlaReportLength, refs.front()->getHIDDeviceRef());
         if (status != lv::platform::HidStatus::Success) {
             qCWarning(lvPages, "firmware piece %lld of %lld could not be sent (0x%08x)", qlonglong(piece),
                       qlonglong(pieces), std::uint32_t(status));

@@ -43,10 +43,7 @@ const QString kDownloadFailed = QStringLiteral("下载失败");
 const QString kUnreadableFile = QStringLiteral("无法读取固件文件");
 const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
 
-bool isTorla(const MHIDDevice& device)
-{
-    return device.displayName.contains(QLatin1String("Torla"));
-}
+bool isTorla(const MHIDDevice& device) { return device.displayName.contains(QLatin1String("Torla")); }
 
 // The update server's address, always a folder, so names resolve inside it.
 QUrl firmwareServer()
@@ -205,8 +202,9 @@ void MCommonFirmwareUpgradeWC::onlineUpgrade()
     const QUrl server = firmwareServer();
     const QUrl address = server.resolved(QUrl(entry->downloadURL));
     if (!liesInside(server, address)) {
-        qCWarning(lvPages, "the list entry's firmware address %s is outside the update server's folder %s; "
-                           "not downloaded",
+        qCWarning(lvPages,
+                  "the list entry's firmware address %s is outside the update server's folder %s; "
+                  "not downloaded",
                   qPrintable(address.toDisplayString()), qPrintable(server.toDisplayString()));
         updateShowStatusLab(kDownloadOutsideServer, true);
         return;
@@ -219,9 +217,8 @@ void MCommonFirmwareUpgradeWC::inputUpgrade()
 {
     if (!passesTransportGuard(*this, currentDevice(), false))
         return;
-    const Dialogs::Alert alert{localizedString(QStringLiteral("请输入固件名称")),
-                               {localizedString(kOK), localizedString(kCancel)},
-                               true};
+    const Dialogs::Alert alert{
+        localizedString(QStringLiteral("请输入固件名称")), {localizedString(kOK), localizedString(kCancel)}, true};
     const auto answered = [](MCommonFirmwareUpgradeWC& self, int button, const QString& text) {
         if (button != 0)
             return;
@@ -316,10 +313,10 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
                   qPrintable(*unusable));
         QFile stale(destination);
         if (!stale.remove()) {
-            updateShowStatusLab(localizedString(kDownloadFailed)
-                                    + QStringLiteral("Could not remove the unusable copy %1: %2")
-                                          .arg(destination, stale.errorString()),
-                                true);
+            updateShowStatusLab(
+                localizedString(kDownloadFailed)
+                    + QStringLiteral("Could not remove the unusable copy %1: %2").arg(destination, stale.errorString()),
+                true);
             return;
         }
     }

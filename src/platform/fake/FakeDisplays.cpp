@@ -5,8 +5,8 @@
 #include <utility>
 
 namespace lv::platform {
-DisplayInfo FakeDisplays::display(std::uint32_t id, const QString& name, QRectF rootFrame, bool primary,
-                                  bool builtin, const QString& connector)
+DisplayInfo FakeDisplays::display(std::uint32_t id, const QString& name, QRectF rootFrame, bool primary, bool builtin,
+                                  const QString& connector)
 {
     return {.id = id,
             .name = name,

@@ -11,10 +11,7 @@ void FakeDistributedNotifier::post(const QString& name, const QString& object, c
     m_posted.push_back({name, object, userInfo});
 }
 
-void FakeDistributedNotifier::setReceiver(Receiver receiver)
-{
-    m_receiver = std::move(receiver);
-}
+void FakeDistributedNotifier::setReceiver(Receiver receiver) { m_receiver = std::move(receiver); }
 
 void FakeDistributedNotifier::deliver(const Message& message)
 {

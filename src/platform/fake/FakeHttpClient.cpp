@@ -56,22 +56,22 @@ void FakeHttpClient::download(const QUrl& url, const QString& destination, std::
     const QString error = outcome(url, maxBytes);
     const QByteArray body = error.isEmpty() ? m_answers.at(url).body : QByteArray();
     // The file appears when the transfer ends, as a real one's does.
-    Services::scheduler().mainQueue().async([completion = std::move(completion), error, body, destination,
-                                             disk = m_disk] {
-        std::optional<QString> result;
-        if (!error.isEmpty()) {
-            result = error;
-        } else {
-            FileAside file(destination, disk);
-            result = file.open();
-            if (!result)
-                result = file.write(body);
-            if (!result)
-                result = file.commit();
-        }
-        if (completion)
-            completion(result.value_or(QString()));
-    });
+    Services::scheduler().mainQueue().async(
+        [completion = std::move(completion), error, body, destination, disk = m_disk] {
+            std::optional<QString> result;
+            if (!error.isEmpty()) {
+                result = error;
+            } else {
+                FileAside file(destination, disk);
+                result = file.open();
+                if (!result)
+                    result = file.write(body);
+                if (!result)
+                    result = file.commit();
+            }
+            if (completion)
+                completion(result.value_or(QString()));
+        });
 }
 
 } // namespace lv::platform

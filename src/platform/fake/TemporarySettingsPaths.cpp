@@ -14,10 +14,7 @@ TemporarySettingsPaths::TemporarySettingsPaths()
 
 QString TemporarySettingsPaths::configHome() const { return m_root.path() + QStringLiteral("/config"); }
 
-QString TemporarySettingsPaths::configFolder() const
-{
-    return configHome() + QStringLiteral("/" LORVAN_APP_NAME);
-}
+QString TemporarySettingsPaths::configFolder() const { return configHome() + QStringLiteral("/" LORVAN_APP_NAME); }
 
 QString TemporarySettingsPaths::prefFolder() const
 {

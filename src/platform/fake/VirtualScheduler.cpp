@@ -27,8 +27,7 @@ public:
     TimerHandle asyncAfter(Duration delay, Task task) override
     {
         TimerHandle handle = TimerHandle::make();
-        m_scheduler.m_tasks.add(m_scheduler.now() + std::max(delay, Duration::zero()), std::move(task), handle,
-                                tag());
+        m_scheduler.m_tasks.add(m_scheduler.now() + std::max(delay, Duration::zero()), std::move(task), handle, tag());
         return handle;
     }
 

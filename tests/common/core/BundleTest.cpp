@@ -18,7 +18,7 @@ QByteArray plistOf(const QByteArray& body)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n"
-        + body + "\n</plist>\n";
+         + body + "\n</plist>\n";
 }
 
 // A bundle folder in a temporary directory, filled file by file; the environment variable is put
@@ -232,8 +232,8 @@ TEST(ShippedBundle, HasTheNamedColoursAndBothStringsTables)
     ASSERT_FALSE(qEnvironmentVariableIsEmpty(lv::Bundle::kDataDirEnvironment));
     const lv::Bundle bundle(lv::Bundle::locate());
 
-    for (const char* name : {"HighlightColor", "HighlightColor2", "HighlightColor3", "HighlightColor4",
-                             "HighlightColor5", "BgColor2"}) {
+    for (const char* name :
+         {"HighlightColor", "HighlightColor2", "HighlightColor3", "HighlightColor4", "HighlightColor5", "BgColor2"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(bundle.namedColor(name));
     }

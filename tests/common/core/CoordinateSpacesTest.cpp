@@ -20,7 +20,10 @@ TEST(CoordinateSpaces, RootFramesBecomeScreenFramesAboutTheMainDisplay)
     const RectCase cases[] = {
         {"the main display itself, at the root origin", {0, 0, 1440, 900}, {0, 0, 1440, 900}, {0, 0, 1440, 900}},
         {"right of it, tops level", {0, 0, 1440, 900}, {1440, 0, 1920, 1080}, {1440, -180, 1920, 1080}},
-        {"the main display, away from the root origin", {1920, 1080, 1440, 900}, {1920, 1080, 1440, 900}, {0, 0, 1440, 900}},
+        {"the main display, away from the root origin",
+         {1920, 1080, 1440, 900},
+         {1920, 1080, 1440, 900},
+         {0, 0, 1440, 900}},
         {"left of it, tops level", {1920, 1080, 1440, 900}, {0, 1080, 1920, 1080}, {-1920, -180, 1920, 1080}},
         {"above it, left edges level", {1920, 1080, 1440, 900}, {1920, 0, 1920, 1080}, {0, 900, 1920, 1080}},
         {"below it, left edges level", {1920, 1080, 1440, 900}, {1920, 1980, 1280, 1024}, {0, -1024, 1280, 1024}},
@@ -44,9 +47,9 @@ TEST(CoordinateSpaces, PointsBetweenRootScreenAndEventSpace)
         QPointF event;
     };
     const PointCase cases[] = {
-        {{1920, 1080}, {0, 900}, {0, 0}},          // the main display's top-left corner
-        {{1920, 1980}, {0, 0}, {0, 900}},          // its bottom-left corner, the screen origin
-        {{3360, 1980}, {1440, 0}, {1440, 900}},    // its bottom-right corner
+        {{1920, 1080}, {0, 900}, {0, 0}},           // the main display's top-left corner
+        {{1920, 1980}, {0, 0}, {0, 900}},           // its bottom-left corner, the screen origin
+        {{3360, 1980}, {1440, 0}, {1440, 900}},     // its bottom-right corner
         {{100, 50}, {-1820, 1930}, {-1820, -1030}}, // on the display above and to the left
     };
     for (const PointCase& c : cases) {

@@ -83,8 +83,8 @@ TEST(Json, IntegersAndRealsFollowHowTheNumberIsWritten)
 TEST(Json, InvalidInputIsAnErrorWithAnOffset)
 {
     const char* cases[] = {
-        "", "   ", "{", "[1,]", "{\"a\" 1}", "[01]", "\"\\u12\"", "[1e400]", "1 2", "1, 2",
-        "\"\xff\"", "{\"a\":}", "[\"unterminated]", "tru", "{1: 2}", "[+1]",
+        "",    "   ",  "{",        "[1,]",     "{\"a\" 1}",        "[01]", "\"\\u12\"", "[1e400]",
+        "1 2", "1, 2", "\"\xff\"", "{\"a\":}", "[\"unterminated]", "tru",  "{1: 2}",    "[+1]",
     };
     for (const char* input : cases) {
         const lv::Result<Value> result = Json::read(QByteArray(input));

@@ -64,9 +64,13 @@ TEST_F(LVDNCTest, ArrivalsReachObserversByNameAndObject)
     notifier.fake().deliver({"M", "app", {}});
 
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "name:N:app", "object:N:app", "all:N:app",
-                       "name:N:other", "all:N:other",
-                       "name:N:-", "all:N:-",
+                       "name:N:app",
+                       "object:N:app",
+                       "all:N:app",
+                       "name:N:other",
+                       "all:N:other",
+                       "name:N:-",
+                       "all:N:-",
                        "all:M:app",
                    }));
 }
@@ -75,7 +79,8 @@ TEST_F(LVDNCTest, ArrivalCarriesItsUserInfo)
 {
     LVObserver observer;
     QVariantMap received;
-    LVDNC::addObserver(&observer, [&](const LVNotification& n) { received = n.userInfo; }, "N");
+    LVDNC::addObserver(
+        &observer, [&](const LVNotification& n) { received = n.userInfo; }, "N");
     const QVariantMap info{{"flag", true}, {"ratio", 0.5}};
     notifier.fake().deliver({"N", {}, info});
     EXPECT_EQ(received, info);

@@ -26,7 +26,8 @@ class Announcements : public LVObserver {
 public:
     Announcements()
     {
-        LVNC::addObserver(this, [this](const LVNotification&) { ++count; }, LVRefreshWhenLanguageChangedNoti);
+        LVNC::addObserver(
+            this, [this](const LVNotification&) { ++count; }, LVRefreshWhenLanguageChangedNoti);
     }
     int count = 0;
 };
@@ -128,9 +129,9 @@ TEST_F(LVLanguageHandlerTest, SettingALanguageAnnouncesOnlyChanges)
 
 TEST_F(LVLanguageHandlerTest, TheDefaultEntryIsTheLastOfTheDefaultType)
 {
-    handler.loadUserLanguageWithSupprotModels({entry(LVLanguageType::SimplifiedChinese, "zh-Hans"),
-                                               entry(LVLanguageType::SimplifiedChinese, "zh-CN")},
-                                              LVLanguageType::SimplifiedChinese);
+    handler.loadUserLanguageWithSupprotModels(
+        {entry(LVLanguageType::SimplifiedChinese, "zh-Hans"), entry(LVLanguageType::SimplifiedChinese, "zh-CN")},
+        LVLanguageType::SimplifiedChinese);
     EXPECT_EQ(handler.getDefaultUserLanguageModel()->showLid, "zh-CN");
     EXPECT_EQ(handler.getLanguagueWithLanguageType(LVLanguageType::None), "zh-CN");
     // The first entry of a type is the one a type switch picks.
@@ -141,7 +142,8 @@ TEST_F(LVLanguageHandlerTest, TheDefaultEntryIsTheLastOfTheDefaultType)
 TEST_F(LVLanguageHandlerTest, AListWithoutTheDefaultTypeHasNoModelAndType0)
 {
     platform.userDefaults().setValue(LVAppLanguageKey, QStringLiteral("fr"));
-    handler.loadUserLanguageWithSupprotModels({entry(LVLanguageType::English, "en")}, LVLanguageType::SimplifiedChinese);
+    handler.loadUserLanguageWithSupprotModels({entry(LVLanguageType::English, "en")},
+                                              LVLanguageType::SimplifiedChinese);
     EXPECT_EQ(handler.getUserLanguageModel(), nullptr);
     EXPECT_EQ(handler.getDefaultUserLanguageModel(), nullptr);
     EXPECT_EQ(handler.getUserLanguagueType(), LVLanguageType::None);

@@ -1,5 +1,5 @@
-#include "common/core/LVDNC.h"
 #include "common/core/LVNC.h"
+#include "common/core/LVDNC.h"
 
 #include "common/core/ScopedFakeNotifier.h"
 
@@ -84,10 +84,13 @@ TEST_F(LVNCTest, DeliversOnThePostingThreadWithObjectAndUserInfo)
     LVObserver observer;
     std::thread::id callThread;
     LVNotification received;
-    LVNC::addObserver(&observer, [&](const LVNotification& n) {
-        callThread = std::this_thread::get_id();
-        received = n;
-    }, "N");
+    LVNC::addObserver(
+        &observer,
+        [&](const LVNotification& n) {
+            callThread = std::this_thread::get_id();
+            received = n;
+        },
+        "N");
     auto report = std::make_shared<Report>(Report{7});
 
     std::thread::id postThread;
@@ -165,16 +168,22 @@ TEST_F(LVNCTest, ChangesDuringAPostTakeEffectAsPromised)
     Recorder self(log, "self"), later(log, "later"), added(log, "added");
     LVObserver changer;
     // The first observer removes itself and one further down, and adds a third.
-    LVNC::addObserver(&changer, [&](const LVNotification& n) {
-        log.push_back("changer:" + n.name.toStdString());
-        LVNC::removeObserver(&changer);
-        LVNC::removeObserver(&later);
-        LVNC::addObserver(&added, added.selector(), "N");
-    }, "N");
-    LVNC::addObserver(&self, [&](const LVNotification& n) {
-        log.push_back("self:" + n.name.toStdString());
-        LVNC::removeObserver(&self, "N");
-    }, "N");
+    LVNC::addObserver(
+        &changer,
+        [&](const LVNotification& n) {
+            log.push_back("changer:" + n.name.toStdString());
+            LVNC::removeObserver(&changer);
+            LVNC::removeObserver(&later);
+            LVNC::addObserver(&added, added.selector(), "N");
+        },
+        "N");
+    LVNC::addObserver(
+        &self,
+        [&](const LVNotification& n) {
+            log.push_back("self:" + n.name.toStdString());
+            LVNC::removeObserver(&self, "N");
+        },
+        "N");
     LVNC::addObserver(&later, later.selector(), "N");
 
     LVNC::postNotificationName("N");
@@ -229,8 +238,10 @@ TEST_F(LVNCTest, PostingAllocatesNothingWhenTheRegistrationsDidNotChange)
     LVObserver a, b;
     int calls = 0;
     const QString name = QStringLiteral("N");
-    LVNC::addObserver(&a, [&calls](const LVNotification&) { ++calls; }, name);
-    LVNC::addObserver(&b, [&calls](const LVNotification& n) { calls += n.object.as<Report>() ? 1 : 0; }, QString());
+    LVNC::addObserver(
+        &a, [&calls](const LVNotification&) { ++calls; }, name);
+    LVNC::addObserver(
+        &b, [&calls](const LVNotification& n) { calls += n.object.as<Report>() ? 1 : 0; }, QString());
     const auto report = std::make_shared<const Report>();
 
     const std::size_t before = allocations;

@@ -50,8 +50,8 @@ TEST_F(LVScreenObserverTest, OneDisplay)
 TEST_F(LVScreenObserverTest, MainDisplayWithOneToItsLeft)
 {
     // In root space the second display is at the origin and the main display right of it, bottoms level.
-    platform.displays().setDisplays({display(1, "eDP-1", {1920, 180, 1440, 900}, true),
-                                     display(2, "HDMI-1", {0, 0, 1920, 1080})});
+    platform.displays().setDisplays(
+        {display(1, "eDP-1", {1920, 180, 1440, 900}, true), display(2, "HDMI-1", {0, 0, 1920, 1080})});
     LVScreenObserver observer;
 
     ASSERT_EQ(observer.mScreens().size(), 2u);

@@ -20,8 +20,7 @@ public:
 
     static const lv::FieldTable& fields()
     {
-        static const lv::FieldTable table =
-            lv::FieldTable().add("mValue", &Leaf::mValue).add("mName", &Leaf::mName);
+        static const lv::FieldTable table = lv::FieldTable().add("mValue", &Leaf::mValue).add("mName", &Leaf::mName);
         return table;
     }
 };
@@ -194,18 +193,12 @@ TEST(ObjectMapper, IntegersWrapToTheFieldWidth)
         Value expected; // the field as written back
     };
     const Case cases[] = {
-        {"m32", Value(4294967295LL), Value(-1)},
-        {"m32", Value(-1), Value(-1)},
-        {"mU32", Value(-1), Value(4294967295LL)},
-        {"m8", Value(200), Value(-56)},
-        {"mU8", Value(-1), Value(255)},
-        {"m16", Value(70000), Value(4464)},
-        {"mU64", Value(-1), Value(-1)},
-        {"m64", Value(3.9), Value(3)},
-        {"m64", Value(-3.9), Value(-3)},
-        {"m32", Value(true), Value(1)},
-        {"mHand", Value(2.0), Value(2)},
-        {"mDouble", Value(7), Value(7.0)},
+        {"m32", Value(4294967295LL), Value(-1)},  {"m32", Value(-1), Value(-1)},
+        {"mU32", Value(-1), Value(4294967295LL)}, {"m8", Value(200), Value(-56)},
+        {"mU8", Value(-1), Value(255)},           {"m16", Value(70000), Value(4464)},
+        {"mU64", Value(-1), Value(-1)},           {"m64", Value(3.9), Value(3)},
+        {"m64", Value(-3.9), Value(-3)},          {"m32", Value(true), Value(1)},
+        {"mHand", Value(2.0), Value(2)},          {"mDouble", Value(7), Value(7.0)},
         {"mFloat", Value(true), Value(1.0)},
     };
     for (const Case& c : cases) {
@@ -218,7 +211,8 @@ TEST(ObjectMapper, IntegersWrapToTheFieldWidth)
 TEST(ObjectMapper, BooleansFromNumbers)
 {
     const std::pair<Value, bool> cases[] = {
-        {Value(0), false}, {Value(2), true}, {Value(-1), true}, {Value(0.0), false}, {Value(0.5), true}, {Value(true), true},
+        {Value(0), false},   {Value(2), true},   {Value(-1), true},
+        {Value(0.0), false}, {Value(0.5), true}, {Value(true), true},
     };
     for (const auto& [input, expected] : cases) {
         Model m;
@@ -374,10 +368,8 @@ public:
 
     static const lv::FieldTable& fields()
     {
-        static const lv::FieldTable table = lv::FieldTable::extending(Base::fields())
-                                                .add("mC", &Derived::mC)
-                                                .add("mLeaf", &Derived::mLeaf)
-                                                .skip("mB");
+        static const lv::FieldTable table =
+            lv::FieldTable::extending(Base::fields()).add("mC", &Derived::mC).add("mLeaf", &Derived::mLeaf).skip("mB");
         return table;
     }
 };

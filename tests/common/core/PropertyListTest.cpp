@@ -58,10 +58,7 @@ QByteArray binaryPlist(const std::vector<QByteArray>& objects, std::uint64_t roo
     return out;
 }
 
-QByteArray ref(std::uint64_t index)
-{
-    return bigEndian(index, 4);
-}
+QByteArray ref(std::uint64_t index) { return bigEndian(index, 4); }
 
 QByteArray libplistBinary(plist_t root)
 {
@@ -161,20 +158,19 @@ TEST(PropertyListRead, BinaryWrittenOutByHand)
 {
     // {"a": -1, "b": [0.5, true, "é"]}
     const QByteArray input = bytes({
-        'b', 'p', 'l', 'i', 's', 't', '0', '0',
-        0xD2, 0x01, 0x02, 0x03, 0x04,                          // 8: dict, keys 1 2, values 3 4
-        0x51, 'a',                                             // 13: "a"
-        0x51, 'b',                                             // 15: "b"
-        0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  // 17: integer -1
-        0xA3, 0x05, 0x06, 0x07,                                // 26: array of 5 6 7
-        0x23, 0x3F, 0xE0, 0, 0, 0, 0, 0, 0,                    // 30: real 0.5
-        0x09,                                                  // 39: true
-        0x61, 0x00, 0xE9,                                      // 40: UTF-16 "é"
-        8, 13, 15, 17, 26, 30, 39, 40,                         // 43: offsets
-        0, 0, 0, 0, 0, 0, 1, 1,                                // trailer: widths 1 and 1
-        0, 0, 0, 0, 0, 0, 0, 8,                                // 8 objects
-        0, 0, 0, 0, 0, 0, 0, 0,                                // root 0
-        0, 0, 0, 0, 0, 0, 0, 43,                               // offset table at 43
+        'b',  'p',  'l',  'i',  's',  't',  '0',  '0',  0xD2, 0x01, 0x02, 0x03, 0x04, // 8: dict, keys 1 2, values 3 4
+        0x51, 'a',                                                                    // 13: "a"
+        0x51, 'b',                                                                    // 15: "b"
+        0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,                         // 17: integer -1
+        0xA3, 0x05, 0x06, 0x07,                                                       // 26: array of 5 6 7
+        0x23, 0x3F, 0xE0, 0,    0,    0,    0,    0,    0,                            // 30: real 0.5
+        0x09,                                                                         // 39: true
+        0x61, 0x00, 0xE9,                                                             // 40: UTF-16 "é"
+        8,    13,   15,   17,   26,   30,   39,   40,                                 // 43: offsets
+        0,    0,    0,    0,    0,    0,    1,    1,                                  // trailer: widths 1 and 1
+        0,    0,    0,    0,    0,    0,    0,    8,                                  // 8 objects
+        0,    0,    0,    0,    0,    0,    0,    0,                                  // root 0
+        0,    0,    0,    0,    0,    0,    0,    43,                                 // offset table at 43
     });
     const Value expected(Dictionary{{"a", -1}, {"b", Array{0.5, true, QString::fromUtf8("é")}}});
     EXPECT_EQ(mustRead(input), expected);
@@ -272,7 +268,8 @@ TEST(PropertyListWrite, ValuesReadBackIdentically)
 
 TEST(PropertyListWrite, NonFiniteRealsBecomeZero)
 {
-    const Value value(Array{std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()});
+    const Value value(
+        Array{std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()});
     EXPECT_EQ(mustRead(PropertyList::toXml(value)), Value(Array{0.0, 0.0, 0.0}));
 }
 
@@ -407,9 +404,11 @@ TEST(PropertyListDamaged, BinaryReferenceTricksAreRefused)
     const std::vector<QByteArray> outOfRange{char(0xA1) + ref(5)};
     EXPECT_FALSE(PropertyList::read(binaryPlist(outOfRange)).ok());
     // libplist's key accessor asserts on a key with U+0000 in it; such a list must not get that far.
-    const std::vector<QByteArray> nulKey{bytes({0xD1, 0, 0, 0, 1, 0, 0, 0, 2}), bytes({0x62, 0, 'a', 0, 0}), bytes({0x09})};
+    const std::vector<QByteArray> nulKey{bytes({0xD1, 0, 0, 0, 1, 0, 0, 0, 2}), bytes({0x62, 0, 'a', 0, 0}),
+                                         bytes({0x09})};
     EXPECT_FALSE(PropertyList::read(binaryPlist(nulKey)).ok());
-    const std::vector<QByteArray> utf16Key{bytes({0xD1, 0, 0, 0, 1, 0, 0, 0, 2}), bytes({0x62, 0, 'a', 0, 'b'}), bytes({0x09})};
+    const std::vector<QByteArray> utf16Key{bytes({0xD1, 0, 0, 0, 1, 0, 0, 0, 2}), bytes({0x62, 0, 'a', 0, 'b'}),
+                                           bytes({0x09})};
     EXPECT_EQ(mustRead(binaryPlist(utf16Key)), Value(Dictionary{{"ab", true}}));
     const std::vector<QByteArray> tooLong{char(0xAF) + bytes({0x13}) + bigEndian(~0ULL, 8)};
     EXPECT_FALSE(PropertyList::read(binaryPlist(tooLong)).ok());

@@ -78,8 +78,8 @@ TEST_F(LVButtonTest, TheHoverLookNeedsTheFlagAndUsesWhatIsSet)
         if (c.hovered)
             lv::test::enter(&b);
         const std::string row = std::string("need ") + (c.needHighlight ? "yes" : "no") + ", hover text "
-            + (c.hoverTextSet ? "yes" : "no") + ", hover colours " + (c.hoverColoursSet ? "yes" : "no")
-            + ", hovered " + (c.hovered ? "yes" : "no");
+                              + (c.hoverTextSet ? "yes" : "no") + ", hover colours "
+                              + (c.hoverColoursSet ? "yes" : "no") + ", hovered " + (c.hovered ? "yes" : "no");
         EXPECT_EQ(b.text(), c.text) << row;
         EXPECT_EQ(b.shownTextColor(), c.color) << row;
         EXPECT_EQ(b.shownBackgroundColor(), c.background) << row;

@@ -21,9 +21,9 @@ class LanguageControlsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        handler.loadUserLanguageWithSupprotModels({model(LVLanguageType::SimplifiedChinese, "zh-Hans"),
-                                                   model(LVLanguageType::English, "en")},
-                                                  LVLanguageType::SimplifiedChinese);
+        handler.loadUserLanguageWithSupprotModels(
+            {model(LVLanguageType::SimplifiedChinese, "zh-Hans"), model(LVLanguageType::English, "en")},
+            LVLanguageType::SimplifiedChinese);
         handler.setUserLanguage("en");
     }
 

@@ -33,7 +33,8 @@ TEST(LVViewTest, TagsAreFoundAmongDirectChildrenOfTheirOwnClassOnly)
     Q_UNUSED(plain);
 
     EXPECT_EQ(root.viewWithLVTag(0), untagged) << "tag 0 finds the first view never tagged";
-    EXPECT_EQ(root.viewWithLVTag(7), seven) << "the first in the order they were added; a GBaseView's tag is not an LVView's";
+    EXPECT_EQ(root.viewWithLVTag(7), seven)
+        << "the first in the order they were added; a GBaseView's tag is not an LVView's";
     EXPECT_EQ(root.viewWithLVTag(9), nullptr) << "deeper views are not searched";
 
     GBaseView bases;
@@ -70,7 +71,8 @@ TEST(LVViewControllerTest, AFreedPageReceivesNothingAfterwards)
     {
         SettingsPage page;
         page.viewDidLoad();
-        LVNC::addObserver(&page, [&](const LVNotification&) { ++calls; }, "SomeNoti");
+        LVNC::addObserver(
+            &page, [&](const LVNotification&) { ++calls; }, "SomeNoti");
         LVNC::postNotificationName("SomeNoti");
     }
     LVNC::postNotificationName("SomeNoti");

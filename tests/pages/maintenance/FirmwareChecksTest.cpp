@@ -30,10 +30,7 @@ protected:
         setProduct(QStringLiteral("Tablet A (F245)"));
     }
 
-    void setProduct(const QString& product)
-    {
-        device.deviceRefs = {std::make_shared<ProductDeviceRef>(product)};
-    }
+    void setProduct(const QString& product) { device.deviceRefs = {std::make_shared<ProductDeviceRef>(product)}; }
 
     MHIDDevice device;
     std::map<QString, QString> penNames{{QStringLiteral("1"), QStringLiteral("P01")}};
@@ -49,10 +46,7 @@ MCommonFirmwareInfoModel entry(std::int32_t cpu, std::int32_t pen, double minVer
     return info;
 }
 
-std::optional<QString> none()
-{
-    return std::nullopt;
-}
+std::optional<QString> none() { return std::nullopt; }
 
 } // namespace
 
@@ -62,10 +56,10 @@ TEST(FirmwareChecks, CheckFTestsChipOnBitZeroAndPenOnBitTwo)
         std::int32_t type;
         bool chip, pen;
     };
-    for (const Case c : {Case{240, false, false}, Case{241, true, false}, Case{242, false, false},
-                         Case{243, true, false}, Case{244, false, true}, Case{245, true, true},
-                         Case{246, false, true}, Case{247, true, true}, Case{248, false, false},
-                         Case{253, false, false}, Case{5, false, false}, Case{-1, false, false}}) {
+    for (const Case c :
+         {Case{240, false, false}, Case{241, true, false}, Case{242, false, false}, Case{243, true, false},
+          Case{244, false, true}, Case{245, true, true}, Case{246, false, true}, Case{247, true, true},
+          Case{248, false, false}, Case{253, false, false}, Case{5, false, false}, Case{-1, false, false}}) {
         const FirmwareChecks::Tests tests = FirmwareChecks::checkF(c.type);
         EXPECT_EQ(tests.chip, c.chip) << c.type;
         EXPECT_EQ(tests.pen, c.pen) << c.type;
@@ -247,7 +241,7 @@ TEST_F(FirmwareChecksTest, HardwareVersionBoundsCompareAsNumbers)
     for (const Case& c : cases) {
         device.deviceVersion = QString::fromUtf8(c.hardware);
         const QByteArray list = QByteArrayLiteral(R"({"Tablet A": [{"cpu": 3, "pen": 1, "minVersion": )") + c.minimum
-            + R"(, "maxVersion": )" + c.maximum + "}]}";
+                              + R"(, "maxVersion": )" + c.maximum + "}]}";
         const auto entries = FirmwareChecks::parseUpdateList(list, device.displayName);
         ASSERT_EQ(entries.size(), 1u) << c.what;
         EXPECT_EQ(FirmwareChecks::checkFirmwareInfo(*entries[0], device, penNames), c.expected)
@@ -258,9 +252,9 @@ TEST_F(FirmwareChecksTest, HardwareVersionBoundsCompareAsNumbers)
     }
 
     device.deviceVersion = QStringLiteral("2.0");
-    EXPECT_EQ(FirmwareChecks::checkFirmwareInfoWithName(QStringLiteral("KT201-CP3-P01-HV[1.0^x.y]-V2"), device,
-                                                        penNames),
-              kHardware)
+    EXPECT_EQ(
+        FirmwareChecks::checkFirmwareInfoWithName(QStringLiteral("KT201-CP3-P01-HV[1.0^x.y]-V2"), device, penNames),
+        kHardware)
         << "an upper bound that is no number reads as 0";
 }
 

@@ -118,9 +118,9 @@ TEST(FirmwareImage, XorValuesOfAPayloadSummingTo0x1FF)
         std::uint8_t b8, b9, b10, b11;
         std::int32_t xor55, xorAA;
     };
-    for (const Case c : {Case{0xAA, 0x00, 0x55, 0x00, 0, 0}, Case{0xAA, 0x01, 0x55, 0x00, -1, 0},
-                         Case{0xAA, 0x00, 0x55, 0x01, 0, -1}, Case{0xAB, 0x00, 0x54, 0x00, -1, -1},
-                         Case{0x55, 0x00, 0xAA, 0x00, -1, -1}}) {
+    for (const Case c :
+         {Case{0xAA, 0x00, 0x55, 0x00, 0, 0}, Case{0xAA, 0x01, 0x55, 0x00, -1, 0}, Case{0xAA, 0x00, 0x55, 0x01, 0, -1},
+          Case{0xAB, 0x00, 0x54, 0x00, -1, -1}, Case{0x55, 0x00, 0xAA, 0x00, -1, -1}}) {
         Header h{};
         h[8] = c.b8;
         h[9] = c.b9;
@@ -152,9 +152,9 @@ TEST(FirmwareImage, EverySingleByteChangeFailsTheFirstCheckItBreaks)
         qsizetype at;
         const char* message;
     };
-    for (const Case c : {Case{8, "固件XOR55错误"}, Case{9, "固件XOR55错误"}, Case{10, "固件XORAA错误"},
-                         Case{11, "固件XORAA错误"}, Case{12, "固件CRC错误"}, Case{13, "固件CRC错误"},
-                         Case{26, "固件XOR55错误"}, Case{34, "固件XOR55错误"}}) {
+    for (const Case c :
+         {Case{8, "固件XOR55错误"}, Case{9, "固件XOR55错误"}, Case{10, "固件XORAA错误"}, Case{11, "固件XORAA错误"},
+          Case{12, "固件CRC错误"}, Case{13, "固件CRC错误"}, Case{26, "固件XOR55错误"}, Case{34, "固件XOR55错误"}}) {
         QByteArray file = good;
         file[c.at] = char(file[c.at] ^ 0x04);
         EXPECT_EQ(FirmwareImage::failedCheck(file), QString::fromUtf8(c.message)) << "byte " << c.at;
@@ -188,8 +188,8 @@ TEST(SimulatedFirmwareImage, WritesTheHeaderAroundThePayload)
     EXPECT_EQ(file.mid(14, 5), bytes({0x00, 0x00, 0x00, 0x00, 0x09})) << "last package length 9 at 17-18";
     EXPECT_EQ(file.mid(26), kDigits);
 
-    const QByteArray withInfo = SimulatedFirmwareImage::make(QByteArray(1026, '\x10'),
-                                                             bytes({0xA1, 0xA2, 0xA3, 0xA4, 0xB1, 0xB2, 0xB3, 0xB4}));
+    const QByteArray withInfo =
+        SimulatedFirmwareImage::make(QByteArray(1026, '\x10'), bytes({0xA1, 0xA2, 0xA3, 0xA4, 0xB1, 0xB2, 0xB3, 0xB4}));
     EXPECT_EQ(withInfo.mid(17, 9), bytes({0x00, 0xA1, 0xA2, 0xA3, 0xA4, 0xB1, 0xB2, 0xB3, 0xB4}));
     EXPECT_EQ(withInfo.mid(8, 4), bytes({0x75, 0x00, 0x8A, 0x00})) << "sum 0x4020";
     EXPECT_EQ(FirmwareImage::failedCheck(withInfo), std::nullopt);

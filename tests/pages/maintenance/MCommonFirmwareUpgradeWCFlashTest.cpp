@@ -39,10 +39,7 @@ const QString kSendFailed = QStringLiteral("无法发送更新数据");
 const QString kNoFirmwareData = QStringLiteral("没有可发送的固件数据");
 const QString kNotRestarted = QStringLiteral("设备未重新启动,请重新插拔设备");
 
-QByteArray hexBytes(const char* hex)
-{
-    return QByteArray::fromHex(QByteArray(hex));
-}
+QByteArray hexBytes(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
 // A payload whose bytes differ from package to package.
 QByteArray payloadOf(int length)
@@ -87,8 +84,7 @@ struct MCommonFirmwareUpgradeWCFlashTest : ::testing::Test {
     void run() { scheduler().runUntilIdle(); }
     void advance(double s) { scheduler().advance(seconds(s)); }
 
-    SimulatedTabletProfile profile(const char* vpID, std::uint8_t runningSystem = 1,
-                                          std::optional<int> productType = 3)
+    SimulatedTabletProfile profile(const char* vpID, std::uint8_t runningSystem = 1, std::optional<int> productType = 3)
     {
         const auto entry = manager().supportDeviceWithVPID(QString::fromLatin1(vpID));
         EXPECT_TRUE(entry) << vpID;
@@ -99,8 +95,7 @@ struct MCommonFirmwareUpgradeWCFlashTest : ::testing::Test {
 
     SimulatedTablet& add(SimulatedTabletProfile profile)
     {
-        tablets.push_back(
-            std::make_unique<SimulatedTablet>(hid(), scheduler().mainQueue(), std::move(profile)));
+        tablets.push_back(std::make_unique<SimulatedTablet>(hid(), scheduler().mainQueue(), std::move(profile)));
         return *tablets.back();
     }
     SimulatedTablet& plug(SimulatedTabletProfile profile)
@@ -115,9 +110,9 @@ struct MCommonFirmwareUpgradeWCFlashTest : ::testing::Test {
     SimulatedTorlaBootLoader& plugTorla()
     {
         SimulatedTablet& application = plug(profile(kTorlaApp));
-        torla = std::make_unique<SimulatedTorlaBootLoader>(hid(), scheduler().mainQueue(), application,
-                                                           SimulatedTabletProfile::fromTemplate(
-                                                               *manager().supportDeviceWithVPID(kTorlaBoot)));
+        torla = std::make_unique<SimulatedTorlaBootLoader>(
+            hid(), scheduler().mainQueue(), application,
+            SimulatedTabletProfile::fromTemplate(*manager().supportDeviceWithVPID(kTorlaBoot)));
         return *torla;
     }
 
@@ -494,7 +489,8 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, TorlaFailuresEndWithTheirMessages)
         QString message;
     } cases[] = {
         {"refused", true, 0, std::nullopt, std::nullopt, QStringLiteral("请求flash空间不足！")},
-        {"end result not 0", false, 1, std::nullopt, std::nullopt, QStringLiteral("更新失败，请重新插拔设备！再此尝试")},
+        {"end result not 0", false, 1, std::nullopt, std::nullopt,
+         QStringLiteral("更新失败，请重新插拔设备！再此尝试")},
         {"no acceptance", false, 0, TorlaStep::Request, std::nullopt, kNoAnswer},
         {"no end", false, 0, TorlaStep::End, std::nullopt, kNoAnswer},
         {"gone while pieces are sent", false, 0, std::nullopt, TorlaStep::Piece, kDeviceLost},

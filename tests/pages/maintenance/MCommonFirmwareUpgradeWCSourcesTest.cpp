@@ -1,10 +1,10 @@
 #include "device/MHIDManager.h"
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
+#include "platform/QtPrinters.h"
 #include "platform/fake/FakeDialogs.h"
 #include "platform/fake/FakeHttpClient.h"
-#include "platform/fake/FaultyDisk.h"
-#include "platform/QtPrinters.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/fake/FaultyDisk.h"
 #include "simulator/SimulatedFirmwareImage.h"
 #include "support/ProductDeviceRef.h"
 
@@ -49,10 +49,7 @@ QByteArray payload(qsizetype length)
 }
 
 // A list entry's members for the device's chip and pen, downloading kImageUrl.
-QByteArray goodEntry()
-{
-    return R"("cpu":3,"pen":1,"downloadURL":")" + kImageUrl.toEncoded() + "\"";
-}
+QByteArray goodEntry() { return R"("cpu":3,"pen":1,"downloadURL":")" + kImageUrl.toEncoded() + "\""; }
 
 // A valid image of three packages, and the same with one payload byte changed.
 const QByteArray kImage = SimulatedFirmwareImage::make(payload(2100));

@@ -1,5 +1,5 @@
-#include "device/MHIDManager.h"
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
+#include "device/MHIDManager.h"
 #include "platform/Services.h"
 #include "platform/fake/FakePlatform.h"
 

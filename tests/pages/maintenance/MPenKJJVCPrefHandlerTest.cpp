@@ -1,5 +1,5 @@
-#include "common/core/Bundle.h"
 #include "shell/MPenKJJVCPrefHandler.h"
+#include "common/core/Bundle.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +45,10 @@ TEST(MPenKJJVCPrefHandler, EveryListedModelHasPens)
 TEST(MPenKJJVCPref, PenNamesKeepOnlyTexts)
 {
     const lv::Dictionary layout{
-        {QStringLiteral("pen"), lv::Dictionary{{QStringLiteral("1"), QStringLiteral("P01")},
-                                               {QStringLiteral("2"), std::int64_t(5)}}},
-        {QStringLiteral("models"), lv::Array{lv::Dictionary{{QStringLiteral("penName"), QStringLiteral("a")}},
-                                             QStringLiteral("not a shape")}},
+        {QStringLiteral("pen"),
+         lv::Dictionary{{QStringLiteral("1"), QStringLiteral("P01")}, {QStringLiteral("2"), std::int64_t(5)}}},
+        {QStringLiteral("models"),
+         lv::Array{lv::Dictionary{{QStringLiteral("penName"), QStringLiteral("a")}}, QStringLiteral("not a shape")}},
     };
     const auto pref = MPenKJJVCPref::withDictionary(layout);
     const std::map<QString, QString> pens{{QStringLiteral("1"), QStringLiteral("P01")}};
