@@ -14,15 +14,18 @@ using lv::platform::Services;
 
 namespace {
 
+// The tablet the bench drives: on USB, with tilt.
+const QString kBenchModel = QStringLiteral("KT202");
+
 // The KT202's settings file as the user left it: the bundle default with the bench's curve and area.
 void writeSettingsFile()
 {
-    const std::optional<lv::Value> defaults = lv::Bundle::main().plist(QStringLiteral("MPref_KT202"));
+    const std::optional<lv::Value> defaults = lv::Bundle::main().plist(QStringLiteral("MPref_") + kBenchModel);
     const auto document = defaults ? lv::objectWithValue<MPrefHandler>(*defaults) : nullptr;
     if (!document)
         fail("no KT202 default settings in the bundle");
     setUpDocument(*document);
-    if (!lv::SettingsFile::write(MPrefManager::prefPathWithKey(QStringLiteral("KT202")), document->toDictionary()))
+    if (!lv::SettingsFile::write(MPrefManager::prefPathWithKey(kBenchModel), document->toDictionary()))
         fail("the KT202 settings file cannot be written");
 }
 
@@ -50,7 +53,7 @@ Road::Road(MainQueueKind queueKind, SettingsSource settings)
         if (!m_manager->startWorking())
             fail("the device manager does not start");
         m_manager->setNeedDevicesChanged(true);
-        setUpDocument(*m_store->getPrefHandlerWithModelName(QStringLiteral("KT202")));
+        setUpDocument(*m_store->getPrefHandlerWithModelName(kBenchModel));
     }
 
     const auto entry = m_manager->supportDeviceWithVPID(QStringLiteral("65520-514"));

@@ -5,11 +5,14 @@
 #include "device/MHIDDeviceRef.h"
 #include "device/MHIDDeviceRefDelegate.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/Models.h"
 #include "support/ProductDeviceRef.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+using lv::test::kModelKT203;
 
 namespace {
 
@@ -25,13 +28,20 @@ lv::Dictionary templateDictionary()
                           {"pupIsIAP", true},      {"hadConnect", true},   {"m_report", QByteArray("xyz")},
                           {"mDelegate", "someone"}};
     return lv::Dictionary{
-        {"vendorID", 65520},      {"productID", 515},
-        {"vpID", "65520-515"},    {"modelName", "KT203"},
-        {"displayName", "KT203"}, {"tilt", true},
-        {"mTransport", 0},        {"mTransport_Tip", "(USB)"},
-        {"isOldConnect", true},   {"onlyConnect", false},
-        {"connectCMD", 307202},   {"connectRecCMD", 307202},
-        {"screenName", "Screen"}, {"deviceRefs", lv::Array{pen, vendor}},
+        {"vendorID", 65520},
+        {"productID", 515},
+        {"vpID", "65520-515"},
+        {"modelName", kModelKT203},
+        {"displayName", kModelKT203},
+        {"tilt", true},
+        {"mTransport", 0},
+        {"mTransport_Tip", "(USB)"},
+        {"isOldConnect", true},
+        {"onlyConnect", false},
+        {"connectCMD", 307202},
+        {"connectRecCMD", 307202},
+        {"screenName", "Screen"},
+        {"deviceRefs", lv::Array{pen, vendor}},
         {"notAField", "ignored"},
     };
 }
@@ -101,7 +111,7 @@ TEST(MHIDDevice, FilledFromTheDeviceListKeys)
     EXPECT_EQ(device->vendorID, 65520);
     EXPECT_EQ(device->productID, 515);
     EXPECT_EQ(device->vpID, "65520-515");
-    EXPECT_EQ(device->modelName, "KT203");
+    EXPECT_EQ(device->modelName, kModelKT203);
     EXPECT_TRUE(device->tilt);
     EXPECT_EQ(device->mTransport_Tip, "(USB)");
     EXPECT_TRUE(device->isOldConnect);

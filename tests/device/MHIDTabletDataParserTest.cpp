@@ -2,8 +2,11 @@
 
 #include "device/MHIDDevice.h"
 #include "device/MHIDTabletDataParser.h"
+#include "support/Models.h"
 
 #include <gtest/gtest.h>
+
+using lv::test::kModelKT201;
 
 namespace {
 
@@ -11,7 +14,7 @@ struct MHIDTabletDataParserTest : ::testing::Test {
     MHIDTabletDataParserTest()
     {
         device.vpID = "65520-513";
-        device.modelName = "KT201";
+        device.modelName = kModelKT201;
     }
     std::shared_ptr<MHIDTabletDataModel> parse(const QByteArray& wholeReport) const
     {
@@ -33,7 +36,7 @@ TEST_F(MHIDTabletDataParserTest, PenSample)
     EXPECT_EQ(model->mTilt_y, 0xE0);
     EXPECT_EQ(model->mKeyCode, 0);
     EXPECT_EQ(model->vpID, "65520-513");
-    EXPECT_EQ(model->modelName, "KT201");
+    EXPECT_EQ(model->modelName, kModelKT201);
 }
 
 TEST_F(MHIDTabletDataParserTest, KeyReports)

@@ -4,11 +4,14 @@
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/MPrefManager.h"
+#include "support/Models.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QLineF>
+
+using lv::test::kModelTD156;
 
 namespace {
 
@@ -23,7 +26,7 @@ const DisplayInfo kPenDisplay =
 std::shared_ptr<MHIDDevice> penDisplayDevice()
 {
     auto device = std::make_shared<MHIDDevice>();
-    device->modelName = QStringLiteral("TD156");
+    device->modelName = kModelTD156;
     device->screenName = QStringLiteral("Torla 15.6");
     return device;
 }

@@ -2,6 +2,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/MPrefManager.h"
+#include "support/Models.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 
 #include <limits>
+
+using lv::test::kModelTD156;
 
 namespace {
 
@@ -113,7 +116,7 @@ protected:
     static std::shared_ptr<MHIDDevice> penDisplay(const QString& screenName)
     {
         auto device = std::make_shared<MHIDDevice>();
-        device->modelName = "TD156";
+        device->modelName = kModelTD156;
         device->screenName = screenName;
         return device;
     }

@@ -1,7 +1,10 @@
 #include "prefs/MPrefHandler.h"
 #include "common/core/PropertyList.h"
+#include "support/Models.h"
 
 #include <gtest/gtest.h>
+
+using lv::test::kModelKT202;
 
 namespace {
 
@@ -170,7 +173,7 @@ TEST(MPrefHandlerTest, ReadsEveryFieldOfTheFile)
 {
     const auto document = readDocument(fullDocument);
     ASSERT_TRUE(document);
-    EXPECT_EQ(document->modelName, "KT202");
+    EXPECT_EQ(document->modelName, kModelKT202);
     ASSERT_TRUE(document->tablet_kjj_pref);
     const MTabletKJJPref& keys = *document->tablet_kjj_pref;
     EXPECT_EQ(keys.mKJJIndex, 1);

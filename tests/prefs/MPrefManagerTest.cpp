@@ -4,12 +4,18 @@
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefGlobalSetting.h"
 #include "prefs/SettingsFile.h"
+#include "support/Models.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+using lv::test::kModelKT201;
+using lv::test::kModelKT202;
+using lv::test::kModelKT203;
+using lv::test::kModelKT205;
 
 namespace {
 
@@ -73,16 +79,16 @@ TEST_F(MPrefManagerTest, FirstConnectionWritesTheDefaultAndCachesIt)
 {
     MPrefManager store;
     EXPECT_FALSE(QFileInfo::exists(folder()));
-    store.loadPrefWithDevice(device("KT201"));
+    store.loadPrefWithDevice(device(kModelKT201));
 
     ASSERT_TRUE(store.mPrefHandler());
-    EXPECT_EQ(store.curDevice()->modelName, "KT201");
-    EXPECT_EQ(store.prefPath(), fileOf("KT201"));
-    const std::optional<Dictionary> written = readFile(fileOf("KT201"));
+    EXPECT_EQ(store.curDevice()->modelName, kModelKT201);
+    EXPECT_EQ(store.prefPath(), fileOf(kModelKT201));
+    const std::optional<Dictionary> written = readFile(fileOf(kModelKT201));
     ASSERT_TRUE(written);
-    EXPECT_TRUE(*written == bundleDefault("KT201"));
-    EXPECT_EQ(store.handlerPrefDict().at("KT201"), store.mPrefHandler());
-    EXPECT_EQ(store.getPrefHandlerWithModelName("KT201"), store.mPrefHandler());
+    EXPECT_TRUE(*written == bundleDefault(kModelKT201));
+    EXPECT_EQ(store.handlerPrefDict().at(kModelKT201), store.mPrefHandler());
+    EXPECT_EQ(store.getPrefHandlerWithModelName(kModelKT201), store.mPrefHandler());
     ASSERT_TRUE(store.mDefaultPrefHandler());
     EXPECT_NE(store.mDefaultPrefHandler(), store.mPrefHandler());
     EXPECT_TRUE(store.mDefaultPrefHandler()->toDictionary() == store.mPrefHandler()->toDictionary());
@@ -93,11 +99,11 @@ TEST_F(MPrefManagerTest, TheVersionIsWrittenOnlyWhenAbsent)
 {
     MPrefManager store;
     EXPECT_FALSE(platform.userDefaults().value("lorvan_pref_version").isValid());
-    store.loadPrefWithDevice(device("KT201"));
+    store.loadPrefWithDevice(device(kModelKT201));
     EXPECT_EQ(platform.userDefaults().value("lorvan_pref_version").toLongLong(), 100);
 
     platform.userDefaults().setValue("lorvan_pref_version", 7);
-    store.loadPrefWithDevice(device("KT202"));
+    store.loadPrefWithDevice(device(kModelKT202));
     EXPECT_EQ(platform.userDefaults().value("lorvan_pref_version").toLongLong(), 7);
     EXPECT_EQ(MPrefManager::getPrefVersion(), 100);
 }
@@ -108,15 +114,15 @@ TEST_F(MPrefManagerTest, AnExistingFileIsReadAndLeftAsItIs)
         <key>modelName</key><string>KT201</string>
         <key>pen_yg_pref</key><dict><key>mMode</key><integer>1</integer></dict>
         </dict></plist>)";
-    writeBytes(fileOf("KT201"), userFile);
+    writeBytes(fileOf(kModelKT201), userFile);
     MPrefManager store;
-    store.loadPrefWithDevice(device("KT201"));
+    store.loadPrefWithDevice(device(kModelKT201));
 
     ASSERT_TRUE(store.mPrefHandler());
     EXPECT_EQ(store.mPrefHandler()->pen_yg_pref->mMode, 1);
     EXPECT_FALSE(store.mPrefHandler()->tablet_kjj_pref);
-    EXPECT_EQ(readBytes(fileOf("KT201")), userFile);
-    EXPECT_EQ(store.handlerPrefDict().at("KT201"), store.mPrefHandler());
+    EXPECT_EQ(readBytes(fileOf(kModelKT201)), userFile);
+    EXPECT_EQ(store.handlerPrefDict().at(kModelKT201), store.mPrefHandler());
     EXPECT_TRUE(store.mDefaultPrefHandler()->tablet_kjj_pref) << "the default is still the bundle's";
 }
 
@@ -126,12 +132,12 @@ TEST_F(MPrefManagerTest, SavingWritesTheCurrentDocument)
     store.savePref();
     EXPECT_FALSE(QFileInfo::exists(folder())) << "no current document yet";
 
-    store.loadPrefWithDevice(device("KT202"));
+    store.loadPrefWithDevice(device(kModelKT202));
     store.mPrefHandler()->tablet_kjj_pref->curWheelGroupIndex = 2;
     store.mPrefHandler()->calibration = Dictionary{{"a", 0.5}, {"ty", 1080.0}};
     store.savePref();
 
-    const std::optional<Dictionary> written = readFile(fileOf("KT202"));
+    const std::optional<Dictionary> written = readFile(fileOf(kModelKT202));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->at("tablet_kjj_pref")["curWheelGroupIndex"].toInteger(), 2);
     EXPECT_TRUE(written->at("calibration") == Value(Dictionary{{"a", 0.5}, {"ty", 1080.0}}));
@@ -140,26 +146,26 @@ TEST_F(MPrefManagerTest, SavingWritesTheCurrentDocument)
 TEST_F(MPrefManagerTest, ANonCurrentModelWithAFileIsReadAfreshEveryTime)
 {
     MPrefManager seed;
-    seed.loadPrefWithDevice(device("KT202"));
-    ASSERT_TRUE(QFileInfo::exists(fileOf("KT202")));
+    seed.loadPrefWithDevice(device(kModelKT202));
+    ASSERT_TRUE(QFileInfo::exists(fileOf(kModelKT202)));
 
     MPrefManager store;
-    const auto first = store.getPrefHandlerWithModelName("KT202");
-    const auto second = store.getPrefHandlerWithModelName("KT202");
+    const auto first = store.getPrefHandlerWithModelName(kModelKT202);
+    const auto second = store.getPrefHandlerWithModelName(kModelKT202);
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
-    EXPECT_FALSE(store.handlerPrefDict().contains("KT202"));
-    EXPECT_TRUE(first->toDictionary() == bundleDefault("KT202"));
+    EXPECT_FALSE(store.handlerPrefDict().contains(kModelKT202));
+    EXPECT_TRUE(first->toDictionary() == bundleDefault(kModelKT202));
 }
 
 TEST_F(MPrefManagerTest, AModelWithoutAFileGetsItsDefaultSavedAndCached)
 {
     MPrefManager store;
-    const auto first = store.getPrefHandlerWithModelName("KT203");
+    const auto first = store.getPrefHandlerWithModelName(kModelKT203);
     ASSERT_TRUE(first);
-    EXPECT_TRUE(readFile(fileOf("KT203")) == bundleDefault("KT203"));
-    EXPECT_EQ(store.handlerPrefDict().at("KT203"), first);
-    EXPECT_EQ(store.getPrefHandlerWithModelName("KT203"), first);
+    EXPECT_TRUE(readFile(fileOf(kModelKT203)) == bundleDefault(kModelKT203));
+    EXPECT_EQ(store.handlerPrefDict().at(kModelKT203), first);
+    EXPECT_EQ(store.getPrefHandlerWithModelName(kModelKT203), first);
     EXPECT_FALSE(store.mPrefHandler()) << "asking does not make a model current";
 }
 
@@ -196,8 +202,8 @@ TEST_F(MPrefManagerTest, UnsafeModelCodesHaveNoDocumentAndWriteNoFile)
 TEST_F(MPrefManagerTest, CleaningRewritesTheCurrentModelButNotTheGlobalSettings)
 {
     MPrefManager store;
-    store.loadPrefWithDevice(device("KT201"));
-    const auto other = store.getPrefHandlerWithModelName("KT203");
+    store.loadPrefWithDevice(device(kModelKT201));
+    const auto other = store.getPrefHandlerWithModelName(kModelKT203);
     MPrefGlobalSetting::loadOrCreate();
     ASSERT_EQ(filesInFolder(), (QStringList{".KT201", ".KT203", ".globalSetting"}));
     const auto before = store.mPrefHandler();
@@ -206,13 +212,13 @@ TEST_F(MPrefManagerTest, CleaningRewritesTheCurrentModelButNotTheGlobalSettings)
     store.cleanPref();
 
     EXPECT_EQ(filesInFolder(), QStringList{".KT201"});
-    EXPECT_TRUE(readFile(fileOf("KT201")) == bundleDefault("KT201"));
+    EXPECT_TRUE(readFile(fileOf(kModelKT201)) == bundleDefault(kModelKT201));
     ASSERT_TRUE(store.mPrefHandler());
     EXPECT_NE(store.mPrefHandler(), before);
-    EXPECT_EQ(store.handlerPrefDict().at("KT201"), store.mPrefHandler());
-    EXPECT_EQ(store.handlerPrefDict().at("KT203"), other) << "other cached documents stay in memory";
+    EXPECT_EQ(store.handlerPrefDict().at(kModelKT201), store.mPrefHandler());
+    EXPECT_EQ(store.handlerPrefDict().at(kModelKT203), other) << "other cached documents stay in memory";
 
-    QFile::remove(fileOf("KT201"));
+    QFile::remove(fileOf(kModelKT201));
     store.refreshWhenScreensChanged();
     EXPECT_EQ(filesInFolder(), QStringList{".KT201"});
 }
@@ -231,25 +237,25 @@ TEST_F(MPrefManagerTest, CleaningRemovesOnlyTheSettingsFolder)
 
 TEST_F(MPrefManagerTest, AnUnreadableFileIsKeptAsideAndReplacedByTheDefault)
 {
-    writeBytes(fileOf("KT201"), garbage);
-    writeBytes(fileOf("KT202"), R"(<plist version="1.0"><array><integer>1</integer></array></plist>)");
+    writeBytes(fileOf(kModelKT201), garbage);
+    writeBytes(fileOf(kModelKT202), R"(<plist version="1.0"><array><integer>1</integer></array></plist>)");
     MPrefManager store;
 
-    store.loadPrefWithDevice(device("KT201"));
+    store.loadPrefWithDevice(device(kModelKT201));
     ASSERT_TRUE(store.mPrefHandler());
-    ASSERT_EQ(lv::SettingsFile::keptAsideCopies(fileOf("KT201")).size(), 1);
-    EXPECT_EQ(readBytes(lv::SettingsFile::keptAsideCopies(fileOf("KT201")).last()), garbage);
-    EXPECT_TRUE(readFile(fileOf("KT201")) == bundleDefault("KT201"));
+    ASSERT_EQ(lv::SettingsFile::keptAsideCopies(fileOf(kModelKT201)).size(), 1);
+    EXPECT_EQ(readBytes(lv::SettingsFile::keptAsideCopies(fileOf(kModelKT201)).last()), garbage);
+    EXPECT_TRUE(readFile(fileOf(kModelKT201)) == bundleDefault(kModelKT201));
 
-    const auto other = store.getPrefHandlerWithModelName("KT202");
+    const auto other = store.getPrefHandlerWithModelName(kModelKT202);
     ASSERT_TRUE(other);
-    EXPECT_EQ(lv::SettingsFile::keptAsideCopies(fileOf("KT202")).size(), 1);
-    EXPECT_TRUE(readFile(fileOf("KT202")) == bundleDefault("KT202"));
-    EXPECT_EQ(store.handlerPrefDict().at("KT202"), other);
+    EXPECT_EQ(lv::SettingsFile::keptAsideCopies(fileOf(kModelKT202)).size(), 1);
+    EXPECT_TRUE(readFile(fileOf(kModelKT202)) == bundleDefault(kModelKT202));
+    EXPECT_EQ(store.handlerPrefDict().at(kModelKT202), other);
 
-    writeBytes(fileOf("KT201"), "second");
-    store.loadPrefWithDevice(device("KT201"));
-    const QStringList copies = lv::SettingsFile::keptAsideCopies(fileOf("KT201"));
+    writeBytes(fileOf(kModelKT201), "second");
+    store.loadPrefWithDevice(device(kModelKT201));
+    const QStringList copies = lv::SettingsFile::keptAsideCopies(fileOf(kModelKT201));
     ASSERT_EQ(copies.size(), 2) << "each unreadable file is kept";
     EXPECT_EQ(readBytes(copies.first()), garbage);
     EXPECT_EQ(readBytes(copies.last()), "second");
@@ -257,23 +263,23 @@ TEST_F(MPrefManagerTest, AnUnreadableFileIsKeptAsideAndReplacedByTheDefault)
 
 TEST_F(MPrefManagerTest, ASaveKeepsUnknownKeysAndWritesAnUnusableFieldAsTheModelsDefault)
 {
-    Dictionary stored = bundleDefault("KT202");
+    Dictionary stored = bundleDefault(kModelKT202);
     stored["fromANewerVersion"] = "kept";
     Dictionary gzqy = stored["tablet_gzqy_pref"].toDictionary();
     gzqy["mBoardDegrees"] = 45;
     gzqy["newerAreaKey"] = 1;
     stored["tablet_gzqy_pref"] = gzqy;
-    ASSERT_TRUE(lv::SettingsFile::write(fileOf("KT202"), stored));
+    ASSERT_TRUE(lv::SettingsFile::write(fileOf(kModelKT202), stored));
 
     MPrefManager store;
-    store.loadPrefWithDevice(device("KT202"));
+    store.loadPrefWithDevice(device(kModelKT202));
     ASSERT_TRUE(store.mPrefHandler());
-    const std::int64_t shippedDegrees = bundleDefault("KT202")["tablet_gzqy_pref"]["mBoardDegrees"].toInteger();
+    const std::int64_t shippedDegrees = bundleDefault(kModelKT202)["tablet_gzqy_pref"]["mBoardDegrees"].toInteger();
     EXPECT_EQ(store.mPrefHandler()->tablet_gzqy_pref->mBoardDegrees, shippedDegrees);
     store.mPrefHandler()->tablet_gzqy_pref->boardLastDragIsMoved = true;
     store.savePref();
 
-    const std::optional<Dictionary> saved = readFile(fileOf("KT202"));
+    const std::optional<Dictionary> saved = readFile(fileOf(kModelKT202));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->at("fromANewerVersion").toString(), "kept");
     EXPECT_EQ(saved->at("tablet_gzqy_pref")["newerAreaKey"].toInteger(), 1);
@@ -284,21 +290,21 @@ TEST_F(MPrefManagerTest, ASaveKeepsUnknownKeysAndWritesAnUnusableFieldAsTheModel
 TEST_F(MPrefManagerTest, LoadingAgainReplacesTheCachedObject)
 {
     MPrefManager store;
-    store.loadPrefWithDevice(device("KT202"));
+    store.loadPrefWithDevice(device(kModelKT202));
     const auto first = store.mPrefHandler();
     first->pen_kjj_pref->mKJJs->front()->upKey->keycode = 14;
 
-    store.loadPrefWithDevice(device("KT202"));
+    store.loadPrefWithDevice(device(kModelKT202));
     ASSERT_TRUE(store.mPrefHandler());
     EXPECT_NE(store.mPrefHandler(), first);
-    EXPECT_EQ(store.handlerPrefDict().at("KT202"), store.mPrefHandler());
+    EXPECT_EQ(store.handlerPrefDict().at(kModelKT202), store.mPrefHandler());
     EXPECT_EQ(store.mPrefHandler()->pen_kjj_pref->mKJJs->front()->upKey->keycode, -1);
 }
 
 TEST_F(MPrefManagerTest, LoadingTheDefaultAndTheFileOnRequest)
 {
     MPrefManager store;
-    store.loadPrefWithDevice(device("KT205"));
+    store.loadPrefWithDevice(device(kModelKT205));
     store.mPrefHandler()->pen_yg_pref->mMode = 1;
     store.savePref();
     store.mPrefHandler()->pen_yg_pref->mMode = 0;
@@ -318,7 +324,7 @@ TEST_F(MPrefManagerTest, ADefaultIsFittedToTheDisplaysWhenRead)
     // A 3:2 tablet (30480 by 20320) on a 16:10 display of 1440 by 900.
     platform.displays().setDisplays(lv::platform::FakeDisplays::singleDisplay());
     MPrefManager store;
-    const auto document = store.getPrefHandlerWithModelName("KT201");
+    const auto document = store.getPrefHandlerWithModelName(kModelKT201);
     ASSERT_TRUE(document);
     struct Case {
         std::int64_t degrees;
@@ -336,7 +342,7 @@ TEST_F(MPrefManagerTest, ADefaultIsFittedToTheDisplaysWhenRead)
         EXPECT_DOUBLE_EQ(board->offset_width_scale, c.width) << c.degrees;
         EXPECT_DOUBLE_EQ(board->offset_height_scale, c.height) << c.degrees;
     }
-    const std::optional<Dictionary> written = readFile(fileOf("KT201"));
+    const std::optional<Dictionary> written = readFile(fileOf(kModelKT201));
     ASSERT_TRUE(written);
     EXPECT_TRUE(*written == document->toDictionary()) << "the fitted default is what is saved";
 }
@@ -376,7 +382,7 @@ TEST_F(MPrefManagerTest, ADisplayChangeCallsBackThenSavesTheCurrentDocument)
     std::optional<bool> fileExistedDuringCallback;
     store->setScreensChanged([&] {
         ++calls;
-        fileExistedDuringCallback = QFileInfo::exists(fileOf("KT201"));
+        fileExistedDuringCallback = QFileInfo::exists(fileOf(kModelKT201));
     });
     const auto displayChange = [&] {
         platform.displays().setDisplays(calls % 2 ? lv::platform::FakeDisplays::singleDisplay()
@@ -390,12 +396,12 @@ TEST_F(MPrefManagerTest, ADisplayChangeCallsBackThenSavesTheCurrentDocument)
     EXPECT_EQ(store->mScreenObserver()->mScreens().size(), 3u);
     EXPECT_FALSE(QFileInfo::exists(folder())) << "no current device, nothing written";
 
-    store->loadPrefWithDevice(device("KT201"));
-    ASSERT_TRUE(QFile::remove(fileOf("KT201")));
+    store->loadPrefWithDevice(device(kModelKT201));
+    ASSERT_TRUE(QFile::remove(fileOf(kModelKT201)));
     displayChange();
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(fileExistedDuringCallback, false);
-    EXPECT_TRUE(QFileInfo::exists(fileOf("KT201")));
+    EXPECT_TRUE(QFileInfo::exists(fileOf(kModelKT201)));
 
     const std::shared_ptr<LVScreenObserver> observer = store->mScreenObserver();
     store.reset();

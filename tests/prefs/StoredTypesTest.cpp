@@ -1,11 +1,14 @@
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefManager.h"
+#include "support/Models.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+using lv::test::kModelKT202;
 
 namespace {
 
@@ -267,7 +270,7 @@ TEST_F(StoredTypesTest, AFileWrittenByHandIsWrittenBackByteForByte)
     writeFile(handWrittenFile);
     MPrefManager store;
     auto device = std::make_shared<MHIDDevice>();
-    device->modelName = QStringLiteral("KT202");
+    device->modelName = kModelKT202;
     store.loadPrefWithDevice(device);
     const std::shared_ptr<MPrefHandler> document = store.mPrefHandler();
     ASSERT_TRUE(document);

@@ -5,6 +5,7 @@
 #include "prefs/AreaModels.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/MPrefManager.h"
+#include "support/Models.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 
 #include <cmath>
 #include <limits>
+
+using lv::test::kModelKT201;
+using lv::test::kModelKT202;
 
 namespace {
 
@@ -283,17 +287,17 @@ TEST_F(WorkAreaRefitTest, ADisplayChangeRefitsEveryCachedDocumentAndSavesTheCurr
             board(MTabletGZQYBoardModel::BoardType::ScreenProportion, {0, 0, 1, 1}));
     };
     auto first = std::make_shared<MHIDDevice>();
-    first->modelName = "KT201";
+    first->modelName = kModelKT201;
     store.loadPrefWithDevice(first);
     const std::shared_ptr<MPrefHandler> earlier = store.mPrefHandler();
     ASSERT_TRUE(earlier);
     proportional(*earlier);
     auto second = std::make_shared<MHIDDevice>();
-    second->modelName = "KT202";
+    second->modelName = kModelKT202;
     store.loadPrefWithDevice(second);
     ASSERT_TRUE(store.mPrefHandler());
     proportional(*store.mPrefHandler());
-    const QString earlierFile = MPrefManager::prefPathWithKey("KT201");
+    const QString earlierFile = MPrefManager::prefPathWithKey(kModelKT201);
     QFile earlierOnDisk(earlierFile);
     ASSERT_TRUE(earlierOnDisk.open(QIODevice::ReadOnly));
     const QByteArray earlierBytes = earlierOnDisk.readAll();

@@ -7,8 +7,11 @@
 #include "device/MHIDInterfaceReq.h"
 #include "device/MUSBReq.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/Models.h"
 
 #include <gtest/gtest.h>
+
+using lv::test::kModelKT205;
 
 namespace {
 
@@ -296,7 +299,7 @@ TEST(SimulatedTabletProfile, FollowsTheDeviceListTemplate)
     ASSERT_TRUE(list);
     std::shared_ptr<MHIDDevice> kt205;
     for (const lv::Value& entry : list->toArray()) {
-        if (entry["modelName"].toString() == "KT205")
+        if (entry["modelName"].toString() == kModelKT205)
             kt205 = lv::objectWithValue<MHIDDevice>(entry);
     }
     ASSERT_TRUE(kt205);

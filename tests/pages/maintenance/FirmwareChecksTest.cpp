@@ -1,4 +1,5 @@
 #include "pages/maintenance/FirmwareChecks.h"
+#include "support/Models.h"
 #include "support/ProductDeviceRef.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <clocale>
 #include <memory>
 #include <string>
+
+using lv::test::kModelKT201;
 
 namespace {
 
@@ -22,7 +25,7 @@ class FirmwareChecksTest : public ::testing::Test {
 protected:
     FirmwareChecksTest()
     {
-        device.modelName = QStringLiteral("KT201");
+        device.modelName = kModelKT201;
         device.displayName = QStringLiteral("Tablet A");
         device.cpu = 3;
         device.pen = 1;

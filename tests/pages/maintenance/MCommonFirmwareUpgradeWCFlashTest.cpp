@@ -8,11 +8,14 @@
 #include "simulator/SimulatedFirmwareImage.h"
 #include "simulator/SimulatedTablet.h"
 #include "simulator/SimulatedTorlaBootLoader.h"
+#include "support/Models.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using lv::test::kModelKT202;
 
 namespace {
 
@@ -421,7 +424,7 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, DeviceChangeRules)
 {
     SimulatedTablet& first = plug(profile(kKT202));
     open(SimulatedFirmwareImage::make(payloadOf(100)));
-    ASSERT_EQ(controller->curDevice->modelName, QStringLiteral("KT202"));
+    ASSERT_EQ(controller->curDevice->modelName, kModelKT202);
 
     // The same model coming back in its boot loader while the flash waits for it goes on to the check.
     controller->upgradeStatus.store(MCommonFirmwareUpgradeWC::UpgradeStatus::EnteringBoot);

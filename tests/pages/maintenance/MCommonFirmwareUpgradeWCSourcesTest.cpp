@@ -6,6 +6,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FaultyDisk.h"
 #include "simulator/SimulatedFirmwareImage.h"
+#include "support/Models.h"
 #include "support/ProductDeviceRef.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ using lv::platform::FakeDialogs;
 using lv::platform::FakeHttpClient;
 using lv::platform::FaultyDisk;
 using lv::platform::Services;
+using lv::test::kModelKT201;
+using lv::test::kModelKT202;
+using lv::test::kModelKT205;
 
 namespace {
 
@@ -71,8 +75,8 @@ protected:
         set.dialogs = &dialogs;
         m_previous = Services::install(set);
 
-        device->modelName = QStringLiteral("KT201");
-        device->displayName = QStringLiteral("KT201");
+        device->modelName = kModelKT201;
+        device->displayName = kModelKT201;
         device->vpID = QStringLiteral("65520-513");
         device->cpu = 3;
         device->cpuType = {{QStringLiteral("3"), QStringLiteral("CP3")}};
@@ -540,7 +544,7 @@ TEST_F(SourcesTest, LocalFilesThatCannotBeFlashedAreRefusedWithoutARequest)
         QFile::remove(folder + name);
         if (c.contents)
             writeFile(folder + name, *c.contents);
-        device->displayName = c.torla ? QStringLiteral("Torla Display 15.6") : QStringLiteral("KT201");
+        device->displayName = c.torla ? QStringLiteral("Torla Display 15.6") : kModelKT201;
         controller = MCommonFirmwareUpgradeWC::make(manager);
         controller->firmwareUpgradeAction();
         dialogs.answerOpenPanel(folder + name);

@@ -2,6 +2,7 @@
 #include "device/MHIDManager.h"
 #include "platform/Services.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/Models.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 using lv::platform::Services;
+using lv::test::kModelKT201;
 
 namespace {
 
@@ -19,8 +21,8 @@ class UpgradeWindowTest : public ::testing::Test {
 protected:
     UpgradeWindowTest()
     {
-        device->modelName = QStringLiteral("KT201");
-        device->displayName = QStringLiteral("KT201");
+        device->modelName = kModelKT201;
+        device->displayName = kModelKT201;
         device->deviceSystem = 1;
         manager.setCurDevice(device);
         run();

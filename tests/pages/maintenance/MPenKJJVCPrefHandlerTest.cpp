@@ -1,12 +1,15 @@
 #include "shell/MPenKJJVCPrefHandler.h"
 #include "common/core/Bundle.h"
+#include "support/Models.h"
 
 #include <gtest/gtest.h>
+
+using lv::test::kModelKT203;
 
 TEST(MPenKJJVCPrefHandler, ShippedLayoutOfOneModel)
 {
     const auto handler = MPenKJJVCPrefHandler::setupHandler();
-    const auto pref = handler->getPrefWithModelName(QStringLiteral("KT203"));
+    const auto pref = handler->getPrefWithModelName(kModelKT203);
     ASSERT_TRUE(pref);
     const std::map<QString, QString> pens{{QStringLiteral("1"), QStringLiteral("P01")},
                                           {QStringLiteral("3"), QStringLiteral("P03")}};
