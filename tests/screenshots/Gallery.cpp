@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "common/core/Bundle.h"
 #include "common/core/LVLocalizedString.h"
 #include "common/widgets/ColorHex.h"
 #include "common/widgets/FloatingPopover.h"
@@ -14,6 +15,7 @@
 #include "common/widgets/MHighlightedImageBtn.h"
 #include "common/widgets/MURLBarView.h"
 #include "common/widgets/QrCode.h"
+#include "shell/MThemeManager.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -26,6 +28,15 @@
 namespace {
 
 QColor hex(const char* text) { return *colorWithRGBHex(QString::fromLatin1(text)); }
+
+// A colour of the skin; the gallery shows the shipped skins, which have every colour.
+QColor themed(const QString& text) { return colorWithRGBHex(text).value_or(Qt::magenta); }
+
+QColor named(const QString& name)
+{
+    const std::optional<lv::NamedColor> colour = lv::Bundle::main().namedColor(name);
+    return colour ? QColor(colour->red, colour->green, colour->blue, colour->alpha) : QColor(Qt::magenta);
+}
 
 void enter(QWidget* widget)
 {
@@ -82,24 +93,33 @@ lv::Picture square(const char* fill)
 
 } // namespace
 
-Gallery::Gallery(QWidget* parent) : QWidget(parent)
+Gallery::Gallery(const MThemeManager& theme, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("gallery"));
     setAutoFillBackground(true);
+    const QColor page = themed(theme.functionDetailBackgroundColor);
+    const QColor panel = themed(theme.functionSubItemBackgroundColor);
+    const QColor text = themed(theme.functionTextColor);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, hex("#E5E7EB"));
-    palette.setColor(QPalette::WindowText, hex("#111827"));
-    palette.setColor(QPalette::ButtonText, hex("#111827"));
+    palette.setColor(QPalette::Window, page);
+    palette.setColor(QPalette::Base, panel);
+    palette.setColor(QPalette::Button, panel);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, text);
     setPalette(palette);
+    QPalette captionPalette = palette;
+    QColor caption = text;
+    caption.setAlphaF(0.7f);
+    captionPalette.setColor(QPalette::WindowText, caption);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(24, 24, 24, 24);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(14);
     int row = 0;
-    const auto addRow = [&](const QString& caption, const std::vector<QWidget*>& widgets) {
-        auto* label = new QLabel(caption, this);
-        label->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    const auto addRow = [&](const QString& captionText, const std::vector<QWidget*>& widgets) {
+        auto* label = new QLabel(captionText, this);
+        label->setPalette(captionPalette);
         grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         auto* line = new QHBoxLayout;
         line->setSpacing(12);
@@ -137,7 +157,7 @@ Gallery::Gallery(QWidget* parent) : QWidget(parent)
     field->setLanguageString("驱动版本");
     auto* popUp = new LVPopUpButton(this);
     popUp->addItems({LVLocalizedString("简体中文"), QStringLiteral("English")});
-    popUp->setBackgroundColor(Qt::white);
+    popUp->setBackgroundColor(panel);
     popUp->setBorderColor(hex("#9CA3AF"));
     popUp->setBorderWidth(1);
     popUp->setCornerRadius(6);
@@ -151,8 +171,8 @@ Gallery::Gallery(QWidget* parent) : QWidget(parent)
     icon->setImageScaling(LVImageView::Scaling::ProportionallyUpOrDown);
     icon->setFixedSize(48, 48);
     auto* framed = new LVView(this);
-    framed->setBackgroundColor(Qt::white);
-    framed->setBorderColor(hex("#3B82F6"));
+    framed->setBackgroundColor(panel);
+    framed->setBorderColor(named("HighlightColor"));
     framed->setBorderWidth(2);
     framed->setCornerRadius(12);
     framed->setFixedSize(96, 48);
@@ -174,12 +194,14 @@ Gallery::Gallery(QWidget* parent) : QWidget(parent)
     // GLabel: one that fits, one that scrolls.
     auto* fits = new GLabel(this);
     fits->setFixedSize(220, 24);
-    fits->setBackgroundColor(Qt::white);
+    fits->setBackgroundColor(panel);
+    fits->setTextColor(text);
     fits->setAlignment(Qt::AlignHCenter);
     fits->setStringValue(LVLocalizedString("驱动版本") + " 0.1.0");
     auto* scrolls = new GLabel(this);
     scrolls->setFixedSize(220, 24);
-    scrolls->setBackgroundColor(Qt::white);
+    scrolls->setBackgroundColor(panel);
+    scrolls->setTextColor(text);
     scrolls->setStringValue(QStringLiteral("KT202 %1 · %2 · %3 · %4")
                                 .arg(LVLocalizedString("增大画笔"), LVLocalizedString("减小画笔"),
                                      LVLocalizedString("向上滚动"), LVLocalizedString("向下滚动")));
@@ -190,9 +212,10 @@ Gallery::Gallery(QWidget* parent) : QWidget(parent)
     bar->setFixedSize(360, 28);
     const std::optional<lv::QrCode> code = lv::QrCode::encode(QStringLiteral("https://lorvan.com"));
     const lv::Picture qr = code ? lv::Picture::fromSvg(code->svg()) : lv::Picture();
-    bar->setItems({{LVLocalizedString("官网"), hex("#374151"), hex("#3B82F6"), qr},
-                   {LVLocalizedString("论坛"), hex("#374151"), hex("#3B82F6"), {}},
-                   {LVLocalizedString("联系我们"), hex("#374151"), hex("#3B82F6"), {}}});
+    const QColor linkColour = named("HighlightColor");
+    bar->setItems({{LVLocalizedString("官网"), text, linkColour, qr},
+                   {LVLocalizedString("论坛"), text, linkColour, {}},
+                   {LVLocalizedString("联系我们"), text, linkColour, {}}});
     auto* link = bar->buttons().front();
     m_states.push_back([link] { enter(link); });
     m_popoverOwners.push_back(link);
@@ -206,8 +229,8 @@ Gallery::Gallery(QWidget* parent) : QWidget(parent)
         auto* button = new MHighlightedImageBtn(this);
         button->setNormalImage(square("#9CA3AF"));
         button->setHighlightedImage(square("#3B82F6"));
-        button->setBackgroundColor(Qt::white);
-        button->setHighlightedColor(hex("#DBEAFE"));
+        button->setBackgroundColor(panel);
+        button->setHighlightedColor(named("HighlightColor2"));
         button->setFixedSize(36, 36);
         button->setState(i == 2 ? MHighlightedImageBtn::State::On : MHighlightedImageBtn::State::Off);
         if (i == 1)

@@ -7,6 +7,9 @@
 #include "engine/hud/MEventHudWindow.h"
 #include "engine/hud/MEventHudWindowController.h"
 #include "platform/fake/FakePlatform.h"
+#include "prefs/MPrefGlobalSetting.h"
+#include "shell/SkinNames.h"
+#include "shell/ThemeSource.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +17,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -35,32 +40,47 @@ QString fileName(const QString& outDir, const QString& stem, double scale)
     return outDir + u'/' + stem + (scale == 1.0 ? QString() : QStringLiteral("@%1x").arg(scale)) + ".png";
 }
 
-// Two toasts over a desktop-like backdrop: a function name and a text long enough to wrap.
+// Desktops a toast may float over: a dark one, a black one, a light one and a white one, each a gradient.
+struct Backdrop {
+    QColor from, to;
+};
+const Backdrop kBackdrops[] = {{QColor(0x47, 0x55, 0x69), QColor(0x1E, 0x29, 0x3B)},
+                               {QColor(0x10, 0x10, 0x10), QColor(0x00, 0x00, 0x00)},
+                               {QColor(0xE2, 0xE8, 0xF0), QColor(0xA8, 0xB4, 0xC4)},
+                               {QColor(0xFF, 0xFF, 0xFF), QColor(0xF1, 0xF5, 0xF9)}};
+
+// Two toasts over each backdrop, side by side: a function name and a text long enough to wrap.
 bool renderToast(MEventHud& hud, const QString& outDir, const QString& language)
 {
     const QStringList texts{LVLocalizedString("MKeyEvent_Eraser"),
                             LVLocalizedString("增大画笔") + " · " + LVLocalizedString("减小画笔") + " · "
                                 + LVLocalizedString("向上滚动") + " · " + LVLocalizedString("向下滚动") + " · "
                                 + LVLocalizedString("鼠标中键")};
+    constexpr int kColumn = 400;
     for (const double scale : kScales) {
-        const QSize canvas(400, 2 * 140 + 40);
+        const QSize canvas(kColumn * int(std::size(kBackdrops)), 2 * 140 + 40);
         QImage image(canvas * scale, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(scale);
         QPainter painter(&image);
-        QLinearGradient backdrop(0, 0, canvas.width(), canvas.height());
-        backdrop.setColorAt(0, QColor(0x47, 0x55, 0x69));
-        backdrop.setColorAt(1, QColor(0x1E, 0x29, 0x3B));
-        painter.fillRect(QRect(QPoint(0, 0), canvas), backdrop);
-        int top = 20;
-        for (const QString& text : texts) {
-            hud.showToast(text);
-            MEventHudWindow* window = hud.hudWC()->hudWindow();
-            window->QWidget::render(&painter, QPoint((canvas.width() - window->width()) / 2, top), QRegion(),
-                                    QWidget::DrawChildren);
-            top += window->height() + 20;
+        int bottom = 0;
+        for (std::size_t column = 0; column < std::size(kBackdrops); ++column) {
+            const int left = kColumn * int(column);
+            QLinearGradient backdrop(left, 0, left + kColumn, canvas.height());
+            backdrop.setColorAt(0, kBackdrops[column].from);
+            backdrop.setColorAt(1, kBackdrops[column].to);
+            painter.fillRect(QRect(left, 0, kColumn, canvas.height()), backdrop);
+            int top = 20;
+            for (const QString& text : texts) {
+                hud.showToast(text);
+                MEventHudWindow* window = hud.hudWC()->hudWindow();
+                window->QWidget::render(&painter, QPoint(left + (kColumn - window->width()) / 2, top), QRegion(),
+                                        QWidget::DrawChildren);
+                top += window->height() + 20;
+            }
+            bottom = std::max(bottom, top);
         }
         painter.end();
-        if (!save(image.copy(0, 0, int(canvas.width() * scale), int(top * scale)),
+        if (!save(image.copy(0, 0, int(canvas.width() * scale), int(bottom * scale)),
                   fileName(outDir, "toast-" + language, scale)))
             return false;
     }
@@ -88,21 +108,28 @@ int main(int argc, char** argv)
     languages.loadUserLanguageWithSupprotModels(LVLanguageModel::modelsFromBundle(lv::Bundle::main()),
                                                 LVLanguageType::SimplifiedChinese);
     MEventHud hud(platform.scheduler());
-    const QString skin = QStringLiteral("gray");
+    // The skins are switched the way the settings page switches them.
+    MPrefGlobalSetting global;
+    lv::ThemeSource themes(global, lv::Bundle::main());
     for (const QString& language : {QStringLiteral("zh-Hans"), QStringLiteral("en")}) {
         languages.setUserLanguage(language);
-        Gallery gallery;
-        gallery.resize(gallery.sizeHint().expandedTo(QSize(760, 0)));
-        gallery.show();
-        gallery.activateWindow();
-        if (!QTest::qWaitForWindowActive(&gallery)) {
-            std::fprintf(stderr, "lorvan-screenshots: the gallery window did not become active\n");
-            return 1;
-        }
-        gallery.apply();
-        for (const double scale : kScales) {
-            if (!save(gallery.render(scale), fileName(outDir, "gallery-" + skin + '-' + language, scale)))
+        for (const char* skin : lv::kSkinNames) {
+            global.skinIndex = *lv::skinIndexWithName(QLatin1String(skin));
+            themes.switchThemeWithType(global.skinIndex);
+            Gallery gallery(*themes.theme());
+            gallery.resize(gallery.sizeHint().expandedTo(QSize(760, 0)));
+            gallery.show();
+            gallery.activateWindow();
+            if (!QTest::qWaitForWindowActive(&gallery)) {
+                std::fprintf(stderr, "lorvan-screenshots: the gallery window did not become active\n");
                 return 1;
+            }
+            gallery.apply();
+            for (const double scale : kScales) {
+                if (!save(gallery.render(scale),
+                          fileName(outDir, QStringLiteral("gallery-%1-%2").arg(QLatin1String(skin), language), scale)))
+                    return 1;
+            }
         }
         if (!renderToast(hud, outDir, language))
             return 1;

@@ -155,10 +155,12 @@ TEST(LVLanguageModelTest, TheShippedListOffersSimplifiedChineseAndEnglish)
     FakePlatform platform;
     const auto models = LVLanguageModel::modelsFromBundle(lv::Bundle::main());
     ASSERT_EQ(models.size(), 2u);
-    EXPECT_EQ(models[0]->type, LVLanguageType::SimplifiedChinese);
-    EXPECT_EQ(models[0]->showLid, "zh-Hans");
-    EXPECT_EQ(models[1]->type, LVLanguageType::English);
-    EXPECT_EQ(models[1]->showLid, "en");
+    // The settings page hands the index of the chosen pop-up item (1 and up) over as the language type, so
+    // the list holds the types 1, 2, ... in that order.
+    EXPECT_EQ(models[0]->type, LVLanguageType::English);
+    EXPECT_EQ(models[0]->showLid, "en");
+    EXPECT_EQ(models[1]->type, LVLanguageType::SimplifiedChinese);
+    EXPECT_EQ(models[1]->showLid, "zh-Hans");
     for (const auto& model : models)
         EXPECT_TRUE(lv::Bundle::main().strings(model->showLid)) << "every offered language has its folder";
 }

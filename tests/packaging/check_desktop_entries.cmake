@@ -1,0 +1,17 @@
+# Runs desktop-file-validate over each entry; any line it writes (an error or a warning) fails the test.
+#   cmake "-DENTRIES=<file>;<file>" -P check_desktop_entries.cmake
+find_program(VALIDATE desktop-file-validate)
+if(NOT VALIDATE)
+  message("SKIPPED: desktop-file-validate is not installed (Debian package desktop-file-utils)")
+  return()
+endif()
+set(faults "")
+foreach(entry IN LISTS ENTRIES)
+  execute_process(COMMAND ${VALIDATE} ${entry} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status STREQUAL "0" OR NOT "${out}${err}" STREQUAL "")
+    string(APPEND faults "${entry} (exit ${status}):\n${out}${err}")
+  endif()
+endforeach()
+if(NOT faults STREQUAL "")
+  message(FATAL_ERROR "desktop entries that do not validate:\n${faults}")
+endif()
