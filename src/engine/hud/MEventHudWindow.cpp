@@ -1,9 +1,8 @@
 #include "engine/hud/MEventHudWindow.h"
 
-#include "common/core/Bundle.h"
+#include "common/widgets/BundleColor.h"
 #include "common/widgets/LVImageView.h"
 #include "common/widgets/LVView.h"
-#include "common/widgets/WidgetsLog.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -28,15 +27,7 @@ const QColor kPanelColor = QColor::fromRgbF(0.9f, 0.9f, 0.9f, 0.4f);
 // The highlight colour when the bundle names none.
 const QColor kFallbackTextColor(0x3B, 0x82, 0xF6);
 
-QColor highlightColor()
-{
-    const std::optional<lv::NamedColor> named = lv::Bundle::main().namedColor(QStringLiteral("HighlightColor"));
-    if (!named) {
-        qCWarning(lvUi) << "the bundle has no colour HighlightColor; toasts use their own";
-        return kFallbackTextColor;
-    }
-    return QColor(named->red, named->green, named->blue, named->alpha);
-}
+QColor highlightColor() { return lv::bundleColor(QStringLiteral("HighlightColor"), kFallbackTextColor); }
 
 } // namespace
 
