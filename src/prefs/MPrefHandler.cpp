@@ -1,6 +1,7 @@
 #include "prefs/MPrefHandler.h"
 
 #include "common/core/LVScreenObserver.h"
+#include "common/core/ProportionalFit.h"
 #include "prefs/PrefsLog.h"
 
 #include <QDebug>
@@ -139,24 +140,9 @@ lv::Result<void> MPrefHandler::gzqyScaleChangedForModel(MTabletGZQYBoardModel& m
         return {};
     }
 
-    const double ratio = screen.width() / screen.height();
-    double width = 0;
-    double height = 0;
-    if (ratio >= 1.0) {
-        width = tabletWidth;
-        height = tabletWidth / ratio;
-        if (height > tabletHeight) {
-            width = ratio * tabletHeight;
-            height = tabletHeight;
-        }
-    } else {
-        width = ratio * tabletHeight;
-        height = tabletHeight;
-        if (width > tabletWidth) {
-            width = tabletWidth;
-            height = tabletWidth / ratio;
-        }
-    }
+    const QSizeF fitted = lv::proportionalFit(screen.width() / screen.height(), QSizeF(tabletWidth, tabletHeight));
+    const double width = fitted.width();
+    const double height = fitted.height();
     const double xFraction = area.boardLastDragIsMoved ? model.offset_x_scale : scr.offset_x_scale;
     const double yFraction = area.boardLastDragIsMoved ? model.offset_y_scale : scr.offset_y_scale;
     const double x = std::min(std::max(xFraction * tabletWidth, 0.0), tabletWidth - width);

@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "TabletPictures.h"
 
 #include "common/core/Bundle.h"
 #include "common/core/LVLanguageHandler.h"
@@ -134,5 +135,5 @@ int main(int argc, char** argv)
         if (!renderToast(hud, outDir, language))
             return 1;
     }
-    return 0;
+    return renderTabletPictures(outDir) ? 0 : 1;
 }

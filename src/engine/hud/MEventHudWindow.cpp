@@ -1,9 +1,8 @@
 #include "engine/hud/MEventHudWindow.h"
 
-#include "common/core/Bundle.h"
+#include "common/widgets/BundleColor.h"
 #include "common/widgets/LVImageView.h"
 #include "common/widgets/LVView.h"
-#include "common/widgets/WidgetsLog.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
@@ -33,15 +32,7 @@ const QColor kFallbackTextColor(0x35, 0x73, 0xE8);
 const QColor kHaloColor(255, 255, 255, 235);
 constexpr double kHaloBlur = 5;
 
-QColor highlightColor()
-{
-    const std::optional<lv::NamedColor> named = lv::Bundle::main().namedColor(QStringLiteral("HighlightColor"));
-    if (!named) {
-        qCWarning(lvUi) << "the bundle has no colour HighlightColor; toasts use their own";
-        return kFallbackTextColor;
-    }
-    return QColor(named->red, named->green, named->blue, named->alpha);
-}
+QColor highlightColor() { return lv::bundleColor(QStringLiteral("HighlightColor"), kFallbackTextColor); }
 
 } // namespace
 
