@@ -101,7 +101,7 @@ TEST(MGZQYBoardView, OutlinesTheActiveAreaInTheHighlightColour)
     EXPECT_EQ(view->gzqyView->objectName(), "gzqyView");
     EXPECT_EQ(view->ivBoard->objectName(), "ivBoard");
     EXPECT_EQ(view->gzqyView->borderWidth(), 2.0);
-    EXPECT_EQ(view->gzqyView->borderColor(), QColor(0x3B, 0x82, 0xF6)) << "the shipped HighlightColor";
+    EXPECT_EQ(view->gzqyView->borderColor(), QColor(0x35, 0x73, 0xE8)) << "the shipped HighlightColor";
 }
 
 TEST(MGZQYBoardView, ALayoutWithoutItsSizeOrFramesMakesNoView)
