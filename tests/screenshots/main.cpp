@@ -1,4 +1,6 @@
 #include "Gallery.h"
+#include "ScreenshotFiles.h"
+#include "ShellPages.h"
 
 #include "common/core/Bundle.h"
 #include "common/core/LVLanguageHandler.h"
@@ -18,22 +20,9 @@
 
 namespace {
 
-constexpr double kScales[] = {1.0, 2.0};
-
-bool save(const QImage& image, const QString& path)
-{
-    if (!image.save(path)) {
-        std::fprintf(stderr, "lorvan-screenshots: cannot write %s\n", qUtf8Printable(path));
-        return false;
-    }
-    std::printf("%s\n", qUtf8Printable(path));
-    return true;
-}
-
-QString fileName(const QString& outDir, const QString& stem, double scale)
-{
-    return outDir + u'/' + stem + (scale == 1.0 ? QString() : QStringLiteral("@%1x").arg(scale)) + ".png";
-}
+using lv::screenshots::fileName;
+using lv::screenshots::kScales;
+using lv::screenshots::save;
 
 // Two toasts over a desktop-like backdrop: a function name and a text long enough to wrap.
 bool renderToast(MEventHud& hud, const QString& outDir, const QString& language)
@@ -104,7 +93,7 @@ int main(int argc, char** argv)
             if (!save(gallery.render(scale), fileName(outDir, "gallery-" + skin + '-' + language, scale)))
                 return 1;
         }
-        if (!renderToast(hud, outDir, language))
+        if (!renderToast(hud, outDir, language) || !renderShellPages(platform, outDir, skin, language))
             return 1;
     }
     return 0;
