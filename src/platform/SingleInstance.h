@@ -13,7 +13,8 @@ public:
         First,
         // Another process of the session owns the name.
         Second,
-        // There is no session bus: the process runs on its own and nobody can reach it.
+        // There is no session bus (the service logs why, once): the process runs on its own and nobody
+        // can reach it.
         Alone,
     };
 

@@ -23,9 +23,8 @@ std::optional<int> AppDelegate::claimSession()
             self->reopen();
     })) {
     case SingleInstance::Claim::First:
-        return std::nullopt;
+    // The service has said why, once.
     case SingleInstance::Claim::Alone:
-        qCWarning(lvShell, "no session bus: running without checking for another copy of the application");
         return std::nullopt;
     case SingleInstance::Claim::Second:
         if (m_instance.askFirstToShow()) {

@@ -1,5 +1,6 @@
 #include "linux/DBusSingleInstance.h"
 #include "support/HangGuard.h"
+#include "support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -81,12 +82,14 @@ TEST_F(DBusSingleInstanceTest, TheNameIsFreeAgainOnceTheFirstEnds)
     QDBusConnection::disconnectFromBus(QStringLiteral("later-launch"));
 }
 
-TEST(DBusSingleInstanceWithoutBus, RunsAlone)
+TEST(DBusSingleInstanceWithoutBus, RunsAloneAndSaysSoOnce)
 {
     const QDBusConnection none =
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no-bus"));
     DBusSingleInstance alone(none, QStringLiteral("com.lorvan.Tablet.Alone"));
+    const lv::test::RecordedMessages warnings(QtWarningMsg);
     EXPECT_EQ(alone.claim([] {}), Claim::Alone);
+    EXPECT_EQ(warnings.linesWith(QStringLiteral("no session D-Bus")).size(), 1);
     QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
 }
 
