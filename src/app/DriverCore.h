@@ -22,13 +22,13 @@ public:
     DriverCore(const DriverCore&) = delete;
     DriverCore& operator=(const DriverCore&) = delete;
 
-    // Starts the device link; false, with a log line, when the tablets cannot be opened.
+    // Starts the device link; false, with a log line, when the tablets cannot be opened. With a window,
+    // its root page starts the link instead and calls followCurrentDevice() once it announces devices.
     bool start();
-
-private:
     // Loads the settings of the manager's current device when it is not the store's current one.
     void followCurrentDevice();
 
+private:
     MHIDManager& m_devices;
     MPrefManager& m_store;
     int m_observerToken = 0;

@@ -2,21 +2,27 @@
 #include "app/DriverCore.h"
 #include "app/TabletSimulation.h"
 #include "common/core/Bundle.h"
-#include "common/core/LVLanguageHandler.h"
 #include "common/core/LVNC.h"
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDManager.h"
 #include "engine/MEventHandler.h"
 #include "engine/hud/MEventHud.h"
+#include "linux/DBusSingleInstance.h"
 #include "linux/DisplayProbe.h"
 #include "linux/LinuxPlatform.h"
+#include "linux/QtTrayIcon.h"
+#include "linux/TerminationSignals.h"
 #include "platform/Services.h"
 #include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/MLanguageManager.h"
+#include "shell/MThemeManager.h"
+#include "shell/MViewController.h"
+#include "shell/MWindowController.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QMainWindow>
 
 #include <cmath>
 #include <cstdio>
@@ -120,8 +126,12 @@ int main(int argc, char** argv)
                                                QStringLiteral("With --simulate: once the tablet is connected, "
                                                               "play for SECONDS seconds, end the round and quit."),
                                                QStringLiteral("SECONDS"));
+    const QCommandLineOption autostartOption(
+        QStringLiteral("autostart"),
+        QStringLiteral("Started with the desktop session: drive the tablet with the window hidden."));
     arguments.addOption(simulateOption);
     arguments.addOption(simulateForOption);
+    arguments.addOption(autostartOption);
     arguments.process(*app);
 
     const bool simulate = arguments.isSet(simulateOption);
@@ -144,10 +154,33 @@ int main(int argc, char** argv)
                                    : simulate     ? LinuxPlatform::Mode::Simulation
                                                   : LinuxPlatform::Mode::Desktop;
     LinuxPlatform platform(lv::Bundle::main().root(), mode);
-    // The interface language is settled before anything shows a text: a first start takes the session's.
-    LVLanguageHandler languages(lv::platform::Services::userDefaults(), lv::platform::Services::systemLanguages());
-    languages.loadUserLanguageWithSupprotModels(LVLanguageModel::modelsFromBundle(lv::Bundle::main()),
-                                                LVLanguageType::SimplifiedChinese);
+    // The interface language is settled before anything shows a text (the root page does it first thing
+    // when it loads): a first start takes the session's.
+    const auto settleLanguage = [] { MLanguageManager::shareInstance(); };
+    // SIGTERM and SIGINT end the event loop, so everything below is torn down in order.
+    const lv::platform::TerminationSignals terminationSignals([](int number) {
+        qCInfo(lvApp, "signal %d: quitting", number);
+        QCoreApplication::exit(0);
+    });
+    // One copy per session drives the tablets; a later launch shows the running copy's window. The
+    // simulation runs beside it.
+    std::unique_ptr<lv::platform::DBusSingleInstance> singleInstance;
+    std::unique_ptr<lv::platform::QtTrayIcon> tray;
+    std::unique_ptr<AppDelegate> delegate;
+    if (withDisplay) {
+        singleInstance = std::make_unique<lv::platform::DBusSingleInstance>();
+        tray = std::make_unique<lv::platform::QtTrayIcon>(lv::Bundle::main().root()
+                                                          + QStringLiteral("/images/AppIcon.svg"));
+        // exit(), not quit(): quit() asks the windows first, and the main window only hides.
+        delegate = std::make_unique<AppDelegate>(*singleInstance, *tray, [] { QCoreApplication::exit(0); });
+        if (!simulate) {
+            if (const std::optional<int> status = delegate->claimSession())
+                return *status;
+        }
+        QGuiApplication::setQuitOnLastWindowClosed(delegate->applicationShouldTerminateAfterLastWindowClosed());
+    } else {
+        settleLanguage();
+    }
     // On the desktop toasts show in their own window; without a display they stay in the log.
     std::unique_ptr<MEventHud> hud;
     std::optional<InstalledToast> installedHud;
@@ -164,6 +197,8 @@ int main(int argc, char** argv)
     // The application is put together here: everything below gets the device link, the settings store
     // and the global settings it uses through its constructor. A first start writes the global defaults.
     MPrefGlobalSetting& global = MPrefGlobalSetting::shareInstance();
+    // The skin the settings hold; the settings page switches it.
+    MThemeManager::setupSharedTheme(global, lv::Bundle::main());
     MHIDManager& devices = MHIDManager::shareInstance();
     // The store hands every parsed report to the input engine; the window's pages share the same store.
     MPrefManager::setSharedEventHandlerFactory(MEventHandler::factory(devices, global));
@@ -171,19 +206,29 @@ int main(int argc, char** argv)
 
     FirstReportLog firstReportLog;
     DriverCore core(devices, store);
-    core.start();
+    // With a window, its root page starts the device link and follows the tablets; without one, the core
+    // does.
+    std::unique_ptr<MWindowController> windowController;
+    if (withDisplay) {
+        using lv::platform::Services;
+        auto root = std::make_unique<MViewController>(
+            devices,
+            MViewController::Platform{.scheduler = Services::scheduler(),
+                                      .workspace = Services::workspace(),
+                                      .dialogs = Services::dialogs(),
+                                      .distributedNotifier = Services::distributedNotifier(),
+                                      .userDefaults = Services::userDefaults()},
+            settleLanguage);
+        root->devicesAnnounced = [&core] { core.followCurrentDevice(); };
+        windowController = std::make_unique<MWindowController>(*delegate, std::move(root));
+        delegate->applicationDidFinishLaunching(arguments.isSet(autostartOption));
+    } else {
+        core.start();
+    }
     if (simulation) {
         if (simulateFor)
-            simulation->stopAfter(lv::platform::seconds(*simulateFor), [] { QCoreApplication::quit(); });
+            simulation->stopAfter(lv::platform::seconds(*simulateFor), [] { QCoreApplication::exit(0); });
         simulation->start();
-    }
-
-    std::unique_ptr<QMainWindow> window;
-    if (withDisplay) {
-        window = std::make_unique<QMainWindow>();
-        window->setWindowTitle(QGuiApplication::applicationDisplayName());
-        window->resize(960, 640);
-        window->show();
     }
     return app->exec();
 }

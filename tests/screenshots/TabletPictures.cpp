@@ -1,5 +1,7 @@
 #include "TabletPictures.h"
 
+#include "ScreenshotFiles.h"
+
 #include "common/core/LVNibRegistry.h"
 #include "common/widgets/MHighlightedImageBtn.h"
 #include "shell/MGZQYBoardView.h"
@@ -13,14 +15,12 @@
 
 namespace {
 
-constexpr double kScales[] = {1.0, 2.0};
+using lv::screenshots::fileName;
+using lv::screenshots::kScales;
+using lv::screenshots::save;
+
 const QColor kPageBackground(0x2B, 0x2D, 0x31);
 constexpr int kPageMargin = 20;
-
-QString fileName(const QString& outDir, const QString& stem, double scale)
-{
-    return outDir + u'/' + stem + (scale == 1.0 ? QString() : QStringLiteral("@%1x").arg(scale)) + ".png";
-}
 
 // The view on the page's background, with a margin round it.
 bool saveOnPage(QWidget& view, const QSize& page, const QPoint& at, const QString& outDir, const QString& stem)
@@ -32,12 +32,8 @@ bool saveOnPage(QWidget& view, const QSize& page, const QPoint& at, const QStrin
         QPainter painter(&image);
         view.render(&painter, at, QRegion(), QWidget::DrawChildren);
         painter.end();
-        const QString path = fileName(outDir, stem, scale);
-        if (!image.save(path)) {
-            std::fprintf(stderr, "lorvan-screenshots: cannot write %s\n", qUtf8Printable(path));
+        if (!save(image, fileName(outDir, stem, scale)))
             return false;
-        }
-        std::printf("%s\n", qUtf8Printable(path));
     }
     return true;
 }

@@ -1,4 +1,6 @@
 #include "Gallery.h"
+#include "ScreenshotFiles.h"
+#include "ShellPages.h"
 #include "TabletPictures.h"
 
 #include "common/core/Bundle.h"
@@ -24,22 +26,9 @@
 
 namespace {
 
-constexpr double kScales[] = {1.0, 2.0};
-
-bool save(const QImage& image, const QString& path)
-{
-    if (!image.save(path)) {
-        std::fprintf(stderr, "lorvan-screenshots: cannot write %s\n", qUtf8Printable(path));
-        return false;
-    }
-    std::printf("%s\n", qUtf8Printable(path));
-    return true;
-}
-
-QString fileName(const QString& outDir, const QString& stem, double scale)
-{
-    return outDir + u'/' + stem + (scale == 1.0 ? QString() : QStringLiteral("@%1x").arg(scale)) + ".png";
-}
+using lv::screenshots::fileName;
+using lv::screenshots::kScales;
+using lv::screenshots::save;
 
 // Desktops a toast may float over: a dark one, a black one, a light one and a white one, each a gradient.
 struct Backdrop {
@@ -131,6 +120,8 @@ int main(int argc, char** argv)
                           fileName(outDir, QStringLiteral("gallery-%1-%2").arg(QLatin1String(skin), language), scale)))
                     return 1;
             }
+            if (!renderShellPages(platform, outDir, QLatin1String(skin), language))
+                return 1;
         }
         if (!renderToast(hud, outDir, language))
             return 1;

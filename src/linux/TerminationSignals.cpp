@@ -1,0 +1,82 @@
+#include "linux/TerminationSignals.h"
+
+#include "linux/LinuxLog.h"
+
+#include <QSocketNotifier>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace lv::platform {
+namespace {
+
+constexpr std::array kSignals{SIGTERM, SIGINT};
+// The write end, read by the handler; -1 while no object is installed.
+volatile std::sig_atomic_t gWriteEnd = -1;
+
+void onSignal(int number)
+{
+    const int savedErrno = errno;
+    const auto byte = static_cast<unsigned char>(number);
+    // A full socket already holds a wake-up; the signal is not lost for the quit it asks.
+    [[maybe_unused]] const ssize_t written = ::write(gWriteEnd, &byte, 1);
+    errno = savedErrno;
+}
+
+} // namespace
+
+TerminationSignals::TerminationSignals(std::function<void(int)> received) : m_received(std::move(received))
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, m_sockets) != 0) {
+        qCWarning(lvLinux, "SIGTERM and SIGINT will end the program abruptly: socketpair failed: %s",
+                  std::strerror(errno));
+        return;
+    }
+    gWriteEnd = m_sockets[0];
+    m_notifier = std::make_unique<QSocketNotifier>(m_sockets[1], QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { readSignals(); });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : kSignals) {
+        if (::sigaction(number, &action, nullptr) != 0) {
+            qCWarning(lvLinux, "signal %d will end the program abruptly: sigaction failed: %s", number,
+                      std::strerror(errno));
+            return;
+        }
+    }
+    m_installed = true;
+}
+
+TerminationSignals::~TerminationSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int number : kSignals)
+        ::sigaction(number, &action, nullptr);
+    gWriteEnd = -1;
+    m_notifier.reset();
+    for (const int socket : m_sockets) {
+        if (socket >= 0)
+            ::close(socket);
+    }
+}
+
+void TerminationSignals::readSignals()
+{
+    unsigned char numbers[16];
+    ssize_t count = 0;
+    while ((count = ::read(m_sockets[1], numbers, sizeof numbers)) > 0) {
+        for (ssize_t i = 0; i < count; ++i)
+            m_received(numbers[i]);
+    }
+}
+
+} // namespace lv::platform

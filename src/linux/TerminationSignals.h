@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace lv::platform {
+
+// Turns SIGTERM and SIGINT into a call on the main thread: the handler only writes the signal's number
+// into a socket pair, which the event loop reads. One object per process; the signals' default action
+// returns when it goes.
+class TerminationSignals : public QObject {
+public:
+    // `received` is called with the signal's number, on the main thread.
+    explicit TerminationSignals(std::function<void(int)> received);
+    ~TerminationSignals() override;
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+    // False, with a log line, when the handlers could not be installed.
+    bool installed() const { return m_installed; }
+
+private:
+    void readSignals();
+
+    std::function<void(int)> m_received;
+    int m_sockets[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    bool m_installed = false;
+};
+
+} // namespace lv::platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/widgets/LVViewController.h"
+#include "shell/PageHost.h"
+
+class MHIDManager;
+
+// The page of a connected tablet: the main page when events can be posted, a permission page until
+// then.
+class MConnectVC : public LVViewController {
+    Q_OBJECT
+public:
+    // The device manager outlives the page.
+    explicit MConnectVC(MHIDManager& devices, QWidget* parent = nullptr);
+
+    void viewDidLoad() override;
+
+    void enterToPermissionVC();
+    void enterToMainVC();
+    // Passes a change of the current device on to the main page; a permission page has nothing to show.
+    void refreshCurDevice();
+
+    LVViewController* curChildVC() const { return m_pages.curChildVC(); }
+
+private:
+    MHIDManager& m_devices;
+    PageHost m_pages{*this};
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <cstdio>
+
+namespace lv::screenshots {
+
+inline constexpr double kScales[] = {1.0, 2.0};
+
+// Writes the picture and prints its path; false, with a message, when it cannot be written.
+inline bool save(const QImage& image, const QString& path)
+{
+    if (!image.save(path)) {
+        std::fprintf(stderr, "lorvan-screenshots: cannot write %s\n", qUtf8Printable(path));
+        return false;
+    }
+    std::printf("%s\n", qUtf8Printable(path));
+    return true;
+}
+
+// "<stem>.png" at scale 1, "<stem>@2x.png" at scale 2.
+inline QString fileName(const QString& outDir, const QString& stem, double scale)
+{
+    return outDir + u'/' + stem + (scale == 1.0 ? QString() : QStringLiteral("@%1x").arg(scale)) + ".png";
+}
+
+} // namespace lv::screenshots
