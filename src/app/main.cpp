@@ -217,7 +217,8 @@ int main(int argc, char** argv)
                                       .workspace = Services::workspace(),
                                       .dialogs = Services::dialogs(),
                                       .distributedNotifier = Services::distributedNotifier(),
-                                      .userDefaults = Services::userDefaults()},
+                                      .userDefaults = Services::userDefaults(),
+                                      .permissions = Services::permissions()},
             settleLanguage);
         root->devicesAnnounced = [&core] { core.followCurrentDevice(); };
         windowController = std::make_unique<MWindowController>(*delegate, std::move(root));

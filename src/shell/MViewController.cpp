@@ -5,6 +5,7 @@
 #include "device/MHIDManager.h"
 #include "platform/Dialogs.h"
 #include "platform/DistributedNotifier.h"
+#include "platform/Permissions.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "shell/MConnectVC.h"
@@ -114,7 +115,7 @@ void MViewController::enterToVC()
     if (connected)
         enterToConnectVC();
     else
-        enterToUnconnectVC();
+        enterToNoTabletVC();
 }
 
 void MViewController::enterToPermissionVC()
@@ -131,12 +132,24 @@ void MViewController::enterToPermissionVC()
 
 void MViewController::enterToUnconnectVC() { m_pages.change(new MUnconnectVC); }
 
+void MViewController::enterToNoTabletVC()
+{
+    const lv::platform::TabletAccess access = m_platform.permissions.tabletAccess();
+    if (access.access != lv::platform::DeviceAccess::PresentButNotAccessible) {
+        enterToUnconnectVC();
+        return;
+    }
+    qCInfo(lvShell, "a tablet is plugged in but %zu of its nodes cannot be opened: showing the permission page",
+           access.inaccessibleNodes.size());
+    enterToPermissionVC();
+}
+
 void MViewController::enterToConnectVC() { m_pages.change(new MConnectVC(m_devices)); }
 
 void MViewController::recvCurDevicesChanged()
 {
     if (m_devices.connect_devices().empty())
-        enterToUnconnectVC();
+        enterToNoTabletVC();
     else if (m_pages.current<MConnectVC>())
         connectVCRefreshWhenDeviceChanged();
     else

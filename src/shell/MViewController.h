@@ -11,6 +11,7 @@ class MHIDManager;
 namespace lv::platform {
 class Dialogs;
 class DistributedNotifier;
+class Permissions;
 class UserDefaults;
 class Workspace;
 } // namespace lv::platform
@@ -30,6 +31,7 @@ public:
         lv::platform::Dialogs& dialogs;
         lv::platform::DistributedNotifier& distributedNotifier;
         lv::platform::UserDefaults& userDefaults;
+        lv::platform::Permissions& permissions;
     };
 
     // The user default holding the desktop-file ids of the earlier applications that are asked to
@@ -58,6 +60,10 @@ public:
     void enterToVC();
     void enterToPermissionVC();
     void enterToUnconnectVC();
+    // No tablet to show: the no-device page, or the permission page when a listed tablet is plugged in
+    // that the user may not open (on Linux the device nodes need the udev rule), since "no tablet" would
+    // send the user looking for a cable fault.
+    void enterToNoTabletVC();
     void enterToConnectVC();
     void recvCurDevicesChanged();
     void connectVCRefreshWhenDeviceChanged();

@@ -73,7 +73,8 @@ bool renderShellPages(lv::platform::FakePlatform& platform, const QString& outDi
                           .workspace = platform.workspace(),
                           .dialogs = dialogs,
                           .distributedNotifier = platform.distributedNotifier(),
-                          .userDefaults = platform.userDefaults()},
+                          .userDefaults = platform.userDefaults(),
+                          .permissions = platform.permissions()},
                          {});
     root.setFixedSize(kWindowSize);
     root.viewDidLoad();

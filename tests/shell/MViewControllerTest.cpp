@@ -105,6 +105,32 @@ TEST_F(StartUpTest, AFailedStartShowsThePermissionPage)
     EXPECT_NE(rootPage<MPermissionsVC>(), nullptr);
 }
 
+// A tablet whose nodes the user may not open is not "no tablet": the page that says how to allow it shows,
+// at start and when the last tablet that could be opened leaves.
+TEST_F(StartUpTest, ATabletThatCannotBeOpenedShowsThePermissionPage)
+{
+    using lv::platform::DeviceAccess;
+    const lv::platform::TabletAccess locked{DeviceAccess::PresentButNotAccessible, {QStringLiteral("/dev/hidraw3")}};
+    platform.permissions().setTabletAccess(locked);
+    load();
+    EXPECT_TRUE(root->openHidSuc());
+    runTo(0.3);
+    EXPECT_NE(rootPage<MPermissionsVC>(), nullptr);
+
+    platform.permissions().setTabletAccess({DeviceAccess::Accessible, {}});
+    SimulatedTablet& tablet = plug(kVpIdKT202);
+    ASSERT_NE(rootPage<MConnectVC>(), nullptr);
+    platform.permissions().setTabletAccess(locked);
+    tablet.unplug();
+    settle();
+    EXPECT_NE(rootPage<MPermissionsVC>(), nullptr);
+
+    platform.permissions().setTabletAccess({DeviceAccess::NoTablet, {}});
+    plug(kVpIdKT202).unplug();
+    settle();
+    EXPECT_NE(rootPage<MUnconnectVC>(), nullptr);
+}
+
 TEST_F(StartUpTest, ATabletPresentShowsTheConnectedPageAfterThreeTenthsOfASecond)
 {
     load();

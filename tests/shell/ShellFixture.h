@@ -28,7 +28,8 @@ struct ShellFixture : ::testing::Test {
                 .workspace = platform.workspace(),
                 .dialogs = platform.dialogs(),
                 .distributedNotifier = platform.distributedNotifier(),
-                .userDefaults = platform.userDefaults()};
+                .userDefaults = platform.userDefaults(),
+                .permissions = platform.permissions()};
     }
     // Makes the root page and loads it, as the window controller does.
     MViewController& load()
