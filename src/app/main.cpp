@@ -221,6 +221,7 @@ int main(int argc, char** argv)
                                       .permissions = Services::permissions()},
             settleLanguage);
         root->devicesAnnounced = [&core] { core.followCurrentDevice(); };
+        root->applyTheme(*MThemeManager::shareInstance());
         windowController = std::make_unique<MWindowController>(*delegate, std::move(root));
         delegate->applicationDidFinishLaunching(arguments.isSet(autostartOption));
     } else {

@@ -1,6 +1,7 @@
 #include "shell/MViewController.h"
 
 #include "common/core/LVLocalizedString.h"
+#include "common/core/LVNC.h"
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDManager.h"
 #include "platform/Dialogs.h"
@@ -11,7 +12,9 @@
 #include "shell/MConnectVC.h"
 #include "shell/MPermissionsVC.h"
 #include "shell/MUnconnectVC.h"
+#include "shell/PageSkin.h"
 #include "shell/ShellLog.h"
+#include "shell/ThemeSource.h"
 #include "shell/WindowFront.h"
 
 #include <QApplication>
@@ -37,6 +40,21 @@ MViewController::MViewController(MHIDManager& devices, Platform platform, std::f
                                  QWidget* parent)
     : LVViewController(parent), m_devices(devices), m_platform(platform), m_setupLanguage(std::move(setupLanguage))
 {
+}
+
+void MViewController::applyTheme(const MThemeManager& theme)
+{
+    lv::applyPageSkin(*this, theme);
+    if (m_themeObserved)
+        return;
+    m_themeObserved = true;
+    LVNC::addObserver(
+        this,
+        [this](const LVNotification& notification) {
+            if (const std::shared_ptr<const MThemeManager> changed = notification.object.as<MThemeManager>())
+                lv::applyPageSkin(*this, *changed);
+        },
+        MRefreshWhenThemeChangedNoti);
 }
 
 void MViewController::viewDidLoad()

@@ -7,6 +7,7 @@
 #include <functional>
 
 class MHIDManager;
+class MThemeManager;
 
 namespace lv::platform {
 class Dialogs;
@@ -71,6 +72,9 @@ public:
     void enterToUpdateVC();
     void open();
 
+    // Paints the root page, and every page it shows, in this skin; each later skin change repaints them.
+    void applyTheme(const MThemeManager& theme);
+
     LVViewController* curChildVC() const { return m_pages.curChildVC(); }
     bool openHidSuc() const { return m_openHidSuc; }
 
@@ -85,5 +89,6 @@ private:
     PageHost m_pages{*this};
     bool m_openHidSuc = false;
     bool m_bootloaderObserved = false;
+    bool m_themeObserved = false;
     bool m_alertShowing = false;
 };

@@ -9,6 +9,7 @@
 #include "shell/MPermissionsVC.h"
 #include "shell/MUnconnectVC.h"
 #include "shell/MViewController.h"
+#include "shell/PageSkin.h"
 #include "simulator/SimulatedTablet.h"
 
 #include <QApplication>
@@ -46,8 +47,9 @@ bool saveBothScales(QWidget& page, const QString& outDir, const QString& stem, Q
 }
 
 template <class Page>
-bool renderPage(std::unique_ptr<Page> page, const QString& outDir, const QString& stem)
+bool renderPage(std::unique_ptr<Page> page, const MThemeManager& theme, const QString& outDir, const QString& stem)
 {
+    lv::applyPageSkin(*page, theme);
     page->setFixedSize(kWindowSize);
     page->viewDidLoad();
     page->show();
@@ -57,13 +59,13 @@ bool renderPage(std::unique_ptr<Page> page, const QString& outDir, const QString
 
 } // namespace
 
-bool renderShellPages(lv::platform::FakePlatform& platform, const QString& outDir, const QString& skin,
-                      const QString& language)
+bool renderShellPages(lv::platform::FakePlatform& platform, const MThemeManager& theme, const QString& outDir,
+                      const QString& skin, const QString& language)
 {
     const QString suffix = '-' + skin + '-' + language;
     MHIDManager devices;
-    if (!renderPage(std::make_unique<MPermissionsVC>(devices), outDir, "permissions" + suffix)
-        || !renderPage(std::make_unique<MUnconnectVC>(), outDir, "no-device" + suffix))
+    if (!renderPage(std::make_unique<MPermissionsVC>(devices), theme, outDir, "permissions" + suffix)
+        || !renderPage(std::make_unique<MUnconnectVC>(), theme, outDir, "no-device" + suffix))
         return false;
 
     // The alert is the real one, so it is drawn as the desktop shows it.
@@ -76,6 +78,7 @@ bool renderShellPages(lv::platform::FakePlatform& platform, const QString& outDi
                           .userDefaults = platform.userDefaults(),
                           .permissions = platform.permissions()},
                          {});
+    root.applyTheme(theme);
     root.setFixedSize(kWindowSize);
     root.viewDidLoad();
     SimulatedTablet tablet(

@@ -1,10 +1,13 @@
 #include "ShellFixture.h"
 
+#include "common/core/LVNC.h"
 #include "platform/Hid.h"
 #include "shell/MConnectVC.h"
 #include "shell/MMainViewController.h"
 #include "shell/MPermissionsVC.h"
+#include "shell/MThemeManager.h"
 #include "shell/MUnconnectVC.h"
+#include "shell/ThemeSource.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -218,6 +221,40 @@ TEST_F(StartUpTest, TheConnectedPageAsksForTheEventRightFirst)
     platform.permissions().postEvents = true;
     ASSERT_TRUE(click("enterToContent"));
     EXPECT_NE(qobject_cast<MMainViewController*>(connected->curChildVC()), nullptr);
+}
+
+std::shared_ptr<MThemeManager> skin(const QString& background, const QString& text)
+{
+    auto theme = std::make_shared<MThemeManager>();
+    theme->functionDetailBackgroundColor = background;
+    theme->functionTextColor = text;
+    return theme;
+}
+
+// The root pages wear the skin, pages made later too, and a skin change repaints them without a restart.
+TEST_F(StartUpTest, ThePagesWearTheSkinAndFollowItsChanges)
+{
+    const auto colours = [](const QWidget* page) {
+        return std::pair(page->palette().color(QPalette::Window).name(),
+                         page->palette().color(QPalette::WindowText).name());
+    };
+    load();
+    root->applyTheme(*skin(QStringLiteral("#202428"), QStringLiteral("#e0e0e0")));
+    runTo(0.3);
+    ASSERT_NE(rootPage<MUnconnectVC>(), nullptr);
+    EXPECT_EQ(colours(root->curChildVC()), std::pair(QString("#202428"), QString("#e0e0e0")));
+
+    LVNC::postNotificationName(MRefreshWhenThemeChangedNoti,
+                               std::shared_ptr<const MThemeManager>(skin("#f4f5f7", "#1f2328")));
+    EXPECT_EQ(colours(root->curChildVC()), std::pair(QString("#f4f5f7"), QString("#1f2328")));
+    plug(kVpIdKT202);
+    ASSERT_NE(rootPage<MConnectVC>(), nullptr);
+    EXPECT_EQ(colours(root->curChildVC()), std::pair(QString("#f4f5f7"), QString("#1f2328")));
+
+    LVNC::postNotificationName(MRefreshWhenThemeChangedNoti,
+                               std::shared_ptr<const MThemeManager>(skin("not a colour", "#101010")));
+    EXPECT_EQ(colours(root.get()), std::pair(QString("#f4f5f7"), QString("#101010")))
+        << "a colour the skin lacks stays as it was";
 }
 
 struct PermissionPageTest : StartUpTest {

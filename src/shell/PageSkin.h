@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QWidget>
+
+class MThemeManager;
+
+namespace lv {
+
+// Paints a page in the skin: its background in the theme's page colour (`functionDetailBackgroundColor`) and
+// its texts in `functionTextColor`. Pages added inside it later take the same colours; a colour the theme
+// lacks leaves that part as it was.
+void applyPageSkin(QWidget& page, const MThemeManager& theme);
+
+} // namespace lv
