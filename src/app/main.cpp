@@ -149,11 +149,6 @@ int main(int argc, char** argv)
         }
     }
 
-    using lv::platform::LinuxPlatform;
-    const LinuxPlatform::Mode mode = !withDisplay ? LinuxPlatform::Mode::HeadlessSimulation
-                                   : simulate     ? LinuxPlatform::Mode::Simulation
-                                                  : LinuxPlatform::Mode::Desktop;
-    LinuxPlatform platform(lv::Bundle::main().root(), mode);
     // The interface language is settled before anything shows a text (the root page does it first thing
     // when it loads): a first start takes the session's.
     const auto settleLanguage = [] { MLanguageManager::shareInstance(); };
@@ -178,9 +173,16 @@ int main(int argc, char** argv)
                 return *status;
         }
         QGuiApplication::setQuitOnLastWindowClosed(delegate->applicationShouldTerminateAfterLastWindowClosed());
-    } else {
-        settleLanguage();
     }
+    // Only the copy that drives the tablets reaches the machine: a later launch has shown the running
+    // copy's window and left above, before making any virtual input device.
+    using lv::platform::LinuxPlatform;
+    const LinuxPlatform::Mode mode = !withDisplay ? LinuxPlatform::Mode::HeadlessSimulation
+                                   : simulate     ? LinuxPlatform::Mode::Simulation
+                                                  : LinuxPlatform::Mode::Desktop;
+    LinuxPlatform platform(lv::Bundle::main().root(), mode);
+    if (!withDisplay)
+        settleLanguage();
     // On the desktop toasts show in their own window; without a display they stay in the log.
     std::unique_ptr<MEventHud> hud;
     std::optional<InstalledToast> installedHud;
