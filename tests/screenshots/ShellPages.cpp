@@ -110,5 +110,7 @@ bool renderShellPages(lv::platform::FakePlatform& platform, lv::ThemeSource& the
     alert->done(QMessageBox::Cancel);
     tablet.unplug();
     platform.scheduler().runUntilIdle();
+    // The pages that left follow the device manager and the store until they are deleted: before those go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return saved;
 }
