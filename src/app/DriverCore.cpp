@@ -36,9 +36,6 @@ bool DriverCore::start()
 void DriverCore::followCurrentDevice()
 {
     const std::shared_ptr<MHIDDevice> device = m_devices.curDevice();
-    if (device == m_store.curDevice())
-        return;
-    if (device)
+    if (m_store.followDevice(device) && device)
         qCInfo(lvApp, "%s is the current tablet", qPrintable(device->modelName));
-    m_store.loadPrefWithDevice(device);
 }

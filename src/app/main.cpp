@@ -214,7 +214,7 @@ int main(int argc, char** argv)
     if (withDisplay) {
         using lv::platform::Services;
         auto root = std::make_unique<MViewController>(
-            devices,
+            devices, store, *MThemeManager::sharedSource(),
             MViewController::Platform{.scheduler = Services::scheduler(),
                                       .workspace = Services::workspace(),
                                       .dialogs = Services::dialogs(),

@@ -143,6 +143,34 @@ void MHIDManager::removeCurDeviceObserver(int token)
     m_curDeviceObservers.erase(token);
 }
 
+int MHIDManager::addPowerObserver(const DevicePtr& device, std::function<void(std::int32_t power)> observer)
+{
+    std::lock_guard lock(m_lock);
+    const int token = m_nextObserverToken++;
+    m_powerObservers[token] = {device, std::move(observer)};
+    return token;
+}
+
+void MHIDManager::removePowerObserver(int token)
+{
+    std::lock_guard lock(m_lock);
+    m_powerObservers.erase(token);
+}
+
+void MHIDManager::notifyPowerObservers(const DevicePtr& device, std::int32_t power)
+{
+    std::vector<std::function<void(std::int32_t)>> observers;
+    {
+        std::lock_guard lock(m_lock);
+        for (const auto& [token, entry] : m_powerObservers) {
+            if (entry.device.lock() == device)
+                observers.push_back(entry.observer);
+        }
+    }
+    for (const auto& observer : observers)
+        observer(power);
+}
+
 void MHIDManager::notifyCurDeviceObservers()
 {
     std::vector<std::function<void()>> observers;
@@ -407,6 +435,8 @@ void MHIDManager::hidHandler(LVHIDHandler* handler, LVHIDDeviceHandle device, st
         m_connectDevices.erase(std::find(m_connectDevices.begin(), m_connectDevices.end(), aDevice));
         connect_vpid_device_dict.erase(connected);
         m_connectionNotes.erase(aDevice.get());
+        std::erase_if(m_powerObservers,
+                      [&aDevice](const auto& entry) { return entry.second.device.lock() == aDevice; });
     }
     devicesChangedWithDevice(aDevice);
     qCInfo(lvDeviceMessages).noquote() << "拔出设备：" + aDevice->displayName + aDevice->mTransport_Tip;

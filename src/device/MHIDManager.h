@@ -74,6 +74,10 @@ public:
     // removeCurDeviceObserver().
     int addCurDeviceObserver(std::function<void()> observer);
     void removeCurDeviceObserver(int token);
+    // Told on the main queue with the new level whenever the battery level of `device` changes, until
+    // removePowerObserver() or until the device leaves the registry; returns a token.
+    int addPowerObserver(const DevicePtr& device, std::function<void(std::int32_t power)> observer);
+    void removePowerObserver(int token);
 
     void setCurDevicesChangedBlock(std::function<void()> block);
     bool needDevicesChanged() const;
@@ -151,6 +155,7 @@ private:
                                    std::optional<lv::platform::Duration> repeatAfter);
     void retryStep(const lv::platform::TimerHandle& loop);
     void notifyCurDeviceObservers();
+    void notifyPowerObservers(const DevicePtr& device, std::int32_t power);
     // A device answer, read by the transport it came over.
     void handleAnswer(const lv::DeviceTransport& transport, const QByteArray& data, const DeviceRefPtr& deviceRef,
                       const DevicePtr& aDevice);
@@ -178,6 +183,11 @@ private:
     };
     std::map<const MHIDDevice*, ConnectionNotes> m_connectionNotes;
     std::map<int, std::function<void()>> m_curDeviceObservers;
+    struct PowerObserver {
+        std::weak_ptr<MHIDDevice> device;
+        std::function<void(std::int32_t)> observer;
+    };
+    std::map<int, PowerObserver> m_powerObservers;
     // Parsed reports are posted as shared models; observers let go of one within a turn or two, so the
     // few in flight at a time are reused. Main queue.
     lv::SharedObjectPool<MHIDTabletDataModel, 8> m_reportModels;

@@ -311,6 +311,12 @@ void MHIDManager::handleAnswer(const lv::DeviceTransport& transport, const QByte
         return;
     case DeviceAnswer::Kind::BaseInfo: {
         std::lock_guard lock(m_lock);
+        if (aDevice->power != answer->power) {
+            Services::scheduler().mainQueue().async(
+                whileAlive(m_life.weak(this), [aDevice, power = answer->power](MHIDManager& self) {
+                    self.notifyPowerObservers(aDevice, power);
+                }));
+        }
         aDevice->power = answer->power;
         aDevice->firmwareVersion = answer->firmwareVersion;
         aDevice->deviceVersion = answer->deviceVersion;

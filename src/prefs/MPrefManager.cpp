@@ -60,6 +60,14 @@ void MPrefManager::loadKeycodeCharacters()
     m_keycodeCharacters_dict = names->toDictionary();
 }
 
+bool MPrefManager::followDevice(const std::shared_ptr<MHIDDevice>& device)
+{
+    if (device == m_curDevice)
+        return false;
+    loadPrefWithDevice(device);
+    return true;
+}
+
 void MPrefManager::loadPrefWithDevice(std::shared_ptr<MHIDDevice> device)
 {
     m_curDevice = std::move(device);

@@ -57,6 +57,9 @@ public:
     void loadKeycodeCharacters();
     // Makes the device current and loads its document: its file, or its bundle default written at once.
     void loadPrefWithDevice(std::shared_ptr<MHIDDevice> device);
+    // Loads the device's document unless it is the current device already, so the document the engine
+    // and the pages share in memory is never read again behind their backs; true when it loaded.
+    bool followDevice(const std::shared_ptr<MHIDDevice>& device);
     void savePref();
     // Writes the document as the model's file and caches it; nothing for no document or a model
     // code that cannot name a file.

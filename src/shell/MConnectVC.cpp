@@ -6,7 +6,10 @@
 
 #include <QPointer>
 
-MConnectVC::MConnectVC(MHIDManager& devices, QWidget* parent) : LVViewController(parent), m_devices(devices) {}
+MConnectVC::MConnectVC(MHIDManager& devices, MPrefManager& store, lv::ThemeSource& themes, QWidget* parent)
+    : LVViewController(parent), m_devices(devices), m_store(store), m_themes(themes)
+{
+}
 
 void MConnectVC::viewDidLoad()
 {
@@ -27,7 +30,7 @@ void MConnectVC::enterToPermissionVC()
     });
 }
 
-void MConnectVC::enterToMainVC() { m_pages.change(new MMainViewController(m_devices)); }
+void MConnectVC::enterToMainVC() { m_pages.change(new MMainViewController(m_devices, m_store, m_themes)); }
 
 void MConnectVC::refreshCurDevice()
 {

@@ -4,14 +4,19 @@
 #include "shell/PageHost.h"
 
 class MHIDManager;
+class MPrefManager;
+
+namespace lv {
+class ThemeSource;
+}
 
 // The page of a connected tablet: the main page when events can be posted, a permission page until
 // then.
 class MConnectVC : public LVViewController {
     Q_OBJECT
 public:
-    // The device manager outlives the page.
-    explicit MConnectVC(MHIDManager& devices, QWidget* parent = nullptr);
+    // The device manager, the settings store and the theme source outlive the page.
+    MConnectVC(MHIDManager& devices, MPrefManager& store, lv::ThemeSource& themes, QWidget* parent = nullptr);
 
     void viewDidLoad() override;
 
@@ -24,5 +29,7 @@ public:
 
 private:
     MHIDManager& m_devices;
+    MPrefManager& m_store;
+    lv::ThemeSource& m_themes;
     PageHost m_pages{*this};
 };

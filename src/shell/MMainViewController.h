@@ -3,16 +3,21 @@
 #include "common/widgets/LVViewController.h"
 #include "shell/PageHost.h"
 
+class MContentVC;
 class MHIDManager;
-class QLabel;
+class MPrefManager;
+
+namespace lv {
+class ThemeSource;
+}
 
 // The page of a connected tablet whose events can be posted: it hosts the content view, named
-// "MContentVC". Until the content view's tabs exist, the content names the current tablet.
+// "MContentVC", and passes changes of the current device on to it.
 class MMainViewController : public LVViewController {
     Q_OBJECT
 public:
-    // The device manager outlives the page.
-    explicit MMainViewController(MHIDManager& devices, QWidget* parent = nullptr);
+    // The device manager, the settings store and the theme source outlive the page.
+    MMainViewController(MHIDManager& devices, MPrefManager& store, lv::ThemeSource& themes, QWidget* parent = nullptr);
 
     void viewDidLoad() override;
 
@@ -23,8 +28,8 @@ public:
     LVViewController* curChildVC() const { return m_pages.curChildVC(); }
 
 private:
-    void showCurDevice(QLabel& label) const;
-
     MHIDManager& m_devices;
+    MPrefManager& m_store;
+    lv::ThemeSource& m_themes;
     PageHost m_pages{*this};
 };

@@ -36,9 +36,14 @@ bool updaterWindowShowing()
 
 } // namespace
 
-MViewController::MViewController(MHIDManager& devices, Platform platform, std::function<void()> setupLanguage,
-                                 QWidget* parent)
-    : LVViewController(parent), m_devices(devices), m_platform(platform), m_setupLanguage(std::move(setupLanguage))
+MViewController::MViewController(MHIDManager& devices, MPrefManager& store, lv::ThemeSource& themes, Platform platform,
+                                 std::function<void()> setupLanguage, QWidget* parent)
+    : LVViewController(parent)
+    , m_devices(devices)
+    , m_store(store)
+    , m_themes(themes)
+    , m_platform(platform)
+    , m_setupLanguage(std::move(setupLanguage))
 {
 }
 
@@ -162,7 +167,7 @@ void MViewController::enterToNoTabletVC()
     enterToPermissionVC();
 }
 
-void MViewController::enterToConnectVC() { m_pages.change(new MConnectVC(m_devices)); }
+void MViewController::enterToConnectVC() { m_pages.change(new MConnectVC(m_devices, m_store, m_themes)); }
 
 void MViewController::recvCurDevicesChanged()
 {

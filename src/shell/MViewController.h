@@ -7,7 +7,12 @@
 #include <functional>
 
 class MHIDManager;
+class MPrefManager;
 class MThemeManager;
+
+namespace lv {
+class ThemeSource;
+}
 
 namespace lv::platform {
 class Dialogs;
@@ -46,9 +51,9 @@ public:
     static constexpr lv::platform::Duration kEnterDelay = lv::platform::seconds(0.3);
 
     // `setupLanguage` fixes the interface language before the first page shows a text. The device
-    // manager outlives the page.
-    MViewController(MHIDManager& devices, Platform platform, std::function<void()> setupLanguage,
-                    QWidget* parent = nullptr);
+    // manager, the settings store and the theme source outlive the page.
+    MViewController(MHIDManager& devices, MPrefManager& store, lv::ThemeSource& themes, Platform platform,
+                    std::function<void()> setupLanguage, QWidget* parent = nullptr);
 
     void viewDidLoad() override;
 
@@ -84,6 +89,8 @@ public:
 
 private:
     MHIDManager& m_devices;
+    MPrefManager& m_store;
+    lv::ThemeSource& m_themes;
     Platform m_platform;
     std::function<void()> m_setupLanguage;
     PageHost m_pages{*this};

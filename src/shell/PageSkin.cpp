@@ -19,4 +19,13 @@ void applyPageSkin(QWidget& page, const MThemeManager& theme)
     page.setPalette(palette);
 }
 
+void applySkinTextColor(QWidget& widget, const QString& hex)
+{
+    if (const std::optional<QColor> colour = ::colorWithRGBHex(hex)) {
+        QPalette palette = widget.palette();
+        palette.setColor(QPalette::WindowText, *colour);
+        widget.setPalette(palette);
+    }
+}
+
 } // namespace lv

@@ -10,5 +10,7 @@ namespace lv {
 // its texts in `functionTextColor`. Pages added inside it later take the same colours; a colour the theme
 // lacks leaves that part as it was.
 void applyPageSkin(QWidget& page, const MThemeManager& theme);
+// Draws a widget's texts in a skin colour ("#rrggbb"); a text that is no colour changes nothing.
+void applySkinTextColor(QWidget& widget, const QString& hex);
 
 } // namespace lv

@@ -205,19 +205,30 @@ void SimulatedTablet::answerBle(const QByteArray& request)
     if (command == 0x01) {
         acknowledgeConnect(SimulatedReports::bleAnswer(command, kResultSuccess, {}));
     } else if (command == 0x03) {
-        // Bytes 8-12 and 33-34 of the answer.
-        QByteArray data(27, '\0');
-        data[0] = char(m_profile.battery);
-        data[1] = char(m_profile.firmwareMajor);
-        data[2] = char(m_profile.firmwareMinor);
-        data[3] = char(m_profile.hardwareMajor);
-        data[4] = char(m_profile.hardwareMinor);
-        data[25] = char(m_profile.cpu);
-        data[26] = char(m_profile.pen);
-        send(SimulatedReports::bleAnswer(command, kResultSuccess, data));
+        sendBaseInformation();
     } else {
         qCDebug(lvSimulator, "Bluetooth LE command %u not answered", command);
     }
+}
+
+void SimulatedTablet::sendBaseInformation()
+{
+    // Bytes 8-12 and 33-34 of the answer.
+    QByteArray data(27, '\0');
+    data[0] = char(m_profile.battery);
+    data[1] = char(m_profile.firmwareMajor);
+    data[2] = char(m_profile.firmwareMinor);
+    data[3] = char(m_profile.hardwareMajor);
+    data[4] = char(m_profile.hardwareMinor);
+    data[25] = char(m_profile.cpu);
+    data[26] = char(m_profile.pen);
+    send(SimulatedReports::bleAnswer(0x03, kResultSuccess, data));
+}
+
+void SimulatedTablet::reportBattery(std::uint8_t level)
+{
+    m_profile.battery = level;
+    sendBaseInformation();
 }
 
 void SimulatedTablet::acknowledgeConnect(const QByteArray& acknowledgement)

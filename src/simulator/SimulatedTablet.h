@@ -32,6 +32,8 @@ public:
     SimulatedTablet& operator=(const SimulatedTablet&) = delete;
 
     const SimulatedTabletProfile& profile() const { return m_profile; }
+    // A Bluetooth LE tablet's battery level changed: it sends its base information with the new level.
+    void reportBattery(std::uint8_t level);
 
     // Plugs every interface in (again after an unplug: as new interfaces).
     void plugIn();
@@ -73,6 +75,7 @@ private:
     void answerUsb(const QByteArray& request);
     void answerBle(const QByteArray& request);
     void acknowledgeConnect(const QByteArray& acknowledgement);
+    void sendBaseInformation();
     void answerBootLoader(const QByteArray& request, std::uint16_t command, int payloadLength, int answerLength);
     void send(const QByteArray& report);
     std::uint8_t penReportId() const;

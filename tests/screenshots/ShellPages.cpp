@@ -6,10 +6,12 @@
 #include "device/MHIDManager.h"
 #include "linux/QtDialogs.h"
 #include "platform/fake/FakePlatform.h"
+#include "prefs/MPrefManager.h"
 #include "shell/MPermissionsVC.h"
 #include "shell/MUnconnectVC.h"
 #include "shell/MViewController.h"
 #include "shell/PageSkin.h"
+#include "shell/ThemeSource.h"
 #include "simulator/SimulatedTablet.h"
 
 #include <QApplication>
@@ -59,18 +61,20 @@ bool renderPage(std::unique_ptr<Page> page, const MThemeManager& theme, const QS
 
 } // namespace
 
-bool renderShellPages(lv::platform::FakePlatform& platform, const MThemeManager& theme, const QString& outDir,
+bool renderShellPages(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const QString& outDir,
                       const QString& skin, const QString& language)
 {
     const QString suffix = '-' + skin + '-' + language;
+    const MThemeManager& theme = *themes.theme();
     MHIDManager devices;
+    MPrefManager store;
     if (!renderPage(std::make_unique<MPermissionsVC>(devices), theme, outDir, "permissions" + suffix)
         || !renderPage(std::make_unique<MUnconnectVC>(), theme, outDir, "no-device" + suffix))
         return false;
 
     // The alert is the real one, so it is drawn as the desktop shows it.
     lv::platform::QtDialogs dialogs;
-    MViewController root(devices,
+    MViewController root(devices, store, themes,
                          {.scheduler = platform.scheduler(),
                           .workspace = platform.workspace(),
                           .dialogs = dialogs,
@@ -88,7 +92,7 @@ bool renderShellPages(lv::platform::FakePlatform& platform, const MThemeManager&
     platform.scheduler().advance(MViewController::kEnterDelay);
     root.show();
     QApplication::processEvents();
-    if (!saveBothScales(root, outDir, "connected" + suffix))
+    if (!saveBothScales(root, outDir, "content" + suffix))
         return false;
 
     MHIDEventBridge::postRecvTabletBootlaoderNoti();
@@ -106,5 +110,7 @@ bool renderShellPages(lv::platform::FakePlatform& platform, const MThemeManager&
     alert->done(QMessageBox::Cancel);
     tablet.unplug();
     platform.scheduler().runUntilIdle();
+    // The pages that left follow the device manager and the store until they are deleted: before those go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return saved;
 }

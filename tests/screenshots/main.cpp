@@ -120,7 +120,7 @@ int main(int argc, char** argv)
                           fileName(outDir, QStringLiteral("gallery-%1-%2").arg(QLatin1String(skin), language), scale)))
                     return 1;
             }
-            if (!renderShellPages(platform, *themes.theme(), outDir, QLatin1String(skin), language))
+            if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language))
                 return 1;
         }
         if (!renderToast(hud, outDir, language))

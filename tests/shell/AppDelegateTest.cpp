@@ -17,7 +17,8 @@ struct AppDelegateTest : ShellFixture {
     std::unique_ptr<MWindowController> launch(bool autostart)
     {
         auto controller = std::make_unique<MWindowController>(
-            delegate, std::make_unique<MViewController>(*devices, services(), [this] { ++languageSetups; }));
+            delegate,
+            std::make_unique<MViewController>(*devices, *store, themes, services(), [this] { ++languageSetups; }));
         delegate.applicationDidFinishLaunching(autostart);
         return controller;
     }

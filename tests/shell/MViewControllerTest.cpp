@@ -49,7 +49,7 @@ struct StartUpTest : ShellFixture {
     {
         const auto* connected = rootPage<MConnectVC>();
         const auto* main = connected ? qobject_cast<MMainViewController*>(connected->curChildVC()) : nullptr;
-        const auto* label = main ? main->findChild<QLabel*>(QStringLiteral("curDeviceLab")) : nullptr;
+        const auto* label = main ? main->findChild<QLabel*>(QStringLiteral("lbConnectDevice")) : nullptr;
         return label ? label->text() : QStringLiteral("<no main page>");
     }
 };
@@ -155,7 +155,7 @@ TEST_F(StartUpTest, ATabletPresentShowsTheConnectedPageAfterThreeTenthsOfASecond
     ASSERT_TRUE(announced);
     EXPECT_EQ(announced->modelName, kModelKT202);
     EXPECT_EQ(root->curChildVC()->geometry(), QRect(0, 0, 960, 600));
-    EXPECT_EQ(shownDevice(), "已连接:KT202");
+    EXPECT_EQ(shownDevice(), "KT202");
 }
 
 TEST_F(StartUpTest, NoTabletShowsTheNoDevicePage)
@@ -180,7 +180,7 @@ TEST_F(StartUpTest, PagesFollowTabletsGoingAndComing)
 
     plug(kVpIdKT202);
     ASSERT_NE(rootPage<MConnectVC>(), nullptr);
-    EXPECT_EQ(shownDevice(), "已连接:KT202");
+    EXPECT_EQ(shownDevice(), "KT202");
 }
 
 TEST_F(StartUpTest, TheCurrentTabletGoingWhileAnotherStaysRefreshesTheSamePages)
@@ -194,14 +194,14 @@ TEST_F(StartUpTest, TheCurrentTabletGoingWhileAnotherStaysRefreshesTheSamePages)
     auto* const main = qobject_cast<MMainViewController*>(connected->curChildVC());
     ASSERT_NE(main, nullptr);
     const LVViewController* const content = main->curChildVC();
-    EXPECT_EQ(shownDevice(), "已连接:KT202");
+    EXPECT_EQ(shownDevice(), "KT202");
 
     kt202.unplug();
     settle();
     EXPECT_EQ(rootPage<MConnectVC>(), connected);
     EXPECT_EQ(connected->curChildVC(), main);
     EXPECT_EQ(main->curChildVC(), content);
-    EXPECT_EQ(shownDevice(), "已连接:KT201");
+    EXPECT_EQ(shownDevice(), "KT201");
 }
 
 TEST_F(StartUpTest, TheConnectedPageAsksForTheEventRightFirst)

@@ -5,7 +5,10 @@
 #include "common/widgets/LVViewController.h"
 #include "device/MHIDManager.h"
 #include "platform/fake/FakePlatform.h"
+#include "prefs/MPrefGlobalSetting.h"
+#include "prefs/MPrefManager.h"
 #include "shell/MViewController.h"
+#include "shell/ThemeSource.h"
 #include "simulator/SimulatedTablet.h"
 
 #include <QAbstractButton>
@@ -34,7 +37,7 @@ struct ShellFixture : ::testing::Test {
     // Makes the root page and loads it, as the window controller does.
     MViewController& load()
     {
-        root = std::make_unique<MViewController>(*devices, services(), [this] { ++languageSetups; });
+        root = std::make_unique<MViewController>(*devices, *store, themes, services(), [this] { ++languageSetups; });
         root->setFixedSize(960, 600);
         root->viewDidLoad();
         return *root;
@@ -72,6 +75,9 @@ struct ShellFixture : ::testing::Test {
 
     lv::platform::FakePlatform platform;
     std::unique_ptr<MHIDManager> devices = std::make_unique<MHIDManager>();
+    std::unique_ptr<MPrefManager> store = std::make_unique<MPrefManager>();
+    MPrefGlobalSetting global;
+    lv::ThemeSource themes{global, lv::Bundle::main()};
     std::vector<std::unique_ptr<SimulatedTablet>> tablets;
     std::unique_ptr<MViewController> root;
     int languageSetups = 0;

@@ -38,5 +38,8 @@ void LVImageView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (m_backgroundColor.isValid())
         painter.fillRect(rect(), m_backgroundColor);
-    m_image.paint(painter, m_image.fittedRect(rect(), m_scaling == Scaling::ProportionallyUpOrDown), m_opacity);
+    const QRectF target = m_scaling == Scaling::AxesIndependently
+                            ? QRectF(rect())
+                            : m_image.fittedRect(rect(), m_scaling == Scaling::ProportionallyUpOrDown);
+    m_image.paint(painter, target, m_opacity);
 }

@@ -5,11 +5,12 @@
 #include <QColor>
 #include <QWidget>
 
-// A picture on its own background colour, scaled proportionally into the view and centred.
+// A picture on its own background colour, scaled proportionally into the view and centred, or stretched
+// over the whole view.
 class LVImageView : public QWidget {
     Q_OBJECT
 public:
-    enum class Scaling { ProportionallyDown, ProportionallyUpOrDown };
+    enum class Scaling { ProportionallyDown, ProportionallyUpOrDown, AxesIndependently };
 
     explicit LVImageView(QWidget* parent = nullptr);
 

@@ -1,0 +1,5 @@
+#include "shell/MContentTabVC.h"
+
+void MContentTabVC::refreshCurDevice() {}
+
+void MContentTabVC::refreshWhenScreensChanged() {}
