@@ -9,14 +9,13 @@ namespace lv {
 
 void applyPageSkin(QWidget& page, const MThemeManager& theme)
 {
-    QPalette palette = page.palette();
     if (const std::optional<QColor> background = ::colorWithRGBHex(theme.functionDetailBackgroundColor)) {
+        QPalette palette = page.palette();
         palette.setColor(QPalette::Window, *background);
+        page.setPalette(palette);
         page.setAutoFillBackground(true);
     }
-    if (const std::optional<QColor> text = ::colorWithRGBHex(theme.functionTextColor))
-        palette.setColor(QPalette::WindowText, *text);
-    page.setPalette(palette);
+    applySkinTextColor(page, theme.functionTextColor);
 }
 
 void applySkinTextColor(QWidget& widget, const QString& hex)
