@@ -1,5 +1,6 @@
 #include "app/AppLog.h"
 #include "app/DriverCore.h"
+#include "app/TabPages.h"
 #include "app/TabletSimulation.h"
 #include "common/core/Bundle.h"
 #include "common/core/LVNC.h"
@@ -213,6 +214,8 @@ int main(int argc, char** argv)
     std::unique_ptr<MWindowController> windowController;
     if (withDisplay) {
         using lv::platform::Services;
+        registerTabPages(
+            {.devices = devices, .store = store, .global = global, .themes = *MThemeManager::sharedSource()});
         auto root = std::make_unique<MViewController>(
             devices, store, *MThemeManager::sharedSource(),
             MViewController::Platform{.scheduler = Services::scheduler(),

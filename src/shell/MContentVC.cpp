@@ -3,6 +3,7 @@
 #include "common/core/Bundle.h"
 #include "common/core/LVLocalizedString.h"
 #include "common/core/LVNC.h"
+#include "common/core/LVNibRegistry.h"
 #include "common/widgets/ColorHex.h"
 #include "common/widgets/LVLanguageTextField.h"
 #include "device/MHIDEventBridge.h"
@@ -25,8 +26,13 @@ constexpr int kDeviceBarHeight = 56;
 constexpr QSize kKjjInfoSize(360, 240);
 const QString kKjjInfoClassName = QStringLiteral("MTabTableKJJInfoWindowController");
 
-MContentTabVC* makePlaceholderPage(ContentTabType, const QString& className)
+// The page the application registered under the class name; until a page exists, an empty one of that name.
+MContentTabVC* makeRegisteredPage(ContentTabType, const QString& className)
 {
+    if (std::unique_ptr<MContentTabVC> page = LVNibRegistry::loadFormNibWithName<MContentTabVC>(className)) {
+        page->setObjectName(className);
+        return page.release();
+    }
     auto* page = new MContentTabVC;
     page->setObjectName(className);
     return page;
@@ -49,7 +55,7 @@ MContentVC::MContentVC(MHIDManager& devices, MPrefManager& store, lv::ThemeSourc
     , m_store(store)
     , m_themes(themes)
     , m_theme(themes.theme())
-    , m_makeTabPage(makePlaceholderPage)
+    , m_makeTabPage(makeRegisteredPage)
 {
     setObjectName(QStringLiteral("MContentVC"));
 }

@@ -3,6 +3,7 @@
 
 #include "common/core/Bundle.h"
 #include "common/core/LVNC.h"
+#include "common/core/LVNibRegistry.h"
 #include "common/widgets/LVImageView.h"
 #include "common/widgets/LVLanguageTextField.h"
 #include "device/MHIDEventBridge.h"
@@ -107,6 +108,22 @@ TEST_F(ContentTest, PickingTheOpenTabAgainKeepsItsPage)
     EXPECT_EQ(content->curTabVC(), page.data());
 }
 
+TEST_F(ContentTest, ATabOpensThePageRegisteredUnderItsClassName)
+{
+    int made = 0;
+    LVNibRegistry::registerNib(QStringLiteral("MCommonAboutVC"), [&made] {
+        ++made;
+        return std::make_unique<RecordingPage>();
+    });
+    plug(kVpIdKT202);
+    makeContent();
+    pick(2, 1);
+    LVNibRegistry::unregisterNib(QStringLiteral("MCommonAboutVC"));
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(dynamic_cast<RecordingPage*>(content->curTabVC()), nullptr);
+    EXPECT_EQ(openPage(), "MCommonAboutVC");
+}
+
 TEST_F(ContentTest, WithoutAMarkedRowNothingOpensUntilATabIsPicked)
 {
     TemporaryBundle bundle;
@@ -207,6 +224,31 @@ TEST_F(ContentTest, AfterADeviceChangeOnlyTheNewDevicesBatteryShows)
     wireless.reportBattery(50);
     settle();
     EXPECT_EQ(shown("lbConnectDevice"), "KT202") << "the wireless tablet is no longer observed";
+}
+
+TEST_F(ContentTest, TheBatteryObservationMovesWithTheCurrentDeviceAndEndsWhenItLeaves)
+{
+    plug(kVpIdKT202);
+    makeContent();
+    SimulatedTablet& wireless = plug(kVpIdKT220);
+    devices->setCurDevice(devices->connectedDeviceWithVPID(kVpIdKT220));
+    settle();
+    content->refreshCurDevice();
+    wireless.reportBattery(50);
+    settle();
+    EXPECT_EQ(shown("lbConnectDevice"), "KT220(电量50%)");
+
+    wireless.unplug();
+    settle();
+    devices->setCurDevice(devices->connectedDeviceWithVPID(kVpIdKT202));
+    settle();
+    content->refreshCurDevice();
+    EXPECT_EQ(shown("lbConnectDevice"), "KT202");
+    wireless.plugIn();
+    settle();
+    wireless.reportBattery(40);
+    settle();
+    EXPECT_EQ(shown("lbConnectDevice"), "KT202") << "a device that came back is not the current one";
 }
 
 TEST_F(ContentTest, TheStoreKeepsTheCurrentDocumentTheEngineUses)
