@@ -6,7 +6,6 @@
 #include "shell/MThemeManager.h"
 #include "shell/PageSkin.h"
 
-#include <QMouseEvent>
 
 namespace {
 
@@ -17,7 +16,7 @@ constexpr int kTitleLeft = 44;
 } // namespace
 
 MContentTabItemView::MContentTabItemView(QWidget* parent)
-    : QWidget(parent)
+    : LVClickableView(parent)
     , m_ivSelectedBg(new LVImageView(this))
     , m_ivIcon(new LVImageView(this))
     , m_lbTitle(new LVLanguageTextField(this))
@@ -48,16 +47,9 @@ void MContentTabItemView::setMRow(std::shared_ptr<MContentTabDataRow> row, const
     lv::applySkinTextColor(*m_lbTitle, theme.leftFunctionTitleColor);
 }
 
-void MContentTabItemView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QWidget::mouseReleaseEvent(event);
-}
-
 void MContentTabItemView::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    LVClickableView::resizeEvent(event);
     m_ivSelectedBg->setGeometry(rect());
     m_ivIcon->setGeometry(kIconLeft, (height() - kIconSize) / 2, kIconSize, kIconSize);
     m_lbTitle->setGeometry(kTitleLeft, 0, std::max(0, width() - kTitleLeft - 8), height());

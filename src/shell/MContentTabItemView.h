@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "common/widgets/LVClickableView.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ class MThemeManager;
 
 // One row of the content view's tab list: its icon and title, over the skin's selection picture when it
 // is the selected tab. A click on it reports `clicked`.
-class MContentTabItemView : public QWidget {
+class MContentTabItemView : public LVClickableView {
     Q_OBJECT
 public:
     static constexpr int kHeight = 30;
@@ -27,11 +27,7 @@ public:
     LVImageView& ivIcon() const { return *m_ivIcon; }
     LVLanguageTextField& lbTitle() const { return *m_lbTitle; }
 
-signals:
-    void clicked();
-
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "common/core/LVLocalizedString.h"
 #include "common/core/LVNC.h"
 #include "common/core/LVNibRegistry.h"
+#include "common/core/LVStringFormat.h"
 #include "common/widgets/ColorHex.h"
 #include "common/widgets/LVLanguageTextField.h"
 #include "device/MHIDEventBridge.h"
@@ -286,7 +287,7 @@ void MContentVC::showDeviceLabel()
         return;
     QString text = device->displayName;
     if (device->mTransport == lv::Transport::Ble && device->power >= 0)
-        text += QString::asprintf("(电量%d%%)", device->power);
+        text += LVStringWithFormat(LVLocalizedString(QStringLiteral("(电量%d%%)")), {QString::number(device->power)});
     m_lbConnectDevice->setStringValue(text);
 }
 

@@ -11,6 +11,7 @@
 #include "shell/MUnconnectVC.h"
 #include "shell/MViewController.h"
 #include "shell/PageSkin.h"
+#include "shell/SkinNames.h"
 #include "shell/ThemeSource.h"
 #include "simulator/SimulatedTablet.h"
 
@@ -110,6 +111,21 @@ bool renderShellPages(lv::platform::FakePlatform& platform, lv::ThemeSource& the
     alert->done(QMessageBox::Cancel);
     tablet.unplug();
     platform.scheduler().runUntilIdle();
+    if (saved && skin == QLatin1String(lv::kSkinNames[0])) {
+        // The Bluetooth LE tablet, whose name carries its battery level.
+        SimulatedTablet wireless(
+            platform.hid(), platform.scheduler().mainQueue(),
+            SimulatedTabletProfile::fromTemplate(*devices.supportDeviceWithVPID(QStringLiteral("65520-544")), 3));
+        wireless.plugIn();
+        platform.scheduler().advance(MViewController::kEnterDelay);
+        QApplication::processEvents();
+        const bool wirelessSaved = saveBothScales(root, outDir, "content-ble-" + language);
+        wireless.unplug();
+        platform.scheduler().runUntilIdle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!wirelessSaved)
+            return false;
+    }
     // The pages that left follow the device manager and the store until they are deleted: before those go.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return saved;

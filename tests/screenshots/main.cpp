@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "ProfileStrip.h"
 #include "ScreenshotFiles.h"
 #include "ShellPages.h"
 #include "TabletPictures.h"
@@ -123,7 +124,7 @@ int main(int argc, char** argv)
             if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language))
                 return 1;
         }
-        if (!renderToast(hud, outDir, language))
+        if (!renderToast(hud, outDir, language) || !renderProfileStrip(platform, global, themes, outDir, language))
             return 1;
     }
     return renderTabletPictures(outDir) ? 0 : 1;

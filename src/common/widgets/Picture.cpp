@@ -2,7 +2,9 @@
 
 #include "common/core/Bundle.h"
 #include "common/widgets/WidgetsLog.h"
+#include "platform/Workspace.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -11,6 +13,7 @@
 namespace lv {
 
 struct Picture::Data {
+    QString path;
     std::unique_ptr<QSvgRenderer> svg;
     QImage image;
     bool pixelated = false;
@@ -29,6 +32,7 @@ Picture Picture::named(const QString& name)
 Picture Picture::fromFile(const QString& path)
 {
     auto data = std::make_shared<Data>();
+    data->path = path;
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         data->svg = std::make_unique<QSvgRenderer>(path);
         if (!data->svg->isValid()) {
@@ -69,7 +73,21 @@ Picture Picture::fromImage(const QImage& image, bool pixelated)
     return picture;
 }
 
+Picture Picture::fromIconSource(const platform::IconSource& icon, int pixels)
+{
+    if (!icon.filePath.isEmpty())
+        return fromFile(icon.filePath);
+    for (const QString& name : icon.themeNames) {
+        const QIcon themed = QIcon::fromTheme(name);
+        if (!themed.isNull())
+            return fromImage(themed.pixmap(pixels, pixels).toImage());
+    }
+    return {};
+}
+
 bool Picture::isNull() const { return !m_data; }
+
+QString Picture::sourcePath() const { return m_data ? m_data->path : QString(); }
 
 QSizeF Picture::size() const
 {

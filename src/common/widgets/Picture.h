@@ -13,6 +13,10 @@ class QSvgRenderer;
 
 namespace lv {
 
+namespace platform {
+struct IconSource;
+}
+
 // A picture of the bundle: SVG drawn as vectors at whatever size and scale factor it is shown, or a
 // raster image. Copies share the loaded picture. A default picture is none.
 class Picture {
@@ -24,8 +28,13 @@ public:
     static Picture fromSvg(const QByteArray& svg);
     // `pixelated`: scaled without smoothing, for pictures made of whole cells such as QR codes.
     static Picture fromImage(const QImage& image, bool pixelated = false);
+    // An application's or a file's icon: its image file, else the first of its names the icon theme has,
+    // drawn at `pixels` square. None when neither is there.
+    static Picture fromIconSource(const platform::IconSource& icon, int pixels);
 
     bool isNull() const;
+    // The file it was read from; empty for a picture made in memory.
+    QString sourcePath() const;
     // Its own size in points; empty for none.
     QSizeF size() const;
     // Draws into `target` as it is given (the caller fits it); none draws nothing.
