@@ -6,7 +6,6 @@
 #include "shell/MThemeManager.h"
 #include "shell/PageSkin.h"
 
-
 namespace {
 
 constexpr int kIconLeft = 16;

@@ -9,7 +9,9 @@
 #include "common/widgets/LVLanguageTextField.h"
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDManager.h"
+#include "prefs/MPrefHandler.h"
 #include "prefs/MPrefManager.h"
+#include "prefs/MTabletKJJPref.h"
 #include "shell/MContentTabHeaderView.h"
 #include "shell/MContentTabItemView.h"
 #include "shell/MContentTabVC.h"
@@ -24,8 +26,6 @@ namespace {
 
 constexpr int kTabListWidth = 200;
 constexpr int kDeviceBarHeight = 56;
-constexpr QSize kKjjInfoSize(360, 240);
-const QString kKjjInfoClassName = QStringLiteral("MTabTableKJJInfoWindowController");
 
 // The page the application registered under the class name; until a page exists, an empty one of that name.
 MContentTabVC* makeRegisteredPage(ContentTabType, const QString& className)
@@ -339,27 +339,25 @@ void MContentVC::refreshWhenScreensChanged()
         m_curTabVC->refreshWhenScreensChanged();
 }
 
-QWidget& MContentVC::makeKjjInfoWC()
+MTabTableKJJInfoWindowController& MContentVC::makeKjjInfoWC()
 {
-    if (!m_kjjInfoWC) {
-        // Until the key-information window exists, a plain window of its name stands in; it floats
-        // without taking focus, so the keys keep reaching the user's application.
-        auto* window = new QWidget(this, Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint);
-        window->setObjectName(kKjjInfoClassName);
-        window->setAttribute(Qt::WA_ShowWithoutActivating);
-        window->resize(kKjjInfoSize);
-        m_kjjInfoWC = window;
-    }
+    if (!m_kjjInfoWC)
+        m_kjjInfoWC = new MTabTableKJJInfoWindowController(this);
     return *m_kjjInfoWC;
 }
 
 void MContentVC::openKeyFunctionView(bool open)
 {
-    QWidget& info = makeKjjInfoWC();
+    MTabTableKJJInfoWindowController& info = makeKjjInfoWC();
     if (!open) {
         info.close();
         return;
     }
+    const std::shared_ptr<MHIDDevice> device = m_devices.curDevice();
+    const std::shared_ptr<MPrefHandler>& document = m_store.mPrefHandler();
+    info.configWithDeviceModelName(device ? device->modelName : QString(), document && document->tablet_kjj_pref
+                                                                               ? document->tablet_kjj_pref->getCurKJJS()
+                                                                               : nullptr);
     const QRect over = window()->frameGeometry();
     info.move(over.x() + (over.width() - info.width()) / 2, over.y() + (over.height() - info.height()) / 2);
     info.show();

@@ -3,6 +3,7 @@
 #include "common/widgets/LVViewController.h"
 #include "shell/MContentTabDataSource.h"
 #include "shell/MContentTabVC.h"
+#include "shell/MTabTableKJJInfoWindowController.h"
 
 #include <QPointer>
 
@@ -66,7 +67,7 @@ public:
     ContentTabType selectType() const { return m_selectType; }
     const MContentTabDataSource& dataSource() const { return m_dataSource; }
     // The key-information window, made on first use.
-    QWidget* kjjInfoWC() const { return m_kjjInfoWC; }
+    MTabTableKJJInfoWindowController* kjjInfoWC() const { return m_kjjInfoWC; }
 
 private:
     void buildViews();
@@ -80,7 +81,7 @@ private:
     // Keeps one battery observation on the current device.
     void observeCurDevicePower();
     void stopObservingPower();
-    QWidget& makeKjjInfoWC();
+    MTabTableKJJInfoWindowController& makeKjjInfoWC();
 
     MHIDManager& m_devices;
     MPrefManager& m_store;
@@ -100,7 +101,7 @@ private:
     std::optional<IndexPath> m_selectIndexPath;
     ContentTabType m_selectType = ContentTabType::TabletKJJ;
     QPointer<MContentTabVC> m_curTabVC;
-    QPointer<QWidget> m_kjjInfoWC;
+    QPointer<MTabTableKJJInfoWindowController> m_kjjInfoWC;
     std::weak_ptr<MHIDDevice> m_powerDevice;
     int m_powerToken = 0;
 };

@@ -4,7 +4,6 @@
 #include "common/widgets/LVImageView.h"
 #include "prefs/MPrefKJJModel.h"
 
-
 namespace {
 
 constexpr int kIconInset = 8;

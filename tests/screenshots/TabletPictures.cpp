@@ -4,7 +4,9 @@
 
 #include "common/core/LVNibRegistry.h"
 #include "common/widgets/MHighlightedImageBtn.h"
+#include "shell/KJJInfoView.h"
 #include "shell/MGZQYBoardView.h"
+#include "shell/MTabTableKJJInfoWindowController.h"
 #include "shell/MTabletBoardView.h"
 #include "support/ListedModels.h"
 
@@ -73,12 +75,24 @@ bool renderWorkArea(const QString& code, int degrees, const QString& outDir)
     return saveOnPage(*view, page, at, outDir, QStringLiteral("workarea-%1-%2").arg(code).arg(degrees));
 }
 
+bool renderKeyInformation(const lv::test::ListedModel& model, const QString& outDir)
+{
+    MTabTableKJJInfoWindowController window;
+    window.configWithDeviceModelName(model.code(), model.defaultKeyProfile());
+    if (!window.infoView()) {
+        std::fprintf(stderr, "lorvan-screenshots: no key-information layout for %s\n", qUtf8Printable(model.code()));
+        return false;
+    }
+    const QSize page = window.size() + QSize(2 * kPageMargin, 2 * kPageMargin);
+    return saveOnPage(*window.infoView(), page, QPoint(kPageMargin, kPageMargin), outDir, "key-info-" + model.code());
+}
+
 } // namespace
 
 bool renderTabletPictures(const QString& outDir)
 {
     for (const lv::test::ListedModel& model : lv::test::listedTablets()) {
-        if (!renderBoard(model.code(), outDir))
+        if (!renderBoard(model.code(), outDir) || !renderKeyInformation(model, outDir))
             return false;
         for (const int degrees : {0, 90, 180, 270}) {
             if (!renderWorkArea(model.code(), degrees, outDir))

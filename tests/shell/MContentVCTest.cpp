@@ -2,17 +2,23 @@
 #include "TemporaryBundle.h"
 
 #include "common/core/Bundle.h"
+#include "common/core/LVLocalizedString.h"
 #include "common/core/LVNC.h"
 #include "common/core/LVNibRegistry.h"
 #include "common/widgets/LVImageView.h"
 #include "common/widgets/LVLanguageTextField.h"
 #include "device/MHIDEventBridge.h"
+#include "prefs/MPrefHandler.h"
+#include "prefs/MPrefKJJKeyModel.h"
+#include "prefs/MTabletKJJPref.h"
+#include "shell/KJJInfoView.h"
 #include "shell/MContentTabItemView.h"
 #include "shell/MContentTabVC.h"
 #include "shell/MContentVC.h"
 #include "shell/MThemeManager.h"
 #include "shell/ThemeSource.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QPointer>
 
@@ -291,13 +297,21 @@ TEST_F(ContentTest, TheKeyInformationWindowOpensAndClosesOnTheEnginesRequest)
     EXPECT_FALSE(content->kjjInfoWC()->isVisible());
     EXPECT_EQ(content->kjjInfoWC()->objectName(), "MTabTableKJJInfoWindowController");
 
+    QDialog otherDialog(content.get());
+    otherDialog.open();
     MHIDEventBridge::postOpenKeyFunctionViewNoti(true);
-    QWidget* const window = content->kjjInfoWC();
+    MTabTableKJJInfoWindowController* const window = content->kjjInfoWC();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    ASSERT_NE(window->infoView(), nullptr);
+    const auto shownProfile = store->mPrefHandler()->tablet_kjj_pref->getCurKJJS();
+    EXPECT_EQ(window->infoView()->outlet("k1Lab")->text(),
+              LVLocalizedString(shownProfile->keyModels->front()->mName.value_or(QString())))
+        << "the profile shown on the express-key page";
     MHIDEventBridge::postOpenKeyFunctionViewNoti(false);
     EXPECT_EQ(content->kjjInfoWC(), window) << "the window is kept";
     EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(otherDialog.isVisible()) << "closing the window leaves other dialogs alone";
 }
 
 // The shipped tab list: every row has its icons in every skin and every text is in both tables.

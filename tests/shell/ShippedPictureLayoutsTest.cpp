@@ -1,9 +1,12 @@
 #include "common/core/Bundle.h"
 #include "common/core/LVNibRegistry.h"
 #include "common/widgets/LVImageView.h"
+#include "common/widgets/LVLanguageTextField.h"
 #include "common/widgets/MHighlightedImageBtn.h"
+#include "shell/KJJInfoView.h"
 #include "shell/MGZQYBoardView.h"
 #include "shell/MPenKJJVCPrefHandler.h"
+#include "shell/MTabTableKJJInfoWindowController.h"
 #include "shell/MTabletBoardMasonryPrefHandler.h"
 #include "shell/MTabletBoardView.h"
 
@@ -99,6 +102,22 @@ TEST_P(ShippedPictureLayouts, ThePenPageHasItsLayoutAndPenPictures)
     ASSERT_FALSE(pref->models.empty());
     for (const auto& pen : pref->models)
         expectDrawn(lv::Picture::named(pen->penImgName), pen->penImgName);
+}
+
+TEST_P(ShippedPictureLayouts, TheKeyInformationWindowHasATextForEveryKeyAndTheWheel)
+{
+    const ListedModel& model = GetParam();
+    const QString nibName = MTabTableKJJInfoWindowController::getNibName(model.code());
+    const auto view = LVNibRegistry::loadFormNibWithName<KJJInfoView>(nibName);
+    ASSERT_TRUE(view) << nibName.toStdString();
+    const QRect inside(QPoint(0, 0), view->size());
+    const std::size_t keys = std::min<std::size_t>(model.keys().size(), KJJInfoView::kMaxKeys);
+    for (std::size_t index = 1; index <= keys; ++index) {
+        const auto* text = view->outlet(QStringLiteral("k%1Lab").arg(index));
+        ASSERT_TRUE(text) << "key " << index;
+        EXPECT_TRUE(inside.contains(text->geometry())) << "key " << index;
+    }
+    EXPECT_EQ(view->outlet("wheelLab") != nullptr, !model.wheelGroups().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryListedTablet, ShippedPictureLayouts, ::testing::ValuesIn(lv::test::listedTablets()),

@@ -43,8 +43,6 @@ struct ListedModel {
         const auto& pens = defaults->pen_kjj_pref;
         return pens && pens->mKJJs && !pens->mKJJs->empty() ? pens->mKJJs->front() : nullptr;
     }
-
-private:
     std::shared_ptr<MTabletKJJModel> defaultKeyProfile() const
     {
         const auto& keys = defaults->tablet_kjj_pref;
