@@ -1,3 +1,4 @@
+#include "CalibrationWindow.h"
 #include "Gallery.h"
 #include "ProfileStrip.h"
 #include "ScreenshotFiles.h"
@@ -124,7 +125,8 @@ int main(int argc, char** argv)
             if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language))
                 return 1;
         }
-        if (!renderToast(hud, outDir, language) || !renderProfileStrip(platform, global, themes, outDir, language))
+        if (!renderToast(hud, outDir, language) || !renderProfileStrip(platform, global, themes, outDir, language)
+            || !renderCalibrationWindow(platform, outDir, language))
             return 1;
     }
     return renderTabletPictures(outDir) ? 0 : 1;
