@@ -1,6 +1,7 @@
 #include "shell/PageSkin.h"
 
 #include "common/widgets/ColorHex.h"
+#include "common/widgets/LVButton.h"
 #include "shell/MThemeManager.h"
 
 #include <QPalette>
@@ -16,6 +17,19 @@ void applyPageSkin(QWidget& page, const MThemeManager& theme)
         page.setAutoFillBackground(true);
     }
     applySkinTextColor(page, theme.functionTextColor);
+}
+
+void applySkinToButton(LVButton& button, const MThemeManager& theme, const QString& background)
+{
+    if (const std::optional<QColor> colour = ::colorWithRGBHex(background))
+        button.setBackgroundColor(*colour);
+    if (const std::optional<QColor> text = ::colorWithRGBHex(theme.functionTextColor))
+        button.setMTextColor(*text);
+    if (const std::optional<QColor> highlight = ::colorWithRGBHex(theme.highlightBackgroundtColor))
+        button.setHightlightBgColor(*highlight);
+    if (const std::optional<QColor> highlightText = ::colorWithRGBHex(theme.highlightTextColor))
+        button.setMHightlightTextColor(*highlightText);
+    button.setNeedHightlight(true);
 }
 
 void applySkinTextColor(QWidget& widget, const QString& hex)

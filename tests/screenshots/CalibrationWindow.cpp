@@ -1,14 +1,12 @@
 #include "CalibrationWindow.h"
 
+#include "PluggedTablet.h"
 #include "ScreenshotFiles.h"
 
 #include "common/widgets/LVImageView.h"
-#include "device/MHIDManager.h"
 #include "pages/calibration/CalibrationWindowController.h"
 #include "platform/ChangeCoalescer.h"
 #include "platform/fake/FakePlatform.h"
-#include "prefs/MPrefManager.h"
-#include "simulator/SimulatedTablet.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -25,24 +23,16 @@ bool renderCalibrationWindow(lv::platform::FakePlatform& platform, const QString
     platform.scheduler().advance(lv::platform::ChangeCoalescer::settleTime);
     bool saved = true;
     {
-        MHIDManager devices;
-        MPrefManager store;
-        devices.startWorking();
-        SimulatedTablet tablet(
-            platform.hid(), platform.scheduler().mainQueue(),
-            SimulatedTabletProfile::fromTemplate(*devices.supportDeviceWithVPID(QStringLiteral("65520-769")), 3));
-        tablet.plugIn();
-        platform.scheduler().runUntilIdle();
-        store.loadPrefWithDevice(devices.curDevice());
-        CalibrationWindowController window(devices, store);
+        PluggedTablet td156(platform, QStringLiteral("65520-769"));
+        CalibrationWindowController window(td156.devices, td156.store);
         window.showWindow();
         // One tap at the first crosshair's centre (160, 160 of 1280 by 800) moves on to the second.
-        tablet.sendPenSample({.code = lv::ReportCode::Touch,
-                              .x = std::uint16_t(150.0 / 1280 * 34420),
-                              .y = std::uint16_t(150.0 / 800 * 19360),
-                              .pressure = 500,
-                              .tiltX = 0,
-                              .tiltY = 0});
+        td156.tablet->sendPenSample({.code = lv::ReportCode::Touch,
+                                     .x = std::uint16_t(150.0 / 1280 * 34420),
+                                     .y = std::uint16_t(150.0 / 800 * 19360),
+                                     .pressure = 500,
+                                     .tiltX = 0,
+                                     .tiltY = 0});
         platform.scheduler().runUntilIdle();
         if (window.curIndex() != 1)
             std::fprintf(stderr, "lorvan-screenshots: the calibration took no tap\n");
@@ -57,8 +47,6 @@ bool renderCalibrationWindow(lv::platform::FakePlatform& platform, const QString
                  && lv::screenshots::save(image, lv::screenshots::fileName(outDir, "calibration-" + language, scale));
         }
         window.hide();
-        tablet.unplug();
-        platform.scheduler().runUntilIdle();
     }
     platform.displays().setDisplays(before);
     platform.displays().noteChange();

@@ -1,5 +1,6 @@
 #include "CalibrationWindow.h"
 #include "Gallery.h"
+#include "PenPages.h"
 #include "ProfileStrip.h"
 #include "ScreenshotFiles.h"
 #include "ShellPages.h"
@@ -122,7 +123,8 @@ int main(int argc, char** argv)
                           fileName(outDir, QStringLiteral("gallery-%1-%2").arg(QLatin1String(skin), language), scale)))
                     return 1;
             }
-            if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language))
+            if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language)
+                || !renderPenPages(platform, themes, outDir, QLatin1String(skin), language))
                 return 1;
         }
         if (!renderToast(hud, outDir, language) || !renderProfileStrip(platform, global, themes, outDir, language)

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "shell/MContentTabVC.h"
+
+#include <cstdint>
+#include <memory>
+
+class LVLanguageButton;
+class LVLanguageTextField;
+class MHIDManager;
+class MPenYGBezierView;
+class MPenYGDrawView;
+class MPrefManager;
+class MPenYGPref;
+class MThemeManager;
+class QProgressBar;
+class QSlider;
+struct MPenYGDrawModel;
+
+namespace lv {
+class ThemeSource;
+}
+
+// The pressure page: the curve editor with its reset, pen or mouse mode with the mouse speed, and the test pad
+// with the pressure it reads. Every change goes into the pressure section of the store's current document and is
+// saved at once, so the input engine uses it from the next pen sample on.
+class MTabContentPenYGTJVC : public MContentTabVC {
+    Q_OBJECT
+public:
+    // The mouse speed slider moves in steps of 0.1 between 0.1 and 5.0.
+    static constexpr int kSpeedScale = 10;
+    static constexpr int kSpeedMinimum = 1;
+    static constexpr int kSpeedMaximum = 50;
+    static constexpr int kPressRange = 1000;
+
+    // The device link, the store and the theme source outlive the page.
+    MTabContentPenYGTJVC(MHIDManager& devices, MPrefManager& store, lv::ThemeSource& themes, QWidget* parent = nullptr);
+
+    void viewDidLoad() override;
+    void refreshCurDevice() override;
+    void refreshTheme(const MThemeManager& theme);
+
+    void resetBezierClick();
+    void drawClearUpClick();
+    void penModeClick();
+    void mouseModeClick();
+    void mouseSpeedValueChaned(int value);
+
+private:
+    void buildViews();
+    void chooseMode(std::int64_t mode);
+    std::shared_ptr<MPenYGPref> pressure() const;
+    void showPressure(const MPenYGDrawModel& segment);
+    void resetReadout();
+    void savePref();
+
+    MHIDManager& m_devices;
+    MPrefManager& m_store;
+    lv::ThemeSource& m_themes;
+    MPenYGBezierView* m_mBezierView = nullptr;
+    LVLanguageTextField* m_lbPress = nullptr;
+    QProgressBar* m_pressProgress = nullptr;
+    MPenYGDrawView* m_mDrawView = nullptr;
+    LVLanguageButton* m_penModeBtn = nullptr;
+    LVLanguageButton* m_mouseModeBtn = nullptr;
+    QSlider* m_mouseSpeedSlider = nullptr;
+};
