@@ -2,6 +2,7 @@
 #include "ScreenshotFiles.h"
 #include "ShellPages.h"
 #include "TabletPictures.h"
+#include "UpdaterWindow.h"
 
 #include "common/core/Bundle.h"
 #include "common/core/LVLanguageHandler.h"
@@ -123,7 +124,7 @@ int main(int argc, char** argv)
             if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language))
                 return 1;
         }
-        if (!renderToast(hud, outDir, language))
+        if (!renderToast(hud, outDir, language) || !renderFirmwareUpdater(platform, languages, outDir, language))
             return 1;
     }
     return renderTabletPictures(outDir) ? 0 : 1;
