@@ -307,9 +307,14 @@ void FirmwareUpdaterWindow::firmwareDownloadAction()
 
 bool FirmwareUpdaterWindow::needsQuestionBeforeClosing() const
 {
-    if (m_opening == Opening::ForBootLoader)
+    if (!m_controller)
+        return false;
+    if (m_controller->upgradeStatus.load() != MCommonFirmwareUpgradeWC::UpgradeStatus::Idle)
         return true;
-    return m_controller && m_controller->upgradeStatus.load() != MCommonFirmwareUpgradeWC::UpgradeStatus::Idle;
+    // A tablet that came in its boot loader stays unusable until an update has gone through.
+    const MCommonFirmwareUpgradeWC::StatusLine line = m_controller->statusLine();
+    return m_opening == Opening::ForBootLoader
+        && (line.isError || line.key != MCommonFirmwareUpgradeWC::kUpdateSucceeded);
 }
 
 void FirmwareUpdaterWindow::closeEvent(QCloseEvent* event)

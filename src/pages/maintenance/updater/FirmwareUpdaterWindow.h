@@ -44,8 +44,9 @@ struct FirmwareUpdaterContext {
 // itself when the controller says so (the tablet left, or restarted after its update). It deletes itself
 // once closed; the controller goes with it, so device answers that arrive later are ignored.
 //
-// Closing while a flash is under way, or while the tablet waits in its boot loader, first asks the user,
-// since the tablet then stays in its boot loader and cannot be used until it is updated.
+// Closing while a flash is under way, or (opened for a tablet in its boot loader) before the tablet has
+// confirmed an update, first asks the user, since the tablet then stays in its boot loader and cannot be
+// used until it is updated.
 class FirmwareUpdaterWindow : public QWidget, public LVObserver {
     Q_OBJECT
 public:

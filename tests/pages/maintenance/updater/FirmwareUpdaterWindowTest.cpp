@@ -406,6 +406,19 @@ TEST_F(FirmwareUpdaterWindowTest, OpenedForATabletInItsBootLoaderItHasNoCloseCon
     EXPECT_FALSE(window);
 }
 
+TEST_F(FirmwareUpdaterWindowTest, OnceTheTabletConfirmedItsUpdateClosingAsksNothing)
+{
+    plug(0);
+    open(Opening::ForBootLoader);
+    // The Torla line's end report; its boot loader stays on the bus until the tablet is plugged in again.
+    window->controller()->updateShowStatusLab(MCommonFirmwareUpgradeWC::kUpdateSucceeded, false);
+    settle();
+    window->close();
+    settle();
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(alerts().empty());
+}
+
 TEST_F(FirmwareUpdaterWindowTest, AnAnswerAfterTheWindowClosedByItselfDoesNothing)
 {
     plug(0);
