@@ -1,5 +1,6 @@
 #include "app/AppLog.h"
 #include "app/DriverCore.h"
+#include "app/FirmwareUpdaterOpener.h"
 #include "app/TabPages.h"
 #include "app/TabletSimulation.h"
 #include "common/core/Bundle.h"
@@ -226,6 +227,8 @@ int main(int argc, char** argv)
                                       .permissions = Services::permissions()},
             settleLanguage);
         root->devicesAnnounced = [&core] { core.followCurrentDevice(); };
+        root->openFirmwareUpdaterBlock = firmwareUpdaterOpener(devices, MLanguageManager::shareInstance().handler,
+                                                               FirmwareUpdaterWindow::Opening::ForBootLoader);
         root->applyTheme(*MThemeManager::shareInstance());
         windowController = std::make_unique<MWindowController>(*delegate, std::move(root));
         delegate->applicationDidFinishLaunching(arguments.isSet(autostartOption));

@@ -105,6 +105,7 @@ LinuxPlatform::LinuxPlatform(const QString& dataFolder, Mode mode)
         .http = &m_http,
         .dialogs = m_dialogs.get(),
         .systemLanguages = &m_systemLanguages,
+        .hostInfo = &m_hostInfo,
     });
 }
 

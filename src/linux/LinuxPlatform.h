@@ -7,6 +7,7 @@
 #include "linux/FollowedDisplays.h"
 #include "linux/GioWorkspace.h"
 #include "linux/LinuxHid.h"
+#include "linux/LinuxHostInfo.h"
 #include "linux/LinuxPermissions.h"
 #include "linux/LoggedPostingPermissions.h"
 #include "linux/LoggingToast.h"
@@ -78,6 +79,7 @@ private:
     // Dialogs need widgets: none without a window system, where nothing asks the user anything.
     std::unique_ptr<QtDialogs> m_dialogs;
     QtSystemLanguages m_systemLanguages;
+    LinuxHostInfo m_hostInfo;
     Services::Set m_previous;
 };
 

@@ -48,5 +48,6 @@ Toast& Services::toast() { return require(current().toast, "toast"); }
 HttpClient& Services::http() { return require(current().http, "http"); }
 Dialogs& Services::dialogs() { return require(current().dialogs, "dialogs"); }
 SystemLanguages& Services::systemLanguages() { return require(current().systemLanguages, "systemLanguages"); }
+HostInfo& Services::hostInfo() { return require(current().hostInfo, "hostInfo"); }
 
 } // namespace lv::platform

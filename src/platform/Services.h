@@ -17,6 +17,7 @@ class Toast;
 class HttpClient;
 class Dialogs;
 class SystemLanguages;
+class HostInfo;
 
 // The platform services in use. The application installs the Linux backends at start-up; tests
 // install the fakes (FakePlatform). Asking for a service that was never installed is a programming
@@ -39,6 +40,7 @@ public:
         HttpClient* http = nullptr;
         Dialogs* dialogs = nullptr;
         SystemLanguages* systemLanguages = nullptr;
+        HostInfo* hostInfo = nullptr;
     };
 
     // Installs a set and returns the one it replaces.
@@ -60,6 +62,7 @@ public:
     static HttpClient& http();
     static Dialogs& dialogs();
     static SystemLanguages& systemLanguages();
+    static HostInfo& hostInfo();
 };
 
 } // namespace lv::platform

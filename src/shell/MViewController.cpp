@@ -217,5 +217,9 @@ void MViewController::open()
         qCInfo(lvShell, "no current tablet: the firmware updater does not open");
         return;
     }
-    qCWarning(lvShell, "the firmware updater is not available yet");
+    if (!openFirmwareUpdaterBlock) {
+        qCWarning(lvShell, "no firmware updater was put in: the updater does not open");
+        return;
+    }
+    openFirmwareUpdaterBlock(*window());
 }

@@ -86,6 +86,10 @@ public:
     // Called once device changes are announced and the first current device was read, which chooses
     // it without a change notice: whoever follows the current device takes it up from here.
     std::function<void()> devicesAnnounced;
+    // Opens the firmware updater for the tablet in its boot loader, centred over `window` (the root
+    // page's window) and without a close control. The shell cannot make the updater itself: the
+    // application puts it in.
+    std::function<void(QWidget& window)> openFirmwareUpdaterBlock;
 
 private:
     MHIDManager& m_devices;

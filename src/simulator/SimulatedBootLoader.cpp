@@ -46,6 +46,12 @@ void SimulatedBootLoader::setVanishAt(std::optional<Step> step, std::int64_t pac
     m_vanishPackage = package;
 }
 
+void SimulatedBootLoader::setHoldAt(std::optional<Step> step, std::int64_t package)
+{
+    m_holdAt = step;
+    m_holdPackage = package;
+}
+
 bool SimulatedBootLoader::isFault(const std::optional<Step>& at, std::int64_t atPackage, Step step,
                                   std::int64_t package) const
 {
@@ -81,7 +87,14 @@ SimulatedBootLoader::Reply SimulatedBootLoader::receive(std::uint16_t command, c
         return busChange(Reply::Bus::Leave);
     if (isFault(m_silentAt, m_silentPackage, step, m_nextIndex))
         return {};
+    const bool held = isFault(m_holdAt, m_holdPackage, step, m_nextIndex);
+    Reply reply = answerStep(step, payload, inBootLoader);
+    reply.held = held;
+    return reply;
+}
 
+SimulatedBootLoader::Reply SimulatedBootLoader::answerStep(Step step, const QByteArray& payload, bool inBootLoader)
+{
     switch (step) {
     case Step::EnterBoot:
         if (inBootLoader)

@@ -27,6 +27,8 @@ public:
         Bus bus = Bus::Stay;
         // The running system after a restart: 0 the boot loader, 1 the application firmware.
         std::uint8_t restartSystem = 0;
+        // The tablet keeps the answer and the bus change back until the test lets them go.
+        bool held = false;
     };
 
     // The boot loader's commands, the second and third command words.
@@ -43,6 +45,9 @@ public:
     // instead of answering. An enter-boot request the tablet is silent on leaves it where it is.
     void setSilentAt(std::optional<Step> step, std::int64_t package = 0);
     void setVanishAt(std::optional<Step> step, std::int64_t package = 0);
+    // A slow step: the request is taken as usual, but the tablet holds its answer back until
+    // SimulatedTablet::releaseHeldAnswer(), so a test sees the host waiting in the middle of a flash.
+    void setHoldAt(std::optional<Step> step, std::int64_t package = 0);
     // After the enter-boot request the tablet comes back in its application firmware.
     void setReturnInApplication(bool returns) { m_returnInApplication = returns; }
     // How long the tablet is off the bus when it restarts.
@@ -64,6 +69,7 @@ public:
 
 private:
     bool isFault(const std::optional<Step>& at, std::int64_t atPackage, Step step, std::int64_t package) const;
+    Reply answerStep(Step step, const QByteArray& payload, bool inBootLoader);
     Reply receivePackage(const QByteArray& payload);
     Reply refuse(const QString& fault);
 
@@ -73,6 +79,8 @@ private:
     std::int64_t m_silentPackage = 0;
     std::optional<Step> m_vanishAt;
     std::int64_t m_vanishPackage = 0;
+    std::optional<Step> m_holdAt;
+    std::int64_t m_holdPackage = 0;
     bool m_returnInApplication = false;
     lv::platform::Duration m_restartDelay = lv::platform::seconds(1.0);
 

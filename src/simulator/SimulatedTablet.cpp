@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
 using lv::platform::HidInterfaceId;
 using lv::platform::HidTransport;
 using lv::platform::whileAlive;
@@ -69,6 +71,7 @@ void SimulatedTablet::unplug()
     for (HidInterfaceId id : m_interfaces)
         m_hid.removeInterface(id);
     m_interfaces.clear();
+    m_heldReply = nullptr;
 }
 
 std::optional<HidInterfaceId> SimulatedTablet::interfaceId(std::size_t index) const
@@ -175,6 +178,21 @@ void SimulatedTablet::answerBootLoader(const QByteArray& request, std::uint16_t 
 {
     const SimulatedBootLoader::Reply reply =
         m_bootLoader.receive(command, request.mid(kUsbHeaderLength, payloadLength), m_profile.runningSystem == 0);
+    if (reply.held) {
+        m_heldReply = [this, request, reply, answerLength] { carryOut(request, reply, answerLength); };
+        return;
+    }
+    carryOut(request, reply, answerLength);
+}
+
+void SimulatedTablet::releaseHeldAnswer()
+{
+    if (const std::function<void()> held = std::exchange(m_heldReply, nullptr))
+        held();
+}
+
+void SimulatedTablet::carryOut(const QByteArray& request, const SimulatedBootLoader::Reply& reply, int answerLength)
+{
     if (reply.result)
         send(SimulatedReports::usbAnswer(request, *reply.result, reply.data, answerLength));
     if (reply.bus == SimulatedBootLoader::Reply::Bus::Stay)

@@ -55,6 +55,10 @@ public:
 
     // The boot loader it enters on the enter-boot request: its settings, faults and the image it kept.
     SimulatedBootLoader& bootLoader() { return m_bootLoader; }
+    // The boot loader's answer that SimulatedBootLoader::setHoldAt() keeps back: whether one waits, and
+    // sending it (with what it does to the bus) now. An unplugged tablet's held answer is dropped.
+    bool hasHeldAnswer() const { return bool(m_heldReply); }
+    void releaseHeldAnswer();
     // Told on the main queue when the USB control request reaches the vendor interface.
     void setControlRequestHandler(std::function<void()> handler) { m_controlRequestHandler = std::move(handler); }
     // Told on the main queue each time it acknowledges a connect request (USB new or old style,
@@ -77,6 +81,8 @@ private:
     void acknowledgeConnect(const QByteArray& acknowledgement);
     void sendBaseInformation();
     void answerBootLoader(const QByteArray& request, std::uint16_t command, int payloadLength, int answerLength);
+    // Sends the boot loader's answer to `request` and leaves or restarts as it says.
+    void carryOut(const QByteArray& request, const SimulatedBootLoader::Reply& reply, int answerLength);
     void send(const QByteArray& report);
     std::uint8_t penReportId() const;
 
@@ -90,6 +96,7 @@ private:
     bool m_answersAtOnce = false;
     int m_unplugCountdown = 0;
     SimulatedBootLoader m_bootLoader;
+    std::function<void()> m_heldReply;
     std::function<void()> m_controlRequestHandler;
     std::function<void()> m_connectedHandler;
     lv::platform::LifeToken m_life;

@@ -5,6 +5,7 @@
 #include "ScreenshotFiles.h"
 #include "ShellPages.h"
 #include "TabletPictures.h"
+#include "UpdaterWindow.h"
 
 #include "common/core/Bundle.h"
 #include "common/core/LVLanguageHandler.h"
@@ -128,7 +129,8 @@ int main(int argc, char** argv)
                 return 1;
         }
         if (!renderToast(hud, outDir, language) || !renderProfileStrip(platform, global, themes, outDir, language)
-            || !renderCalibrationWindow(platform, outDir, language))
+            || !renderCalibrationWindow(platform, outDir, language)
+            || !renderFirmwareUpdater(platform, languages, outDir, language))
             return 1;
     }
     return renderTabletPictures(outDir) ? 0 : 1;

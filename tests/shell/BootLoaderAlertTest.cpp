@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 namespace lv::test {
 namespace {
 
@@ -70,13 +72,24 @@ TEST_F(BootLoaderAlertTest, ConfirmingWithoutATabletOpensNothing)
     EXPECT_TRUE(logged(info, "no current tablet: the firmware updater does not open"));
 }
 
-TEST_F(BootLoaderAlertTest, ConfirmingWithATabletAsksForTheUpdater)
+TEST_F(BootLoaderAlertTest, ConfirmingWithATabletOpensTheUpdaterOverTheRootPagesWindow)
+{
+    std::vector<QWidget*> openedOver;
+    root->openFirmwareUpdaterBlock = [&openedOver](QWidget& window) { openedOver.push_back(&window); };
+    plug(kVpIdKT202);
+    MHIDEventBridge::postRecvTabletBootlaoderNoti();
+    EXPECT_TRUE(openedOver.empty()) << "not before the user confirms";
+    ASSERT_TRUE(platform.dialogs().answerAlert(0));
+    EXPECT_EQ(openedOver, std::vector<QWidget*>{root->window()});
+}
+
+TEST_F(BootLoaderAlertTest, WithoutAnUpdaterPutInConfirmingSaysSo)
 {
     plug(kVpIdKT202);
     MHIDEventBridge::postRecvTabletBootlaoderNoti();
     const RecordedMessages warnings(QtWarningMsg);
     ASSERT_TRUE(platform.dialogs().answerAlert(0));
-    EXPECT_TRUE(logged(warnings, "the firmware updater is not available yet"));
+    EXPECT_TRUE(logged(warnings, "no firmware updater was put in"));
 }
 
 TEST_F(BootLoaderAlertTest, AnAlertAnsweredAfterThePageWentDoesNothing)

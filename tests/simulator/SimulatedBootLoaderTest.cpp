@@ -71,3 +71,21 @@ TEST(SimulatedBootLoader, AnswersTheFlashCheckAndLeavesForItsBootLoader)
               Bus::Leave);
     EXPECT_TRUE(loader.image().isEmpty());
 }
+
+TEST(SimulatedBootLoader, AHeldStepTakesItsRequestAndMarksOnlyItsAnswer)
+{
+    SimulatedBootLoader loader;
+    loader.setHoldAt(Step::FirmwareData, 1);
+    const auto first =
+        loader.receive(SimulatedBootLoader::kFirmwareData, packet("00 00 05 00 00 04 01", 1025, 1), true);
+    EXPECT_FALSE(first.held);
+    const auto second = loader.receive(SimulatedBootLoader::kFirmwareData, packet("01 00 05 00 01 04 01", 5), true);
+    EXPECT_TRUE(second.held);
+    EXPECT_EQ(second.result, std::optional<std::uint8_t>(0));
+    EXPECT_EQ(second.bus, Bus::Restart);
+    EXPECT_EQ(loader.image(), QByteArray(1025, 1) + QByteArray(5, 0x5A));
+
+    loader.setHoldAt(Step::CheckFlash);
+    EXPECT_TRUE(loader.receive(SimulatedBootLoader::kCheckFlash, {}, true).held);
+    EXPECT_FALSE(loader.receive(SimulatedBootLoader::kFirmwareInfo, hexBytes("01 02"), true).held);
+}

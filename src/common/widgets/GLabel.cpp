@@ -27,6 +27,9 @@ GLabel::GLabel(QWidget* parent)
     m_tf->setTextInteractionFlags(Qt::NoTextInteraction);
     m_tf->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tf->setMargin(0);
+    // The text colour is the window-text colour wherever the label sits; inside a list or a text area
+    // Qt would otherwise draw with those views' own text colour.
+    m_tf->setForegroundRole(QPalette::WindowText);
     connect(m_hover, &lv::HoverTracker::entered, this, [this] {
         if (m_canScroll && m_isScrollText)
             startMarquee();

@@ -44,6 +44,10 @@ public:
         bool controlsEnabled = true;
     };
 
+    // The status text of an update the tablet confirmed (the Torla line's end report; the standard line
+    // restarts without a word).
+    static const QString kUpdateSucceeded;
+
     // The device manager must outlive the controller.
     static std::shared_ptr<MCommonFirmwareUpgradeWC> make(MHIDManager& devices);
     ~MCommonFirmwareUpgradeWC();

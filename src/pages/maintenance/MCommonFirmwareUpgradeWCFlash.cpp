@@ -48,7 +48,6 @@ const QString kSendingData = QStringLiteral("发送固件数据中");
 const QString kBootLoaderMissing = QStringLiteral("设备连接失败,请重新插拔设备");
 const QString kFlashCheckFailed = QStringLiteral("请求flash大小错误！");
 const QString kFlashTooSmall = QStringLiteral("请求flash空间不足！");
-const QString kTorlaSucceeded = QStringLiteral("更新成功, 请重新插拔设备！");
 const QString kTorlaFailed = QStringLiteral("更新失败，请重新插拔设备！再此尝试");
 const QString kUseUsb = QStringLiteral("请使用USB连接再进行尝试");
 const QString kNotReturned = QStringLiteral("设备未进入更新模式,请重新插拔设备");
@@ -86,6 +85,8 @@ lv::platform::TaskQueue& torlaQueue()
 bool isTorla(const MHIDDevice& device) { return device.displayName.contains(kTorla); }
 
 } // namespace
+
+const QString MCommonFirmwareUpgradeWC::kUpdateSucceeded = QStringLiteral("更新成功, 请重新插拔设备！");
 
 void MCommonFirmwareUpgradeWC::installDeviceHooks()
 {
@@ -467,7 +468,7 @@ void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const 
                       std::uint8_t(report[0]), std::uint8_t(report[1]));
             enableUI(true);
         } else if (report[2] == 0) {
-            updateShowStatusLab(kTorlaSucceeded, false);
+            updateShowStatusLab(kUpdateSucceeded, false);
         } else {
             failFlash(kTorlaFailed);
         }

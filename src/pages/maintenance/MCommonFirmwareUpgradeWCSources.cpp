@@ -5,13 +5,13 @@
 #include "pages/PagesLog.h"
 #include "pages/maintenance/FirmwareChecks.h"
 #include "pages/maintenance/FirmwareImage.h"
+#include "pages/maintenance/PenNames.h"
 #include "platform/Dialogs.h"
 #include "platform/HttpClient.h"
 #include "platform/LifeToken.h"
 #include "platform/Services.h"
 #include "platform/SettingsPaths.h"
 #include "platform/UserDefaults.h"
-#include "shell/MPenKJJVCPrefHandler.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,13 +111,6 @@ std::optional<QString> unusableCopy(const std::optional<QByteArray>& data, bool 
     if (std::optional<QString> refusal = FirmwareImage::refusal(*data))
         return refusal;
     return check ? FirmwareImage::failedCheck(*data) : std::nullopt;
-}
-
-std::map<QString, QString> penNamesOf(const MHIDDevice& device)
-{
-    const std::shared_ptr<MPenKJJVCPref> pref =
-        MPenKJJVCPrefHandler::setupHandler()->getPrefWithModelName(device.modelName);
-    return pref ? pref->pen : std::map<QString, QString>();
 }
 
 // The transport guard: true when the current device may use the source; otherwise the refusal alert
@@ -272,7 +265,7 @@ std::optional<QString> MCommonFirmwareUpgradeWC::checkFirmwareInfo(const MCommon
     const std::shared_ptr<MHIDDevice> device = currentDevice();
     if (!device)
         return kNoDevice;
-    return FirmwareChecks::checkFirmwareInfo(info, *device, penNamesOf(*device));
+    return FirmwareChecks::checkFirmwareInfo(info, *device, lv::penNamesOf(*device));
 }
 
 std::optional<QString> MCommonFirmwareUpgradeWC::checkFirmwareName(const QString& name) const
@@ -288,7 +281,7 @@ std::optional<QString> MCommonFirmwareUpgradeWC::checkFirmwareInfoWithName(const
     const std::shared_ptr<MHIDDevice> device = currentDevice();
     if (!device)
         return kNoDevice;
-    return FirmwareChecks::checkFirmwareInfoWithName(fileBaseName, *device, penNamesOf(*device));
+    return FirmwareChecks::checkFirmwareInfoWithName(fileBaseName, *device, lv::penNamesOf(*device));
 }
 
 void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool check)

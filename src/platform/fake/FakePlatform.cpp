@@ -20,6 +20,7 @@ FakePlatform::FakePlatform()
         .http = &m_http,
         .dialogs = &m_dialogs,
         .systemLanguages = &m_systemLanguages,
+        .hostInfo = &m_hostInfo,
     });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/fake/FakeHttpClient.h"
 #include "platform/fake/FakePermissions.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/FixedHostInfo.h"
 #include "platform/fake/FixedSystemLanguages.h"
 #include "platform/fake/MemoryUserDefaults.h"
 #include "platform/fake/RecordingEventSink.h"
@@ -20,7 +21,8 @@ namespace lv::platform {
 
 // The fakes of every platform service, installed for this object's lifetime: virtual time, defaults in
 // memory, settings paths in a temporary folder, scripted displays, applications, chooser, HID
-// interfaces, HTTP answers and dialogs. The set installed before is restored on destruction, so platforms nest.
+// interfaces, HTTP answers and dialogs, and a computer the test describes. The set installed before is restored on
+// destruction, so platforms nest.
 class FakePlatform {
 public:
     FakePlatform();
@@ -42,6 +44,7 @@ public:
     FakeHttpClient& http() { return m_http; }
     FakeDialogs& dialogs() { return m_dialogs; }
     FixedSystemLanguages& systemLanguages() { return m_systemLanguages; }
+    FixedHostInfo& hostInfo() { return m_hostInfo; }
 
 private:
     VirtualScheduler m_scheduler;
@@ -58,6 +61,7 @@ private:
     FakeHttpClient m_http;
     FakeDialogs m_dialogs;
     FixedSystemLanguages m_systemLanguages;
+    FixedHostInfo m_hostInfo;
     Services::Set m_previous;
 };
 

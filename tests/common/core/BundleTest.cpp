@@ -246,8 +246,12 @@ TEST(ShippedBundle, HasTheNamedColoursAndBothStringsTables)
     EXPECT_GT(chinese->size(), 0);
     for (const QString& key : chinese->keys()) {
         SCOPED_TRACE(key.toStdString());
-        // Chinese keys are their own Chinese text; the engine's named keys are not.
-        if (!key.startsWith("MKeyEvent_")) {
+        // Chinese keys are their own Chinese text; the engine's named keys are not, and a key naming a
+        // web page ("...URL") has the page's address in each language.
+        if (key.endsWith("URL")) {
+            EXPECT_TRUE(chinese->value(key).startsWith("https://"));
+            EXPECT_TRUE(english->value(key).startsWith("https://"));
+        } else if (!key.startsWith("MKeyEvent_")) {
             EXPECT_EQ(chinese->value(key), key);
         }
         EXPECT_TRUE(english->contains(key));

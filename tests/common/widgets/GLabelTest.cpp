@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QListWidget>
 
 namespace {
 
@@ -92,6 +93,33 @@ TEST_F(GLabelTest, TheMarqueeFollowsChangesOfTextAndSize)
     EXPECT_FALSE(label->canScroll());
     EXPECT_FALSE(label->isMarqueeRunning()) << "the text fits the wider label";
     EXPECT_EQ(tf()->x(), 0);
+}
+
+// Inside a list, where Qt draws texts in the list's own text colour, the label keeps its colour.
+TEST_F(GLabelTest, DrawsItsTextColourInsideAList)
+{
+    QListWidget list(&window);
+    auto* item = new QListWidgetItem(&list);
+    auto* row = new GLabel;
+    row->setStringValue(QStringLiteral("KT202 V2.05"));
+    row->setTextColor(Qt::white);
+    row->setBackgroundColor(Qt::blue);
+    list.setItemWidget(item, row);
+    row->resize(200, 30);
+
+    QImage image(row->size(), QImage::Format_ARGB32);
+    row->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    int light = 0;
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int lightness = image.pixelColor(x, y).lightness();
+            light += lightness > 200 ? 1 : 0;
+            dark += lightness < 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, 20) << "the text is drawn white";
+    EXPECT_EQ(dark, 0) << "nothing is drawn in the list's black";
 }
 
 } // namespace

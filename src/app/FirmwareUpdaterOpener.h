@@ -1,0 +1,14 @@
+#pragma once
+
+#include "pages/maintenance/updater/FirmwareUpdaterWindow.h"
+
+#include <functional>
+
+class LVLanguageHandler;
+class MHIDManager;
+
+// How the shell's boot-loader alert (Opening::ForBootLoader) and the about page (Opening::ByUser) open
+// the firmware updater: over the window they pass, with the application's device manager, interface
+// language and installed platform services. Both must outlive the opener.
+std::function<void(QWidget& window)> firmwareUpdaterOpener(MHIDManager& devices, const LVLanguageHandler& languages,
+                                                           FirmwareUpdaterWindow::Opening opening);
