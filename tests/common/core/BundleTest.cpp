@@ -246,8 +246,8 @@ TEST(ShippedBundle, HasTheNamedColoursAndBothStringsTables)
     EXPECT_GT(chinese->size(), 0);
     for (const QString& key : chinese->keys()) {
         SCOPED_TRACE(key.toStdString());
-        // Chinese keys are their own Chinese text; the engine's named keys are not.
-        if (!key.startsWith("MKeyEvent_")) {
+        // Chinese keys are their own Chinese text; the engine's named keys and the about page's addresses are not.
+        if (!key.startsWith("MKeyEvent_") && !key.endsWith("URL")) {
             EXPECT_EQ(chinese->value(key), key);
         }
         EXPECT_TRUE(english->contains(key));
