@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "MaintenancePages.h"
 #include "ScreenshotFiles.h"
 #include "ShellPages.h"
 #include "TabletPictures.h"
@@ -120,7 +121,8 @@ int main(int argc, char** argv)
                           fileName(outDir, QStringLiteral("gallery-%1-%2").arg(QLatin1String(skin), language), scale)))
                     return 1;
             }
-            if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language))
+            if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language)
+                || !renderMaintenancePages(platform, themes, global, outDir, QLatin1String(skin), language))
                 return 1;
         }
         if (!renderToast(hud, outDir, language))
