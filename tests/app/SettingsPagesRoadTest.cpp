@@ -6,6 +6,7 @@
 #include "app/TabPages.h"
 #include "common/core/Bundle.h"
 #include "common/core/LVNibRegistry.h"
+#include "common/core/PropertyList.h"
 #include "common/widgets/LVLanguageTextField.h"
 #include "prefs/MPrefKJJKeyModel.h"
 #include "prefs/MTabletKJJModel.h"
@@ -150,6 +151,34 @@ TEST_F(SettingsPagesRoad, SettingsSurviveAnExportAClearAndAnImportAndEachReaches
     platform.scheduler().runUntilIdle();
     EXPECT_EQ(firstKeyDowns(), std::vector{kKeyS}) << "the imported function, without a restart";
     EXPECT_TRUE(platform.dialogs().alerts().empty());
+}
+
+TEST_F(SettingsPagesRoad, AnImportOfValuesOfTheWrongKindsLeavesTheTabletWorking)
+{
+    open(kSettingsPage);
+    const Dictionary pref{{"modelName", kModelKT202},
+                          {"tabletInfo_pref", Dictionary{{"maxWidth", "wide"}, {"maxPress", Array{}}}},
+                          {"tablet_kjj_pref", "keys"},
+                          {"tablet_gzqy_pref", Array{1, 2}},
+                          {"pen_kjj_pref", Dictionary{{"mKJJs", 7}}},
+                          {"pen_yg_pref", Dictionary{{"mBezier", Dictionary{{"start_point", "low"}}}}}};
+    ASSERT_TRUE(QDir().mkpath(platform.paths().documentsFolder()));
+    const QString file = platform.paths().documentsFolder() + QStringLiteral("/kinds.lorvan");
+    ASSERT_TRUE(PropertyList::writeFile(file, Value(Dictionary{{"pref", pref}})));
+    click("importButton");
+    ASSERT_TRUE(platform.dialogs().answerOpenPanel(file));
+    platform.scheduler().runUntilIdle();
+    ASSERT_FALSE(document().tablet_kjj_pref) << "the imported document is the one in use";
+
+    pen.hover(8000, 5000);
+    pen.touch(8000, 5000, PenActions::kLightPressure);
+    pen.lift();
+    pen.leave();
+    pen.pressKey(1);
+    pen.releaseKeys();
+    pen.turnWheel(WheelTurn::Left);
+    pen.sendKeyCode(0);
+    EXPECT_TRUE(firstKeyDowns().empty()) << "a document without express keys sends none";
 }
 
 } // namespace
