@@ -1,6 +1,7 @@
 #pragma once
 
 class MHIDManager;
+class MLanguageManager;
 class MPrefGlobalSetting;
 class MPrefManager;
 
@@ -15,6 +16,7 @@ struct TabPageContext {
     MPrefManager& store;
     MPrefGlobalSetting& global;
     lv::ThemeSource& themes;
+    MLanguageManager& languages;
 };
 
 // Registers each tab page under its class name, where the content view looks a tab's page up; a tab whose

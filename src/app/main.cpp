@@ -215,8 +215,11 @@ int main(int argc, char** argv)
     std::unique_ptr<MWindowController> windowController;
     if (withDisplay) {
         using lv::platform::Services;
-        registerTabPages(
-            {.devices = devices, .store = store, .global = global, .themes = *MThemeManager::sharedSource()});
+        registerTabPages({.devices = devices,
+                          .store = store,
+                          .global = global,
+                          .themes = *MThemeManager::sharedSource(),
+                          .languages = MLanguageManager::shareInstance()});
         auto root = std::make_unique<MViewController>(
             devices, store, *MThemeManager::sharedSource(),
             MViewController::Platform{.scheduler = Services::scheduler(),

@@ -25,6 +25,22 @@ void makeModal(QDialog* dialog, QWidget* parent)
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
 }
 
+// Qt's own file dialog, window-modal over the active window: a portal dialog is neither modal to our
+// window nor closable from here.
+QFileDialog* makeFileDialog(QFileDialog::AcceptMode mode, const QStringList& extensions)
+{
+    QWidget* parent = dialogParent();
+    auto* dialog = new QFileDialog(parent);
+    makeModal(dialog, parent);
+    dialog->setAcceptMode(mode);
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    dialog->setNameFilter(patterns.join(QLatin1Char(' ')));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    return dialog;
+}
+
 } // namespace
 
 void QtDialogs::showAlert(const Alert& alert, AlertCompletion completion)
@@ -33,6 +49,8 @@ void QtDialogs::showAlert(const Alert& alert, AlertCompletion completion)
     auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(), alert.message,
                                 QMessageBox::NoButton, parent);
     makeModal(box, parent);
+    // A message may carry text read from a file; it is never taken for markup.
+    box->setTextFormat(Qt::PlainText);
     std::vector<QAbstractButton*> buttons;
     for (qsizetype i = 0; i < alert.buttons.size(); ++i) {
         QPushButton* button =
@@ -70,17 +88,8 @@ void QtDialogs::showAlert(const Alert& alert, AlertCompletion completion)
 
 void QtDialogs::showOpenPanel(const QStringList& extensions, OpenPanelCompletion completion)
 {
-    QWidget* parent = dialogParent();
-    auto* dialog = new QFileDialog(parent);
-    makeModal(dialog, parent);
+    QFileDialog* dialog = makeFileDialog(QFileDialog::AcceptOpen, extensions);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    QStringList patterns;
-    for (const QString& extension : extensions)
-        patterns << QStringLiteral("*.") + extension;
-    dialog->setNameFilter(patterns.join(QLatin1Char(' ')));
-    // Qt's own dialog: a portal dialog is neither modal to our window nor closable from here.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [dialog, extensions, completion = std::move(completion)](int result) {
                          std::optional<QString> path;
@@ -96,6 +105,23 @@ void QtDialogs::showOpenPanel(const QStringList& extensions, OpenPanelCompletion
                          if (completion)
                              completion(path);
                      });
+    dialog->open();
+}
+
+void QtDialogs::showSavePanel(const QString& name, const QString& extension, SavePanelCompletion completion)
+{
+    QFileDialog* dialog = makeFileDialog(QFileDialog::AcceptSave, {extension});
+    dialog->setFileMode(QFileDialog::AnyFile);
+    // Only a name without any extension gets this one: a name typed with another stays as typed.
+    dialog->setDefaultSuffix(extension);
+    dialog->selectFile(name);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, completion = std::move(completion)](int result) {
+        std::optional<QString> path;
+        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+            path = dialog->selectedFiles().constFirst();
+        if (completion)
+            completion(path);
+    });
     dialog->open();
 }
 

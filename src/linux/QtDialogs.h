@@ -4,9 +4,9 @@
 
 namespace lv::platform {
 
-// Alerts as message boxes and the open panel as Qt's own file dialog, window-modal over the active
-// window and opened with open(), so no nested event loop runs; each completion runs once, when its
-// dialog has finished. Main thread only.
+// Alerts as message boxes and the open and save panels as Qt's own file dialog, window-modal over the
+// active window and opened with open(), so no nested event loop runs; each completion runs once, when
+// its dialog has finished. Main thread only.
 class QtDialogs final : public Dialogs {
 public:
     // The width of an alert's text field.
@@ -14,6 +14,7 @@ public:
 
     void showAlert(const Alert& alert, AlertCompletion completion) override;
     void showOpenPanel(const QStringList& extensions, OpenPanelCompletion completion) override;
+    void showSavePanel(const QString& name, const QString& extension, SavePanelCompletion completion) override;
 };
 
 } // namespace lv::platform

@@ -23,11 +23,16 @@ public:
     using AlertCompletion = std::function<void(int button, const QString& text)>;
     // The chosen file, none when the user cancelled.
     using OpenPanelCompletion = std::function<void(const std::optional<QString>& path)>;
+    using SavePanelCompletion = OpenPanelCompletion;
 
     virtual ~Dialogs() = default;
     virtual void showAlert(const Alert& alert, AlertCompletion completion) = 0;
     // One existing file whose name ends in "." and one of `extensions` (without the dot).
     virtual void showOpenPanel(const QStringList& extensions, OpenPanelCompletion completion) = 0;
+    // Where to write a new file: `name` is offered in the name field, and a name typed without an
+    // extension gets "." and `extension`; folders can be made in the panel. Replacing an existing file is
+    // confirmed in the panel first.
+    virtual void showSavePanel(const QString& name, const QString& extension, SavePanelCompletion completion) = 0;
 };
 
 } // namespace lv::platform

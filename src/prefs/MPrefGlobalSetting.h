@@ -39,6 +39,9 @@ public:
     // Writes the shared object.
     static void saveGlobalSetting();
 
+    // Every setting back to its default, and nothing kept of the file: the settings of a first start.
+    void restoreDefaults() { *this = MPrefGlobalSetting(); }
+
     // The settings in the file; the defaults, saved at once, when there is no readable file.
     static std::shared_ptr<MPrefGlobalSetting> loadOrCreate();
     lv::Result<void> save() const;

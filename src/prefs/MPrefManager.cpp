@@ -219,13 +219,30 @@ std::shared_ptr<MPrefHandler> MPrefManager::readUserDocument(const QString& mode
     if (path.isEmpty())
         return nullptr;
     std::optional<lv::Dictionary> stored = m_settingsFiles.read(path, [&modelName, &path](const lv::Dictionary& read) {
-        const std::optional<lv::Value> shipped = lv::Bundle::main().plist(QLatin1String(kBundlePrefPrefix) + modelName);
-        return PrefDocumentCheck::repaired(read, shipped ? std::optional(shipped->toDictionary()) : std::nullopt, path);
+        return checkedDocumentDictionary(read, modelName, path);
     });
     if (!stored)
         return nullptr;
-    auto document = lv::objectWithDictionary<MPrefHandler>(*stored);
-    document->fileDictionary = std::move(*stored);
+    return documentKeeping(std::move(*stored));
+}
+
+std::shared_ptr<MPrefHandler> MPrefManager::documentWithDictionary(const lv::Dictionary& read, const QString& modelName,
+                                                                   const QString& source)
+{
+    return documentKeeping(checkedDocumentDictionary(read, modelName, source));
+}
+
+lv::Dictionary MPrefManager::checkedDocumentDictionary(const lv::Dictionary& read, const QString& modelName,
+                                                       const QString& source)
+{
+    const std::optional<lv::Value> shipped = lv::Bundle::main().plist(QLatin1String(kBundlePrefPrefix) + modelName);
+    return PrefDocumentCheck::repaired(read, shipped ? std::optional(shipped->toDictionary()) : std::nullopt, source);
+}
+
+std::shared_ptr<MPrefHandler> MPrefManager::documentKeeping(lv::Dictionary dictionary)
+{
+    auto document = lv::objectWithDictionary<MPrefHandler>(dictionary);
+    document->fileDictionary = std::move(dictionary);
     return document;
 }
 

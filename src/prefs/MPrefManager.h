@@ -91,11 +91,19 @@ public:
     // Writes the version to the user defaults when it is absent.
     static void checkToNeedRemovePref();
 
+    // A model's document from a dictionary read from `source` (a file), its values checked against the
+    // model's shipped default as the model's own file is; the dictionary is kept for the next save.
+    static std::shared_ptr<MPrefHandler> documentWithDictionary(const lv::Dictionary& read, const QString& modelName,
+                                                                const QString& source);
+
     // The parsed copies of the model files read so far.
     const lv::SettingsFileCache& settingsFileCache() const { return m_settingsFiles; }
 
 private:
     QString currentModelName() const;
+    static lv::Dictionary checkedDocumentDictionary(const lv::Dictionary& read, const QString& modelName,
+                                                    const QString& source);
+    static std::shared_ptr<MPrefHandler> documentKeeping(lv::Dictionary dictionary);
     // A fresh document from the model's file; the file is parsed again only when it changed.
     std::shared_ptr<MPrefHandler> readUserDocument(const QString& modelName);
     // The model's bundle default, readied for the displays the observer counts now.

@@ -8,6 +8,7 @@
 #include "prefs/MPenYGPref.h"
 #include "prefs/MTabletInfoPref.h"
 #include "shell/MContentTabVC.h"
+#include "shell/MLanguageManager.h"
 #include "shell/ThemeSource.h"
 
 #include <QApplication>
@@ -23,11 +24,17 @@ using lv::platform::FakeDisplays;
 // The pressure page as the application makes it, over the application's own wiring and a KT202.
 class PressurePageRoadTest : public ::testing::Test, public TabletRoad {
 protected:
+    void TearDown() override
+    {
+        page.reset();
+        LVNibRegistry::unregisterNib(QStringLiteral("MTabContentPenYGTJVC"));
+    }
     void SetUp() override
     {
         platform.displays().setDisplays({FakeDisplays::display(1, QStringLiteral("eDP-1"), {0, 0, 1600, 1000}, true)});
         ASSERT_NO_FATAL_FAILURE(connect(kModelKT202));
-        registerTabPages({.devices = *manager, .store = *store, .global = global, .themes = themes});
+        registerTabPages(
+            {.devices = *manager, .store = *store, .global = global, .themes = themes, .languages = languages});
         page = LVNibRegistry::loadFormNibWithName<MContentTabVC>(QStringLiteral("MTabContentPenYGTJVC"));
         ASSERT_TRUE(page);
         page->viewDidLoad();
@@ -55,6 +62,7 @@ protected:
     }
 
     lv::ThemeSource themes{global, lv::Bundle::main()};
+    MLanguageManager languages{platform.userDefaults(), platform.systemLanguages(), lv::Bundle::main()};
     std::unique_ptr<MContentTabVC> page;
     double touchAt = 0;
 };

@@ -36,6 +36,31 @@ QPushButton* buttonWithText(QMessageBox* box, const QString& text)
     return nullptr;
 }
 
+// What a panel's completion was called with.
+struct PanelAnswer {
+    bool completed = false;
+    std::optional<QString> path;
+
+    Dialogs::OpenPanelCompletion record()
+    {
+        return [this](const std::optional<QString>& chosen) {
+            completed = true;
+            path = chosen;
+        };
+    }
+};
+
+// The user picks or types `file` in `folder` and confirms it, or cancels.
+void finish(QFileDialog& dialog, const QString& folder, const QString& file, bool accept)
+{
+    dialog.setDirectory(folder);
+    dialog.selectFile(file);
+    if (accept)
+        QMetaObject::invokeMethod(&dialog, "accept");
+    else
+        dialog.reject();
+}
+
 struct AlertAnswer {
     int button;
     QString text;
@@ -109,24 +134,58 @@ TEST(QtDialogsTest, OpenPanelGivesTheChosenFileOfTheAskedTypeOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.chosen));
-        bool completed = false;
-        std::optional<QString> path;
-        dialogs.showOpenPanel({QStringLiteral("bin")}, [&](const std::optional<QString>& chosen) {
-            completed = true;
-            path = chosen;
-        });
+        PanelAnswer answer;
+        dialogs.showOpenPanel({QStringLiteral("bin")}, answer.record());
         QFileDialog* dialog = showingDialog<QFileDialog>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(dialog->nameFilters(), QStringList{"*.bin"});
-        dialog->setDirectory(folder.path());
-        dialog->selectFile(c.chosen);
-        if (c.accept)
-            QMetaObject::invokeMethod(dialog, "accept");
-        else
-            dialog->reject();
-        ASSERT_TRUE(completed);
-        EXPECT_EQ(path, c.expected);
+        finish(*dialog, folder.path(), c.chosen, c.accept);
+        ASSERT_TRUE(answer.completed);
+        EXPECT_EQ(answer.path, c.expected);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST(QtDialogsTest, AnAlertShowsItsMessageAsPlainText)
+{
+    QtDialogs dialogs;
+    dialogs.showAlert({QStringLiteral("<b>KT205</b>"), {QStringLiteral("确定")}, false}, {});
+    QMessageBox* box = showingDialog<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    box->done(QDialog::Accepted);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(QtDialogsTest, SavePanelOffersTheNameAndGivesABareNameTheExtension)
+{
+    QTemporaryDir folder;
+    QtDialogs dialogs;
+    const struct {
+        QString typed;
+        bool accept;
+        std::optional<QString> expected;
+    } cases[] = {
+        {QStringLiteral("KT202"), true, folder.filePath(QStringLiteral("KT202.lorvan"))},
+        {QStringLiteral("backup.plist"), true, folder.filePath(QStringLiteral("backup.plist"))},
+        {QStringLiteral("KT202"), false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.typed));
+        PanelAnswer answer;
+        dialogs.showSavePanel(QStringLiteral("KT202"), QStringLiteral("lorvan"), answer.record());
+        QFileDialog* dialog = showingDialog<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->defaultSuffix(), "lorvan");
+        EXPECT_EQ(dialog->nameFilters(), QStringList{"*.lorvan"});
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nameField, nullptr);
+        EXPECT_EQ(nameField->text(), "KT202");
+        finish(*dialog, folder.path(), c.typed, c.accept);
+        ASSERT_TRUE(answer.completed);
+        EXPECT_EQ(answer.path, c.expected);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

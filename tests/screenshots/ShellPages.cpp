@@ -40,15 +40,6 @@ QImage draw(QWidget& page, double scale, QWidget* over = nullptr)
     return image;
 }
 
-bool saveBothScales(QWidget& page, const QString& outDir, const QString& stem, QWidget* over = nullptr)
-{
-    for (const double scale : lv::screenshots::kScales) {
-        if (!lv::screenshots::save(draw(page, scale, over), lv::screenshots::fileName(outDir, stem, scale)))
-            return false;
-    }
-    return true;
-}
-
 template <class Page>
 bool renderPage(std::unique_ptr<Page> page, const MThemeManager& theme, const QString& outDir, const QString& stem)
 {
@@ -61,6 +52,15 @@ bool renderPage(std::unique_ptr<Page> page, const MThemeManager& theme, const QS
 }
 
 } // namespace
+
+bool saveBothScales(QWidget& page, const QString& outDir, const QString& stem, QWidget* over)
+{
+    for (const double scale : lv::screenshots::kScales) {
+        if (!lv::screenshots::save(draw(page, scale, over), lv::screenshots::fileName(outDir, stem, scale)))
+            return false;
+    }
+    return true;
+}
 
 bool renderShellPages(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const QString& outDir,
                       const QString& skin, const QString& language)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace lv {
 class ThemeSource;
 }
@@ -15,3 +17,7 @@ class FakePlatform;
 // OUTDIR at scale 1 and 2. False when a file could not be written.
 bool renderShellPages(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const QString& outDir,
                       const QString& skin, const QString& language);
+
+// Draws the page, dimmed under `over` when one is given, into OUTDIR/<stem>.png and <stem>@2x.png. False when a
+// file could not be written.
+bool saveBothScales(QWidget& page, const QString& outDir, const QString& stem, QWidget* over = nullptr);

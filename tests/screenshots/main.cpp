@@ -1,5 +1,6 @@
 #include "CalibrationWindow.h"
 #include "Gallery.h"
+#include "MaintenancePages.h"
 #include "PenPages.h"
 #include "ProfileStrip.h"
 #include "ScreenshotFiles.h"
@@ -125,7 +126,8 @@ int main(int argc, char** argv)
                     return 1;
             }
             if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language)
-                || !renderPenPages(platform, themes, outDir, QLatin1String(skin), language))
+                || !renderPenPages(platform, themes, outDir, QLatin1String(skin), language)
+                || !renderMaintenancePages(platform, themes, global, outDir, QLatin1String(skin), language))
                 return 1;
         }
         if (!renderToast(hud, outDir, language) || !renderProfileStrip(platform, global, themes, outDir, language)

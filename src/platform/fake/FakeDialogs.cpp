@@ -7,6 +7,24 @@
 #include <utility>
 
 namespace lv::platform {
+namespace {
+
+// Takes the oldest showing question of a kind off before answering it: its completion may show the next.
+template <class Completion, class... Answer>
+bool answerOldest(std::deque<Completion>& showing, const char* kind, const Answer&... answer)
+{
+    if (showing.empty()) {
+        qCWarning(lvPlatform, "no %s is showing to answer", kind);
+        return false;
+    }
+    Completion completion = std::move(showing.front());
+    showing.pop_front();
+    if (completion)
+        completion(answer...);
+    return true;
+}
+
+} // namespace
 
 void FakeDialogs::showAlert(const Alert& alert, AlertCompletion completion)
 {
@@ -20,31 +38,25 @@ void FakeDialogs::showOpenPanel(const QStringList& extensions, OpenPanelCompleti
     m_showingPanels.push_back(std::move(completion));
 }
 
+void FakeDialogs::showSavePanel(const QString& name, const QString& extension, SavePanelCompletion completion)
+{
+    m_savePanels.push_back({name, extension});
+    m_showingSavePanels.push_back(std::move(completion));
+}
+
 bool FakeDialogs::answerAlert(int button, const QString& text)
 {
-    if (m_showingAlerts.empty()) {
-        qCWarning(lvPlatform, "no alert is showing to answer");
-        return false;
-    }
-    // Taken off first: the completion may show the next alert.
-    AlertCompletion completion = std::move(m_showingAlerts.front());
-    m_showingAlerts.pop_front();
-    if (completion)
-        completion(button, text);
-    return true;
+    return answerOldest(m_showingAlerts, "alert", button, text);
 }
 
 bool FakeDialogs::answerOpenPanel(const std::optional<QString>& path)
 {
-    if (m_showingPanels.empty()) {
-        qCWarning(lvPlatform, "no open panel is showing to answer");
-        return false;
-    }
-    OpenPanelCompletion completion = std::move(m_showingPanels.front());
-    m_showingPanels.pop_front();
-    if (completion)
-        completion(path);
-    return true;
+    return answerOldest(m_showingPanels, "open panel", path);
+}
+
+bool FakeDialogs::answerSavePanel(const std::optional<QString>& path)
+{
+    return answerOldest(m_showingSavePanels, "save panel", path);
 }
 
 } // namespace lv::platform

@@ -1,0 +1,585 @@
+#include "MaintenanceTabFixture.h"
+
+#include "support/Models.h"
+
+#include "common/core/LVNC.h"
+#include "common/core/PropertyList.h"
+#include "common/widgets/LVPopUpButton.h"
+#include "device/MHIDEventBridge.h"
+#include "pages/maintenance/SettingsExportFile.h"
+#include "pages/maintenance/tabs/MCommonSettingVC.h"
+#include "prefs/MPrefGlobalSetting.h"
+#include "prefs/MPrefHandler.h"
+#include "prefs/MTabletInfoPref.h"
+#include "prefs/MTabletKJJModel.h"
+#include "prefs/MTabletKJJPref.h"
+#include "prefs/SettingsFile.h"
+#include "shell/ThemeSource.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <plist/plist.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace lv::test {
+namespace {
+
+const QString kVpIdKT203 = QStringLiteral("65520-515");
+const QString kVpIdKT204 = QStringLiteral("65520-516");
+const QString kVpIdKT205 = QStringLiteral("65520-517");
+const QString kVpIdKT220 = QStringLiteral("65520-544");
+
+struct SettingsPageTest : MaintenanceTabFixture<MCommonSettingVC> {
+    MCommonSettingVC& open()
+    {
+        return load(std::make_unique<MCommonSettingVC>(
+            *devices, *store, global, themes, languages,
+            MCommonSettingVC::Platform{
+                .dialogs = platform.dialogs(), .toast = platform.toast(), .clock = platform.scheduler().clock()}));
+    }
+    MCommonSettingVC& openWith(const QString& vpID)
+    {
+        plugAndFollow(vpID);
+        return open();
+    }
+    QString exportPath(const QString& name)
+    {
+        EXPECT_TRUE(QDir().mkpath(platform.paths().documentsFolder()));
+        return platform.paths().documentsFolder() + '/' + name;
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(exportPath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    // The user exports to `path` through the save panel.
+    void exportTo(const QString& path)
+    {
+        click("exportButton");
+        ASSERT_TRUE(platform.dialogs().answerSavePanel(path));
+        settle();
+    }
+    // The user imports `path` through the open panel.
+    void importFrom(const QString& path)
+    {
+        click("importButton");
+        ASSERT_TRUE(platform.dialogs().answerOpenPanel(path));
+        settle();
+    }
+    // What the global settings file holds now.
+    Dictionary globalFile() const
+    {
+        return SettingsFile::read(MPrefGlobalSetting::getFilePath()).value_or(Dictionary{});
+    }
+    Dictionary documentFile() const { return SettingsFile::read(store->prefPath()).value_or(Dictionary{}); }
+    std::array<bool, 4> checkBoxes() const
+    {
+        return {button("kjjButton").isChecked(), button("tipsButton").isChecked(), button("wheelButton").isChecked(),
+                button("pressureButton").isChecked()};
+    }
+    std::array<bool, 4> switches() const
+    {
+        return {global.kjjEnable, global.tipsEnable, global.wheelEnable, global.pressureEnable};
+    }
+    std::vector<QString> alertTexts()
+    {
+        std::vector<QString> texts;
+        for (const auto& alert : platform.dialogs().alerts())
+            texts.push_back(alert.message);
+        return texts;
+    }
+    std::int32_t tabletWidth() const { return std::int32_t(store->mPrefHandler()->tabletInfo_pref->maxWidth); }
+};
+
+// The language
+
+TEST_F(SettingsPageTest, TheLanguageChoiceOffersTheEmptyEntryThenEachLanguageAndSwitchesAtOnce)
+{
+    openWith(kVpIdKT202);
+    auto& pop = child<LVPopUpButton>("languagePop");
+    ASSERT_EQ(pop.count(), 3);
+    EXPECT_EQ(pop.itemText(0), "");
+    EXPECT_EQ(pop.itemText(1), "English");
+    EXPECT_EQ(pop.itemText(2), "简体中文");
+    EXPECT_EQ(pop.currentText(), "简体中文");
+    EXPECT_EQ(text("languageTitleLab"), "语言");
+
+    emit pop.activated(1);
+    EXPECT_EQ(languages.handler.getUserLanguage(), "en");
+    EXPECT_EQ(pop.currentText(), "English");
+    EXPECT_EQ(text("languageTitleLab"), "Language") << "the page's texts follow at once";
+    EXPECT_EQ(button("kjjButton").text(), "Turn off express keys");
+
+    emit pop.activated(0);
+    EXPECT_EQ(languages.handler.getUserLanguage(), "zh-Hans") << "the empty entry is the default language";
+    EXPECT_EQ(pop.currentText(), "简体中文");
+}
+
+// The skin
+
+TEST_F(SettingsPageTest, ASkinIsSavedAndShownAtOnceAndTheSameSkinChangesNothing)
+{
+    openWith(kVpIdKT202);
+    int themeChanges = 0;
+    page->themeDidChange = [&themeChanges] { ++themeChanges; };
+    int announced = 0;
+    LVObserver observer;
+    LVNC::addObserver(
+        &observer, [&announced](const LVNotification&) { ++announced; }, MRefreshWhenThemeChangedNoti);
+    EXPECT_TRUE(button("grayRadio").isChecked());
+
+    click("whiteRadio");
+    EXPECT_EQ(global.skinIndex, 1);
+    EXPECT_EQ(globalFile().at("skinIndex"), Value(1));
+    EXPECT_EQ(themes.theme()->functionDetailBackgroundColor, "#FFFFFF");
+    EXPECT_EQ(page->backgroundColor().name(), "#ffffff");
+    EXPECT_EQ(button("kjjButton").mTextColor().name(), "#1f2937") << "the switches take the skin's text colour";
+    EXPECT_EQ(child<LVLanguageTextField>("skinTitleLab").palette().color(QPalette::WindowText).name(), "#1f2937");
+    EXPECT_EQ(themeChanges, 1);
+    EXPECT_EQ(announced, 1) << "the tab list repaints too";
+    EXPECT_FALSE(button("grayRadio").isChecked());
+
+    click("whiteRadio");
+    EXPECT_EQ(themeChanges, 1);
+    EXPECT_EQ(announced, 1);
+    page->themeDidChange = nullptr;
+    click("blueRadio");
+    EXPECT_EQ(global.skinIndex, 2) << "without a callback the change is made all the same";
+    LVNC::removeObserver(&observer);
+}
+
+TEST_F(SettingsPageTest, ASkinIndexOutsideTheThreeTurnsNoRadioOn)
+{
+    global.skinIndex = 7;
+    openWith(kVpIdKT202);
+    for (const char* radio : {"grayRadio", "whiteRadio", "blueRadio"})
+        EXPECT_FALSE(button(radio).isChecked()) << radio;
+}
+
+// The switches
+
+TEST_F(SettingsPageTest, EachSwitchIsSavedAtOnceAndOnTurnsItsFeatureOff)
+{
+    global.tipsEnable = true;
+    openWith(kVpIdKT202);
+    EXPECT_EQ(checkBoxes(), (std::array{false, true, false, false})) << "the switches as the settings hold them";
+    const struct {
+        const char* checkBox;
+        const char* flag;
+        bool MPrefGlobalSetting::*field;
+    } cases[] = {{"kjjButton", "kjjEnable", &MPrefGlobalSetting::kjjEnable},
+                 {"tipsButton", "tipsEnable", &MPrefGlobalSetting::tipsEnable},
+                 {"wheelButton", "wheelEnable", &MPrefGlobalSetting::wheelEnable},
+                 {"pressureButton", "pressureEnable", &MPrefGlobalSetting::pressureEnable}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.checkBox);
+        const bool before = global.*c.field;
+        click(c.checkBox);
+        EXPECT_EQ(global.*c.field, !before);
+        EXPECT_EQ(globalFile().at(QString::fromLatin1(c.flag)), Value(!before));
+        click(c.checkBox);
+        EXPECT_EQ(global.*c.field, before);
+        EXPECT_EQ(globalFile().at(QString::fromLatin1(c.flag)), Value(before));
+    }
+}
+
+TEST_F(SettingsPageTest, OnlyTheSwitchesOfWhatTheModelHasAreOffered)
+{
+    plugAndFollow(kVpIdKT202);
+    const struct {
+        const char* name;
+        std::function<void(MTabletKJJPref&)> change;
+        bool keys, wheel;
+    } cases[] = {
+        {"keys and a wheel", [](MTabletKJJPref&) {}, true, true},
+        {"no wheel group", [](MTabletKJJPref& kjj) { kjj.mKJJs->front()->wheels->wheelGroup->clear(); }, true, false},
+        {"no wheels", [](MTabletKJJPref& kjj) { kjj.mKJJs->front()->wheels = nullptr; }, true, false},
+        {"no keys", [](MTabletKJJPref& kjj) { kjj.mKJJs->front()->keyModels->clear(); }, false, true},
+        {"no profile", [](MTabletKJJPref& kjj) { kjj.mKJJs->clear(); }, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document = deepCopy(store->mPrefHandler());
+        c.change(*document->tablet_kjj_pref);
+        const auto shipped = store->mPrefHandler();
+        store->setMPrefHandler(document);
+        open();
+        EXPECT_EQ(button("kjjButton").isVisibleTo(page.get()), c.keys);
+        EXPECT_EQ(button("wheelButton").isVisibleTo(page.get()), c.wheel);
+        EXPECT_TRUE(button("tipsButton").isVisibleTo(page.get()));
+        EXPECT_TRUE(button("pressureButton").isVisibleTo(page.get()));
+        store->setMPrefHandler(shipped);
+    }
+    store->setMPrefHandler(nullptr);
+    open();
+    EXPECT_FALSE(button("kjjButton").isVisibleTo(page.get())) << "no document at all";
+}
+
+// The device reset and the stability test by model and connection
+
+TEST_F(SettingsPageTest, TheResetIsOfferedToItsFourModelsOverUsbAndTheStabilityTestOverTheAirOnly)
+{
+    const struct {
+        const QString& vpID;
+        bool reset, stability;
+    } cases[] = {{kVpIdKT201, false, false}, {kVpIdKT202, true, false}, {kVpIdKT203, true, false},
+                 {kVpIdKT204, true, false},  {kVpIdKT205, true, false}, {kVpIdKT220, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vpID.toStdString());
+        SimulatedTablet& tablet = plugAndFollow(c.vpID);
+        open();
+        EXPECT_EQ(button("ressetSystemButton").isVisibleTo(page.get()), c.reset);
+        EXPECT_EQ(child("stabilityTestView").isVisibleTo(page.get()), c.stability);
+        tablet.unplug();
+        settle();
+    }
+}
+
+TEST_F(SettingsPageTest, TheResetToastSaysWhatTheTabletAnswered)
+{
+    SimulatedTablet& tablet = plugWith(kVpIdKT202, [](SimulatedTabletProfile& profile) { profile.resetResult = 3; });
+    open();
+    global.tipsEnable = true;
+    click("ressetSystemButton");
+    EXPECT_EQ(platform.toast().texts(), QStringList{"重置失败"}) << "a result other than 0; the toasts switch aside";
+    platform.toast().clear();
+
+    tablet.setSilent(true);
+    click("ressetSystemButton");
+    runTo(60);
+    EXPECT_TRUE(platform.toast().texts().isEmpty()) << "no answer, no toast";
+
+    MHIDEventBridge::postResetSystemNoti(0);
+    EXPECT_EQ(platform.toast().texts(), QStringList{"重置成功"});
+}
+
+TEST_F(SettingsPageTest, AResetThatCannotBeSentFailsAtOnce)
+{
+    SimulatedTablet& tablet = plugAndFollow(kVpIdKT204);
+    open();
+    tablet.unplug();
+    settle();
+    click("ressetSystemButton");
+    EXPECT_EQ(platform.toast().texts(), QStringList{"重置失败"});
+}
+
+// The stability test
+
+// A wireless KT220 (no grade table) and the pointer over the test area.
+struct StabilityTest : SettingsPageTest {
+    void SetUp() override
+    {
+        SettingsPageTest::SetUp();
+        tablet = &plugAndFollow(kVpIdKT220);
+    }
+    void overTheButton(bool over) { button("stabilityTestBtn").setIsHighlighted(over); }
+    void report(ReportCode code)
+    {
+        tablet->sendPenSample({.code = code, .x = 100, .y = 100, .pressure = 500});
+        settle();
+    }
+    // The pen hovers now, then touches `count` times evenly until `after` seconds from the hover.
+    void hoverThenTouch(int count, double after)
+    {
+        const double start = std::chrono::duration<double>(platform.scheduler().now()).count();
+        report(ReportCode::Hover);
+        for (int i = 1; i <= count; ++i) {
+            runTo(start + after * i / count);
+            report(ReportCode::Touch);
+        }
+    }
+    SimulatedTablet* tablet = nullptr;
+};
+
+TEST_F(StabilityTest, TouchingReportsOverTheTestAreaAreCountedFromTheHover)
+{
+    open();
+    overTheButton(true);
+    report(ReportCode::Hover);
+    runTo(0.5);
+    report(ReportCode::Touch);
+    EXPECT_EQ(text("stabilityTestResultLab"), "") << "nothing in the first second";
+    hoverThenTouch(150, 1.0);
+    EXPECT_EQ(text("stabilityTestResultLab"), "稳定性等级：-(150)") << "a model without grades";
+
+    overTheButton(false);
+    runTo(3.0);
+    report(ReportCode::Touch);
+    EXPECT_EQ(page->stabilityTest().stabilityTestCount(), 150) << "off the area nothing counts";
+    report(ReportCode::Hover);
+    overTheButton(true);
+    report(ReportCode::TouchLower);
+    report(ReportCode::TouchUpper);
+    report(ReportCode::Leave);
+    EXPECT_EQ(page->stabilityTest().stabilityTestCount(), 150) << "nor do other reports";
+    EXPECT_EQ(text("stabilityTestResultLab"), "稳定性等级：-(150)");
+}
+
+TEST_F(StabilityTest, TouchingBeforeAnyHoverOverTheAreaShowsNothing)
+{
+    open();
+    runTo(100);
+    overTheButton(true);
+    for (int i = 0; i < 20; ++i)
+        report(ReportCode::Touch);
+    EXPECT_EQ(text("stabilityTestResultLab"), "");
+    EXPECT_EQ(page->stabilityTest().score(), 0);
+}
+
+TEST_F(StabilityTest, TheResultFollowsTheLanguageOnceThereIsOne)
+{
+    open();
+    useLanguage("en");
+    EXPECT_EQ(text("stabilityTestResultLab"), "") << "no grade before a test";
+    overTheButton(true);
+    hoverThenTouch(120, 1.0);
+    EXPECT_EQ(text("stabilityTestResultLab"), "Stability：-(120)");
+    useLanguage("zh-Hans");
+    EXPECT_EQ(text("stabilityTestResultLab"), "稳定性等级：-(120)");
+}
+
+TEST_F(SettingsPageTest, AKT205sReportRateIsGradedByItsTable)
+{
+    plugAndFollow(kVpIdKT205);
+    const struct {
+        int touches;
+        const char* shown;
+    } cases[] = {{200, "稳定性等级：优(160)"}, {199, "稳定性等级：良(159)"}, {180, "稳定性等级：差(144)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.touches);
+        open();
+        button("stabilityTestBtn").setIsHighlighted(true);
+        const double start = std::chrono::duration<double>(platform.scheduler().now()).count();
+        tablets.back()->sendPenSample({.code = ReportCode::Hover, .x = 100, .y = 100});
+        settle();
+        for (int i = 1; i <= c.touches; ++i) {
+            runTo(start + 1.25 * i / c.touches);
+            tablets.back()->sendPenSample({.code = ReportCode::Touch, .x = 100, .y = 100, .pressure = 500});
+            settle();
+        }
+        EXPECT_EQ(text("stabilityTestResultLab"), QString::fromUtf8(c.shown));
+    }
+}
+
+// Export and import
+
+TEST_F(SettingsPageTest, AnExportedFileImportedAgainRestoresTheDocumentAndTheSwitchesButNotTheSkin)
+{
+    openWith(kVpIdKT202);
+    store->mPrefHandler()->tabletInfo_pref->maxWidth = 16000;
+    store->savePref();
+    click("kjjButton");
+    click("pressureButton");
+    const Dictionary exported = store->mPrefHandler()->dictionaryForFile();
+    const QString file = exportPath("KT202.lorvan");
+    ASSERT_NO_FATAL_FAILURE(exportTo(file));
+    ASSERT_EQ(platform.dialogs().savePanels().size(), 1U);
+    EXPECT_EQ(platform.dialogs().savePanels()[0].name, "KT202") << "the device's name is offered";
+    EXPECT_EQ(platform.dialogs().savePanels()[0].extension, "lorvan");
+
+    store->mPrefHandler()->tabletInfo_pref->maxWidth = 9000;
+    store->savePref();
+    click("kjjButton");
+    click("tipsButton");
+    click("blueRadio");
+    ASSERT_NO_FATAL_FAILURE(importFrom(file));
+    EXPECT_EQ(platform.dialogs().openPanels().back(), QStringList{"lorvan"});
+
+    EXPECT_EQ(store->mPrefHandler()->dictionaryForFile(), exported);
+    EXPECT_EQ(tabletWidth(), 16000);
+    EXPECT_EQ(documentFile(), exported) << "saved as the model's file";
+    EXPECT_EQ(store->getPrefHandlerWithModelName(kModelKT202), store->mPrefHandler()) << "and cached for the engine";
+    EXPECT_EQ(switches(), (std::array{true, false, false, true}));
+    EXPECT_EQ(checkBoxes(), switches());
+    EXPECT_EQ(globalFile().at("tipsEnable"), Value(false));
+    EXPECT_EQ(global.skinIndex, 2) << "the skin stays";
+    EXPECT_TRUE(button("blueRadio").isChecked());
+    EXPECT_TRUE(alertTexts().empty());
+}
+
+TEST_F(SettingsPageTest, ABinaryFileImports)
+{
+    openWith(kVpIdKT202);
+    store->mPrefHandler()->tabletInfo_pref->maxWidth = 16000;
+    click("wheelButton");
+    const QString xml = exportPath("xml.lorvan");
+    ASSERT_NO_FATAL_FAILURE(exportTo(xml));
+    QFile exported(xml);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray bytes = exported.readAll();
+    plist_t root = nullptr;
+    plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    ASSERT_NE(root, nullptr);
+    char* binary = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &binary, &length);
+    plist_free(root);
+    const QString file = writeFile("binary.lorvan", QByteArray(binary, int(length)));
+    std::free(binary);
+
+    store->mPrefHandler()->tabletInfo_pref->maxWidth = 9000;
+    click("wheelButton");
+    ASSERT_NO_FATAL_FAILURE(importFrom(file));
+    EXPECT_EQ(tabletWidth(), 16000);
+    EXPECT_TRUE(global.wheelEnable);
+    EXPECT_TRUE(button("wheelButton").isChecked());
+}
+
+TEST_F(SettingsPageTest, ASettingWithoutSwitchesTurnsThemAllOffAndSavesThat)
+{
+    global.kjjEnable = global.tipsEnable = global.wheelEnable = global.pressureEnable = true;
+    openWith(kVpIdKT202);
+    const auto document = store->mPrefHandler();
+    ASSERT_NO_FATAL_FAILURE(importFrom(
+        writeFile("switches.lorvan",
+                  PropertyList::toXml(Dictionary{{"setting", Dictionary{{"skinIndex", 2}, {"languageStr", "en"}}}}))));
+    EXPECT_EQ(switches(), (std::array{false, false, false, false}));
+    EXPECT_EQ(checkBoxes(), switches());
+    for (const char* flag : {"kjjEnable", "tipsEnable", "wheelEnable", "pressureEnable"})
+        EXPECT_EQ(globalFile().at(QString::fromLatin1(flag)), Value(false)) << flag;
+    EXPECT_EQ(global.skinIndex, 0);
+    EXPECT_FALSE(global.languageStr) << "nothing else of the setting is taken";
+    EXPECT_EQ(store->mPrefHandler(), document) << "without a pref the document stays";
+}
+
+TEST_F(SettingsPageTest, WrongKindsOfValuesAreTakenAsTheDocumentsAndSwitchesDefaults)
+{
+    openWith(kVpIdKT202);
+    const Dictionary pref{{"modelName", kModelKT202},
+                          {"tabletInfo_pref", Dictionary{{"maxWidth", "wide"}, {"maxHeight", Array{}}}},
+                          {"tablet_kjj_pref", "keys"},
+                          {"tablet_gzqy_pref", Array{1, 2}},
+                          {"pen_yg_pref", Dictionary{{"mBezier", 5}}}};
+    const Dictionary setting{
+        {"kjjEnable", "YES"}, {"tipsEnable", Array{}}, {"wheelEnable", 1}, {"pressureEnable", 0.0}};
+    ASSERT_NO_FATAL_FAILURE(
+        importFrom(writeFile("kinds.lorvan", PropertyList::toXml(Dictionary{{"pref", pref}, {"setting", setting}}))));
+    ASSERT_TRUE(store->mPrefHandler());
+    EXPECT_EQ(store->mPrefHandler()->modelName, kModelKT202);
+    ASSERT_TRUE(store->mPrefHandler()->tabletInfo_pref);
+    EXPECT_GT(store->mPrefHandler()->tabletInfo_pref->maxWidth, 0) << "the tablet's size takes the model's default";
+    EXPECT_EQ(switches(), (std::array{false, false, true, false}));
+}
+
+TEST_F(SettingsPageTest, AFileThatHoldsNoSettingsChangesNothingAndSaysSo)
+{
+    global.pressureEnable = true;
+    openWith(kVpIdKT202);
+    const auto document = store->mPrefHandler();
+    const Dictionary documentOnDisk = documentFile();
+    const Dictionary globalOnDisk = globalFile();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {{"garbage.lorvan", QByteArray("\x00\x01garbage\xff", 10)},
+                 {"array.lorvan", PropertyList::toXml(Array{Dictionary{{"setting", Dictionary{}}}})},
+                 {"unrelated.lorvan", PropertyList::toXml(Dictionary{{"name", "x"}})}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NO_FATAL_FAILURE(importFrom(writeFile(QString::fromUtf8(f.name), f.bytes)));
+        EXPECT_EQ(store->mPrefHandler(), document);
+        EXPECT_EQ(documentFile(), documentOnDisk);
+        EXPECT_EQ(globalFile(), globalOnDisk);
+        EXPECT_EQ(switches(), (std::array{false, false, false, true}));
+        EXPECT_EQ(alertTexts().back(), "这个文件不是可以导入的设置文件。");
+    }
+    EXPECT_EQ(alertTexts().size(), 3U);
+}
+
+TEST_F(SettingsPageTest, AnotherModelsSettingsAreRefusedWholeWithAMessage)
+{
+    openWith(kVpIdKT202);
+    const auto document = store->mPrefHandler();
+    const Dictionary globalOnDisk = globalFile();
+    const QString file =
+        writeFile("KT205.lorvan",
+                  PropertyList::toXml(Dictionary{{"pref", Dictionary{{"modelName", kModelKT205}}},
+                                                 {"setting", Dictionary{{"kjjEnable", true}, {"tipsEnable", true}}}}));
+    ASSERT_NO_FATAL_FAILURE(importFrom(file));
+    EXPECT_EQ(store->mPrefHandler(), document);
+    EXPECT_EQ(switches(), (std::array{false, false, false, false})) << "the switches of the refused file are not taken";
+    EXPECT_EQ(globalFile(), globalOnDisk);
+    EXPECT_EQ(alertTexts(), std::vector<QString>{"这个设置文件属于KT205，不能导入到KT202。"});
+
+    useLanguage("en");
+    ASSERT_NO_FATAL_FAILURE(importFrom(file));
+    EXPECT_EQ(alertTexts().back(), "These settings belong to a KT205 and cannot be imported into a KT202.");
+}
+
+TEST_F(SettingsPageTest, ACancelledPanelOrAPageThatLeftDoesNothing)
+{
+    openWith(kVpIdKT202);
+    const QString file = exportPath("KT202.lorvan");
+    click("exportButton");
+    ASSERT_TRUE(platform.dialogs().answerSavePanel(std::nullopt));
+    EXPECT_FALSE(QFile::exists(file));
+
+    click("exportButton");
+    click("importButton");
+    page.reset();
+    settle();
+    ASSERT_TRUE(platform.dialogs().answerSavePanel(file));
+    ASSERT_TRUE(platform.dialogs().answerOpenPanel(file));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(alertTexts().empty());
+}
+
+TEST_F(SettingsPageTest, WithoutATabletThereIsNothingToExportOrToImportADocumentInto)
+{
+    SimulatedTablet& tablet = plugAndFollow(kVpIdKT202);
+    open();
+    tablet.unplug();
+    settle();
+    store->followDevice(devices->curDevice());
+    ASSERT_FALSE(store->curDevice());
+    click("exportButton");
+    EXPECT_TRUE(platform.dialogs().savePanels().empty());
+    EXPECT_EQ(alertTexts(), std::vector<QString>{"未连接数位板"});
+
+    ASSERT_NO_FATAL_FAILURE(importFrom(
+        writeFile("KT202.lorvan", PropertyList::toXml(Dictionary{{"pref", Dictionary{{"modelName", kModelKT202}}},
+                                                                 {"setting", Dictionary{{"kjjEnable", true}}}}))));
+    EXPECT_EQ(alertTexts().size(), 2U);
+    EXPECT_FALSE(global.kjjEnable);
+}
+
+// Clearing
+
+TEST_F(SettingsPageTest, ClearingPutsTheModelsDefaultsAndTheFirstStartsSwitchesAndSkinInPlace)
+{
+    openWith(kVpIdKT202);
+    store->mPrefHandler()->tabletInfo_pref->maxWidth = 16000;
+    store->savePref();
+    click("kjjButton");
+    click("whiteRadio");
+    int themeChanges = 0;
+    page->themeDidChange = [&themeChanges] { ++themeChanges; };
+
+    click("cleanButton");
+    EXPECT_NE(tabletWidth(), 16000);
+    EXPECT_EQ(store->getPrefHandlerWithModelName(kModelKT202), store->mPrefHandler());
+    EXPECT_EQ(switches(), (std::array{false, false, false, false}));
+    EXPECT_EQ(checkBoxes(), switches());
+    EXPECT_EQ(global.skinIndex, 0);
+    EXPECT_TRUE(button("grayRadio").isChecked());
+    EXPECT_EQ(themeChanges, 1);
+    EXPECT_EQ(globalFile().at("kjjEnable"), Value(false));
+    EXPECT_EQ(globalFile().at("skinIndex"), Value(0));
+}
+
+// Every text of the page is in both languages.
+TEST_F(SettingsPageTest, EveryTextHasItsTranslation)
+{
+    openWith(kVpIdKT220);
+    expectTranslated(QStringList{"重置成功", "重置失败", "无法保存设置文件。", "这个文件不是可以导入的设置文件。",
+                                 "这个设置文件属于%1，不能导入到%2。", "未连接数位板", "稳定性等级", "优", "良", "一般",
+                                 "差"});
+}
+
+} // namespace
+} // namespace lv::test
