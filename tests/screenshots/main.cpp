@@ -2,6 +2,7 @@
 #include "ScreenshotFiles.h"
 #include "ShellPages.h"
 #include "TabletPictures.h"
+#include "WorkAreaPages.h"
 
 #include "common/core/Bundle.h"
 #include "common/core/LVLanguageHandler.h"
@@ -121,6 +122,9 @@ int main(int argc, char** argv)
                     return 1;
             }
             if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language))
+                return 1;
+            if (!renderWorkAreaPages(platform, themes, outDir, QLatin1String(skin), language,
+                                     QLatin1String(skin) == QLatin1String(lv::kSkinNames[0])))
                 return 1;
         }
         if (!renderToast(hud, outDir, language))
