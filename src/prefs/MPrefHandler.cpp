@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -32,18 +31,6 @@ QSizeF screenSizeOf(const MTabletGZQYPref::ScreenTarget& target, const LVScreenO
 }
 
 bool isQuarterTurn(std::int64_t degrees) { return degrees == 90 || degrees == 270; }
-
-// 100·width/height truncated towards zero, the precision at which proportions count as equal; none when
-// it does not fit an int.
-std::optional<int> truncatedPercent(double width, double height)
-{
-    const double percent = 100.0 * width / height;
-    const double below = double(std::numeric_limits<int>::min()) - 1.0;
-    const double above = double(std::numeric_limits<int>::max()) + 1.0;
-    if (!(percent > below && percent < above))
-        return std::nullopt;
-    return int(percent);
-}
 
 // A stored number as the mapping applies it: through single precision.
 std::optional<double> singlePrecision(const lv::Value& value)
@@ -131,8 +118,8 @@ lv::Result<void> MPrefHandler::gzqyScaleChangedForModel(MTabletGZQYBoardModel& m
     const MTabletGZQYScreenModel noArea;
     const MTabletGZQYScreenModel& scr = target.area ? *target.area : noArea;
 
-    const std::optional<int> screenPercent = truncatedPercent(screen.width(), screen.height());
-    if (screenPercent && screenPercent == truncatedPercent(tabletWidth, tabletHeight)) {
+    const std::optional<int> screenPercent = lv::truncatedPercent(screen.width(), screen.height());
+    if (screenPercent && screenPercent == lv::truncatedPercent(tabletWidth, tabletHeight)) {
         model.offset_x_scale = scr.offset_x_scale;
         model.offset_y_scale = scr.offset_y_scale;
         model.offset_width_scale = scr.offset_width_scale;

@@ -1,7 +1,6 @@
 #include "shell/MViewController.h"
 
 #include "common/core/LVLocalizedString.h"
-#include "common/core/LVNC.h"
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDManager.h"
 #include "platform/Dialogs.h"
@@ -53,13 +52,8 @@ void MViewController::applyTheme(const MThemeManager& theme)
     if (m_themeObserved)
         return;
     m_themeObserved = true;
-    LVNC::addObserver(
-        this,
-        [this](const LVNotification& notification) {
-            if (const std::shared_ptr<const MThemeManager> changed = notification.object.as<MThemeManager>())
-                lv::applyPageSkin(*this, *changed);
-        },
-        MRefreshWhenThemeChangedNoti);
+    lv::observeThemeChanges(
+        this, [this](const std::shared_ptr<const MThemeManager>& changed) { lv::applyPageSkin(*this, *changed); });
 }
 
 void MViewController::viewDidLoad()

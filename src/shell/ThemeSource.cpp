@@ -14,6 +14,17 @@ const QString kFallbackSkin = QStringLiteral("0");
 
 } // namespace
 
+void observeThemeChanges(LVObserver* observer, std::function<void(std::shared_ptr<const MThemeManager>)> changed)
+{
+    LVNC::addObserver(
+        observer,
+        [changed = std::move(changed)](const LVNotification& notification) {
+            if (std::shared_ptr<const MThemeManager> theme = notification.object.as<MThemeManager>())
+                changed(std::move(theme));
+        },
+        MRefreshWhenThemeChangedNoti);
+}
+
 ThemeSource::ThemeSource(const MPrefGlobalSetting& global, Bundle bundle)
     : m_global(global), m_bundle(std::move(bundle))
 {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -15,7 +16,13 @@ class MPrefGlobalSetting;
 // (std::shared_ptr<const MThemeManager>) as its object: open pages repaint with it.
 inline const QString MRefreshWhenThemeChangedNoti = QStringLiteral("MRefreshWhenThemeChanged_Noti");
 
+class LVObserver;
+
 namespace lv {
+
+// Calls `changed` with the new theme after every skin change, on the main thread, until `observer` leaves the local
+// centre (a page leaves it when it is destroyed).
+void observeThemeChanges(LVObserver* observer, std::function<void(std::shared_ptr<const MThemeManager>)> changed);
 
 // The theme of the current skin: built from the bundle's "LVTheme" for the skin index of the global
 // settings on first use, and replaced whole on each skin change. A skin index without an entry shows skin

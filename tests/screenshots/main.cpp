@@ -7,6 +7,7 @@
 #include "ShellPages.h"
 #include "TabletPictures.h"
 #include "UpdaterWindow.h"
+#include "WorkAreaPages.h"
 
 #include "common/core/Bundle.h"
 #include "common/core/LVLanguageHandler.h"
@@ -128,6 +129,9 @@ int main(int argc, char** argv)
             if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language)
                 || !renderPenPages(platform, themes, outDir, QLatin1String(skin), language)
                 || !renderMaintenancePages(platform, themes, global, outDir, QLatin1String(skin), language))
+                return 1;
+            if (!renderWorkAreaPages(platform, themes, outDir, QLatin1String(skin), language,
+                                     QLatin1String(skin) == QLatin1String(lv::kSkinNames[0])))
                 return 1;
         }
         if (!renderToast(hud, outDir, language) || !renderProfileStrip(platform, global, themes, outDir, language)

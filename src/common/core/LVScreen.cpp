@@ -21,6 +21,10 @@ std::optional<lv::platform::ScreenImage> LVScreen::getScreenImage() const
 
 std::optional<lv::platform::ScreenImage> LVScreen::getHalfSizeScreenImage() const
 {
-    return lv::platform::Services::displays().capture(mDisplayID, pixels(oriFrame.width() / 2),
-                                                      pixels(oriFrame.height() / 2));
+    return getHalfSizeScreenImage(lv::platform::Services::displays());
+}
+
+std::optional<lv::platform::ScreenImage> LVScreen::getHalfSizeScreenImage(const lv::platform::Displays& displays) const
+{
+    return displays.capture(mDisplayID, pixels(oriFrame.width() / 2), pixels(oriFrame.height() / 2));
 }

@@ -28,4 +28,6 @@ public:
     std::optional<lv::platform::ScreenImage> getScreenImage() const;
     // The same at half the frame's width and height, for thumbnails.
     std::optional<lv::platform::ScreenImage> getHalfSizeScreenImage() const;
+    // The same through the given displays service. Any thread.
+    std::optional<lv::platform::ScreenImage> getHalfSizeScreenImage(const lv::platform::Displays& displays) const;
 };

@@ -1,5 +1,6 @@
 #include "common/widgets/LVPopUpButton.h"
 
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionComboBox>
@@ -11,7 +12,42 @@ constexpr int kArrowWidth = 8;
 
 } // namespace
 
-LVPopUpButton::LVPopUpButton(QWidget* parent) : QComboBox(parent) {}
+LVPopUpButton::LVPopUpButton(QWidget* parent) : QComboBox(parent)
+{
+    // Connected first, so the title is back before the owner's handler runs.
+    connect(this, &QComboBox::activated, this, [this] {
+        if (m_pullsDown)
+            setCurrentIndex(0);
+    });
+}
+
+void LVPopUpButton::setPullsDown(bool pullsDown)
+{
+    m_pullsDown = pullsDown;
+    if (m_pullsDown && count() > 0)
+        setCurrentIndex(0);
+}
+
+QString LVPopUpButton::title() const { return count() > 0 ? itemText(0) : QString(); }
+
+void LVPopUpButton::setTitle(const QString& title)
+{
+    if (count() == 0)
+        addItem(title);
+    else
+        setItemText(0, title);
+    setCurrentIndex(0);
+}
+
+void LVPopUpButton::showPopup()
+{
+    // Items added since the last opening are shown; the title item never is.
+    if (auto* list = qobject_cast<QListView*>(view())) {
+        for (int row = 0; row < count(); ++row)
+            list->setRowHidden(row, m_pullsDown && row == 0);
+    }
+    QComboBox::showPopup();
+}
 
 void LVPopUpButton::setBackgroundColor(const QColor& color)
 {

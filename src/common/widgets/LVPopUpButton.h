@@ -22,10 +22,22 @@ public:
     // The colour of the chosen entry's text; invalid draws the palette's.
     void setTextColor(const QColor& color);
 
+    // Pull-down form: the first item is the title item, not a choice. It is always the one shown and is left
+    // out of the open menu; activated() reports a choice by its index counted with the title item (the first
+    // choice is 1), and the title item is shown again before anyone hears of it.
+    bool pullsDown() const { return m_pullsDown; }
+    void setPullsDown(bool pullsDown);
+    // The title item's text; setting it makes the title item when the pull-down has no item.
+    QString title() const;
+    void setTitle(const QString& title);
+
+    void showPopup() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     lv::LayerLook m_look;
     QColor m_textColor;
+    bool m_pullsDown = false;
 };
