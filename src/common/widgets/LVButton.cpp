@@ -141,15 +141,46 @@ QSize LVButton::minimumSizeHint() const { return sizeHint(); }
 
 void LVButton::paintIndicator(QPainter& painter, const QRect& area) const
 {
-    QStyleOptionButton option;
-    option.initFrom(this);
-    option.rect = area;
-    option.state |= isChecked() ? QStyle::State_On : QStyle::State_Off;
-    if (isDown())
-        option.state |= QStyle::State_Sunken;
-    const QStyle::PrimitiveElement element =
-        m_kind == Kind::Radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox;
-    style()->drawPrimitive(element, &option, &painter, this);
+    // Drawn in the title's colour rather than the desktop style's, so the mark reads the same on a dark and a light
+    // page: an unchosen mark is an empty outline, a chosen one is filled.
+    constexpr double kOutline = 1.5;
+    const QColor colour = titleColor();
+    QColor outline = colour;
+    outline.setAlphaF(colour.alphaF() * (isChecked() ? 1.0 : 0.6));
+    const QRectF box = QRectF(area).adjusted(2, 2, -2, -2);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isDown()) {
+        QColor pressed = colour;
+        pressed.setAlphaF(colour.alphaF() * 0.2);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(pressed);
+        if (m_kind == Kind::Radio)
+            painter.drawEllipse(box);
+        else
+            painter.drawRoundedRect(box, 3, 3);
+    }
+    painter.setPen(QPen(outline, kOutline));
+    painter.setBrush(Qt::NoBrush);
+    if (m_kind == Kind::Radio) {
+        painter.drawEllipse(box);
+        if (isChecked()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            const double inset = box.width() * 0.27;
+            painter.drawEllipse(box.adjusted(inset, inset, -inset, -inset));
+        }
+    } else {
+        painter.drawRoundedRect(box, 3, 3);
+        if (isChecked()) {
+            painter.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF mark[] = {box.topLeft() + QPointF(box.width() * 0.22, box.height() * 0.52),
+                                    box.topLeft() + QPointF(box.width() * 0.43, box.height() * 0.72),
+                                    box.topLeft() + QPointF(box.width() * 0.78, box.height() * 0.30)};
+            painter.drawPolyline(mark, 3);
+        }
+    }
+    painter.restore();
 }
 
 void LVButton::paintEvent(QPaintEvent*)

@@ -220,17 +220,9 @@ void MTabContentPenYGTJVC::refreshCurDevice()
 void MTabContentPenYGTJVC::refreshTheme(const MThemeManager& theme)
 {
     lv::applyPageSkin(*this, theme);
-    for (LVLanguageButton* mode : {m_penModeBtn, m_mouseModeBtn}) {
-        const std::optional<QColor> text = colorWithRGBHex(theme.functionTextColor);
-        if (text)
+    if (const std::optional<QColor> text = colorWithRGBHex(theme.functionTextColor)) {
+        for (LVLanguageButton* mode : {m_penModeBtn, m_mouseModeBtn})
             mode->setMTextColor(*text);
-        // The round mark in the skin: a panel-coloured ring, its dot in the text colour.
-        QPalette palette = mode->palette();
-        if (const std::optional<QColor> panelColor = colorWithRGBHex(theme.functionSubItemBackgroundColor))
-            palette.setColor(QPalette::Base, *panelColor);
-        if (text)
-            palette.setColor(QPalette::Text, *text);
-        mode->setPalette(palette);
     }
     if (const std::optional<QColor> panelColor = colorWithRGBHex(theme.functionSubItemBackgroundColor)) {
         for (auto* view : {m_mBezierView->parentWidget(), m_mDrawView->parentWidget()})
