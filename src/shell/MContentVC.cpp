@@ -29,13 +29,11 @@ constexpr int kDeviceBarHeight = 56;
 // The page the application registered under the class name; until a page exists, an empty one of that name.
 MContentTabVC* makeRegisteredPage(ContentTabType, const QString& className)
 {
-    if (std::unique_ptr<MContentTabVC> page = LVNibRegistry::loadFormNibWithName<MContentTabVC>(className)) {
-        page->setObjectName(className);
-        return page.release();
-    }
-    auto* page = new MContentTabVC;
+    std::unique_ptr<MContentTabVC> page = LVNibRegistry::loadFormNibWithName<MContentTabVC>(className);
+    if (!page)
+        page = std::make_unique<MContentTabVC>();
     page->setObjectName(className);
-    return page;
+    return page.release();
 }
 
 // The transport labels of the device list carry their own parentheses ("(USB)"); the connection label

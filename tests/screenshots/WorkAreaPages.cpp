@@ -1,17 +1,15 @@
 #include "WorkAreaPages.h"
 
+#include "PluggedTablet.h"
 #include "ScreenshotFiles.h"
 
 #include "common/core/LVAppInfo.h"
-#include "device/MHIDManager.h"
 #include "pages/workarea/MTabContentTabletGZQYVC.h"
 #include "platform/ChangeCoalescer.h"
 #include "platform/fake/FakePlatform.h"
-#include "prefs/MPrefManager.h"
 #include "shell/MContentVC.h"
 #include "shell/PageSkin.h"
 #include "shell/ThemeSource.h"
-#include "simulator/SimulatedTablet.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -68,9 +66,9 @@ bool renderOne(lv::platform::FakePlatform& platform, lv::ThemeSource& themes,
     self.bundleIdentifier = LVAppInfo::appBundleIdentifier();
     platform.workspace().setFrontmostApplication(self);
 
-    MHIDManager devices;
-    MPrefManager store;
-    devices.startWorking();
+    PluggedTablet kt202(platform, kVpIdKT202);
+    MHIDManager& devices = kt202.devices;
+    MPrefManager& store = kt202.store;
     MContentVC content(devices, store, themes);
     content.setTabPageMaker([&](ContentTabType, const QString& className) -> MContentTabVC* {
         if (className == QLatin1String("MTabContentTabletGZQYVC"))
@@ -81,10 +79,6 @@ bool renderOne(lv::platform::FakePlatform& platform, lv::ThemeSource& themes,
         page->setObjectName(className);
         return page;
     });
-    SimulatedTablet tablet(platform.hid(), platform.scheduler().mainQueue(),
-                           SimulatedTabletProfile::fromTemplate(*devices.supportDeviceWithVPID(kVpIdKT202), 3));
-    tablet.plugIn();
-    platform.scheduler().runUntilIdle();
     // The root page paints the skin under the connected page.
     lv::applyPageSkin(content, *themes.theme());
     content.setFixedSize(kWindowSize);
@@ -105,8 +99,6 @@ bool renderOne(lv::platform::FakePlatform& platform, lv::ThemeSource& themes,
         saved = saved && lv::screenshots::save(image, lv::screenshots::fileName(outDir, stem, scale));
     }
     content.hide();
-    tablet.unplug();
-    platform.scheduler().runUntilIdle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform.displays().setDisplays(lv::platform::FakeDisplays::singleDisplay());
     return saved;

@@ -36,6 +36,9 @@ constexpr int kButtonsAboveBottom = 48;
 
 lv::platform::TaskQueue& mainQueue() { return lv::platform::Services::scheduler().mainQueue(); }
 
+// The window whose hook the device link calls; a later window replaces it.
+const CalibrationWindowController* hookOwner = nullptr;
+
 LVButton* makeButton(const QString& name, const QString& titleKey, QWidget* parent)
 {
     auto* button = new LVButton(LVButton::Kind::Push, parent);
@@ -91,6 +94,11 @@ CalibrationWindowController::~CalibrationWindowController()
 {
     qApp->removeEventFilter(this);
     m_devices.removeCurDeviceObserver(m_deviceObserver);
+    // Every pen report of the tablet passes the hook: a window that is gone takes it away.
+    if (hookOwner == this) {
+        m_devices.setCalibrationReceiveDataBlock({});
+        hookOwner = nullptr;
+    }
 }
 
 bool CalibrationWindowController::getDeviceDisplay()
@@ -128,6 +136,7 @@ void CalibrationWindowController::alertTip(const QString& text)
 
 void CalibrationWindowController::installHook()
 {
+    hookOwner = this;
     m_devices.setCalibrationReceiveDataBlock(
         [self = QPointer(this)](const MHIDManager::DevicePtr&, const QByteArray& report) {
             if (!self || !self->m_isRunning || self->m_frontSightView->isHidden())

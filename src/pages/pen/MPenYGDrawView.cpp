@@ -6,11 +6,7 @@
 #include <QPainter>
 #include <QTabletEvent>
 
-MPenYGDrawView::MPenYGDrawView(QWidget* parent) : LVView(parent)
-{
-    setObjectName(QStringLiteral("mDrawView"));
-    setAttribute(Qt::WA_TabletTracking, false);
-}
+MPenYGDrawView::MPenYGDrawView(QWidget* parent) : LVView(parent) { setObjectName(QStringLiteral("mDrawView")); }
 
 void MPenYGDrawView::clearUp()
 {

@@ -1,6 +1,5 @@
 #include "pages/pen/MTabContentPenYGTJVC.h"
 
-#include "common/core/LVNC.h"
 #include "common/widgets/ColorHex.h"
 #include "common/widgets/LVButton.h"
 #include "common/widgets/LVLanguageButton.h"
@@ -102,13 +101,7 @@ void MTabContentPenYGTJVC::viewDidLoad()
     m_mBezierView->setMSize(kBezierSize);
     refreshCurDevice();
     refreshTheme(*m_themes.theme());
-    LVNC::addObserver(
-        this,
-        [this](const LVNotification& notification) {
-            if (const std::shared_ptr<const MThemeManager> theme = notification.object.as<MThemeManager>())
-                refreshTheme(*theme);
-        },
-        MRefreshWhenThemeChangedNoti);
+    lv::observeThemeChanges(this, [this](std::shared_ptr<const MThemeManager> theme) { refreshTheme(*theme); });
 }
 
 void MTabContentPenYGTJVC::buildViews()
