@@ -146,13 +146,13 @@ void LVButton::paintIndicator(QPainter& painter, const QRect& area) const
     constexpr double kOutline = 1.5;
     const QColor colour = titleColor();
     QColor outline = colour;
-    outline.setAlphaF(colour.alphaF() * (isChecked() ? 1.0 : 0.6));
+    outline.setAlphaF(colour.alphaF() * (isChecked() ? 1.0F : 0.6F));
     const QRectF box = QRectF(area).adjusted(2, 2, -2, -2);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (isDown()) {
         QColor pressed = colour;
-        pressed.setAlphaF(colour.alphaF() * 0.2);
+        pressed.setAlphaF(colour.alphaF() * 0.2F);
         painter.setPen(Qt::NoPen);
         painter.setBrush(pressed);
         if (m_kind == Kind::Radio)

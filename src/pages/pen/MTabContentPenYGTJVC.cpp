@@ -101,7 +101,7 @@ void MTabContentPenYGTJVC::viewDidLoad()
     m_mBezierView->setMSize(kBezierSize);
     refreshCurDevice();
     refreshTheme(*m_themes.theme());
-    lv::observeThemeChanges(this, [this](std::shared_ptr<const MThemeManager> theme) { refreshTheme(*theme); });
+    lv::observeThemeChanges(this, [this](const std::shared_ptr<const MThemeManager>& theme) { refreshTheme(*theme); });
 }
 
 void MTabContentPenYGTJVC::buildViews()
