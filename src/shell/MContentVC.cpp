@@ -2,7 +2,6 @@
 
 #include "common/core/Bundle.h"
 #include "common/core/LVLocalizedString.h"
-#include "common/core/LVNC.h"
 #include "common/core/LVNibRegistry.h"
 #include "common/core/LVStringFormat.h"
 #include "common/widgets/ColorHex.h"
@@ -109,15 +108,10 @@ void MContentVC::viewDidLoad()
     MHIDEventBridge::addPostOpenKeyFunctionViewNotiWithObserver(this, [this](const LVNotification& notification) {
         openKeyFunctionView(notification.object.boolValue().value_or(false));
     });
-    LVNC::addObserver(
-        this,
-        [this](const LVNotification& notification) {
-            if (std::shared_ptr<const MThemeManager> theme = notification.object.as<MThemeManager>()) {
-                m_theme = std::move(theme);
-                refreshTheme();
-            }
-        },
-        MRefreshWhenThemeChangedNoti);
+    lv::followSkinChanges(this, [this](std::shared_ptr<const MThemeManager> theme) {
+        m_theme = std::move(theme);
+        refreshTheme();
+    });
 }
 
 void MContentVC::buildViews()

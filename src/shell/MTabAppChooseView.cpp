@@ -10,6 +10,7 @@
 #include "shell/MTabAppChooseViewDelegate.h"
 #include "shell/MTabAppItem.h"
 #include "shell/MThemeManager.h"
+#include "shell/PageSkin.h"
 #include "shell/ShellLog.h"
 
 #include <QHBoxLayout>
@@ -96,16 +97,8 @@ void MTabAppChooseView::refreshTheme(const MThemeManager& theme)
 {
     if (const std::optional<QColor> panel = colorWithRGBHex(theme.functionSubItemBackgroundColor))
         setBackgroundColor(*panel);
-    for (LVButton* button : {m_addBtn, m_removeBtn}) {
-        if (const std::optional<QColor> background = colorWithRGBHex(theme.functionDetailBackgroundColor))
-            button->setBackgroundColor(*background);
-        if (const std::optional<QColor> text = colorWithRGBHex(theme.functionTextColor))
-            button->setMTextColor(*text);
-        if (const std::optional<QColor> highlight = colorWithRGBHex(theme.highlightBackgroundtColor))
-            button->setHightlightBgColor(*highlight);
-        if (const std::optional<QColor> highlightText = colorWithRGBHex(theme.highlightTextColor))
-            button->setMHightlightTextColor(*highlightText);
-    }
+    for (LVButton* button : {m_addBtn, m_removeBtn})
+        lv::applyButtonSkin(*button, theme);
 }
 
 void MTabAppChooseView::addAction()

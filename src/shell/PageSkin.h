@@ -2,6 +2,11 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
+class LVButton;
+class LVObserver;
 class MThemeManager;
 
 namespace lv {
@@ -12,5 +17,10 @@ namespace lv {
 void applyPageSkin(QWidget& page, const MThemeManager& theme);
 // Draws a widget's texts in a skin colour ("#rrggbb"); a text that is no colour changes nothing.
 void applySkinTextColor(QWidget& widget, const QString& hex);
+// Paints a small button of a page in the skin: the page's colour behind the page's text, and the highlight colours
+// while the pointer is over it.
+void applyButtonSkin(LVButton& button, const MThemeManager& theme);
+// Calls `changed` with the new theme after every skin change, until `observer` is destroyed.
+void followSkinChanges(LVObserver* observer, std::function<void(std::shared_ptr<const MThemeManager>)> changed);
 
 } // namespace lv
