@@ -1,3 +1,4 @@
+#include "ExpressKeyPages.h"
 #include "Gallery.h"
 #include "ProfileStrip.h"
 #include "ScreenshotFiles.h"
@@ -121,7 +122,8 @@ int main(int argc, char** argv)
                           fileName(outDir, QStringLiteral("gallery-%1-%2").arg(QLatin1String(skin), language), scale)))
                     return 1;
             }
-            if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language))
+            if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language)
+                || !renderExpressKeyPages(platform, themes, outDir, QLatin1String(skin), language))
                 return 1;
         }
         if (!renderToast(hud, outDir, language) || !renderProfileStrip(platform, global, themes, outDir, language))
