@@ -13,7 +13,7 @@
 
 namespace {
 
-// The modifier indexes the dialogs store (Parts of the modifier index table).
+// The modifier indexes the dialogs store (the numbering of the documents' modifier groups).
 constexpr std::int64_t kShiftIndex = 1;
 constexpr std::int64_t kControlIndex = 2;
 constexpr std::int64_t kAltIndex = 3;
