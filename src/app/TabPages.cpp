@@ -3,6 +3,7 @@
 #include "app/FirmwareUpdaterOpener.h"
 #include "common/core/LVNibRegistry.h"
 #include "pages/calibration/CalibrationWindowController.h"
+#include "pages/keys/MTabContentTabletKJJVC.h"
 #include "pages/maintenance/tabs/MCommonAboutVC.h"
 #include "pages/maintenance/tabs/MCommonSettingVC.h"
 #include "pages/pen/MTabContentPenYGTJVC.h"
@@ -38,6 +39,10 @@ void registerTabPages(const TabPageContext& context)
                                            .displays = Services::displays(),
                                            .workspace = Services::workspace()},
             calibrationOpener(context.devices, context.store));
+    });
+    LVNibRegistry::registerNib(QStringLiteral("MTabContentTabletKJJVC"), [context] {
+        return std::make_unique<MTabContentTabletKJJVC>(context.devices, context.store, context.themes,
+                                                        Services::toast());
     });
     LVNibRegistry::registerNib(QStringLiteral("MTabContentPenYGTJVC"), [context] {
         return std::make_unique<MTabContentPenYGTJVC>(context.devices, context.store, context.themes);

@@ -17,8 +17,6 @@ constexpr std::uint16_t kWheelKey = 0x308;
 constexpr std::uint16_t kWheelOneWay = 0x108;
 constexpr std::uint16_t kWheelOtherWay = 0x208;
 constexpr double kKeyFunctionViewDelay = 3.0;
-// The name of the function that brings this application's own window forward.
-const QString kShowDriver = QStringLiteral("显示驱动");
 
 } // namespace
 
@@ -121,7 +119,7 @@ void MEventHandler::runKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyM
         hudShowToast(toastText(keyModel->mName));
         break;
     case FunctionType::Open:
-        if (!keyModel->appPath && keyModel->mName == kShowDriver) {
+        if (keyModel->isShowDriver()) {
             windowActiveWithBundleID(LVAppInfo::appBundleIdentifier());
         } else if (keyModel->appPath && !keyModel->appPath->isEmpty()) {
             openAPPWithPath(*keyModel->appPath);
@@ -155,6 +153,9 @@ void MEventHandler::runWheelFunction(const std::shared_ptr<MPrefKJJWheelModel>& 
     switch (wheelModel->mType) {
     case WheelFunctionType::Key:
     case WheelFunctionType::KeyAlt:
+        // A direction left empty: no key is posted and nothing is held, so no toast tells of one either.
+        if (wheelModel->isEmptyCombination())
+            break;
         releaseLastEventModel();
         postKJJKeyEventWithEventModel(wheelModel, true);
         hudShowToast(toastText(wheelModel->mName));

@@ -116,3 +116,8 @@ std::uint64_t MPrefEventModel::groupFlags() const
         flags |= getEventFlags(index);
     return flags;
 }
+
+bool MPrefEventModel::isEmptyCombination() const
+{
+    return keycode == kNoKeyCode && (!m_eventFlags_Group || m_eventFlags_Group->empty());
+}

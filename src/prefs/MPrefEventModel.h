@@ -46,6 +46,8 @@ public:
     std::uint64_t getCurEventFlagsByCheckCountAndKeyCode(bool check) const;
     // The flags mouse events carry while a pen button holds this function.
     std::uint64_t getPenEventFlags() const;
+    // No main key and no modifier: a direction the custom wheel dialog left empty, which does nothing.
+    bool isEmptyCombination() const;
 
 private:
     std::uint64_t groupFlags() const;

@@ -7,3 +7,8 @@ const lv::FieldTable& MPrefKJJKeyModel::fields()
                                             .add("appPath", &MPrefKJJKeyModel::appPath);
     return table;
 }
+
+bool MPrefKJJKeyModel::isShowDriver() const
+{
+    return mType == lv::FunctionType::Open && !appPath && mName == QStringLiteral("显示驱动");
+}

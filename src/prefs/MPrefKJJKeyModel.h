@@ -12,4 +12,8 @@ public:
     lv::FunctionType mType = lv::FunctionType::Key;
     // What a function of type 1 opens: an application, a file or an address.
     std::optional<QString> appPath;
+
+    // The function that brings this application's own window forward: type 1 with no path at all, named
+    // "显示驱动".
+    bool isShowDriver() const;
 };

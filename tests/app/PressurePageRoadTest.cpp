@@ -1,15 +1,11 @@
 #include "support/Models.h"
-#include "support/TabletRoad.h"
+#include "support/TabPagesRoad.h"
 
-#include "app/TabPages.h"
-#include "common/core/Bundle.h"
 #include "common/core/LVNibRegistry.h"
 #include "pages/pen/MPenYGBezierView.h"
 #include "prefs/MPenYGPref.h"
 #include "prefs/MTabletInfoPref.h"
 #include "shell/MContentTabVC.h"
-#include "shell/MLanguageManager.h"
-#include "shell/ThemeSource.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -22,7 +18,7 @@ namespace {
 using lv::platform::FakeDisplays;
 
 // The pressure page as the application makes it, over the application's own wiring and a KT202.
-class PressurePageRoadTest : public ::testing::Test, public TabletRoad {
+class PressurePageRoadTest : public ::testing::Test, public TabPagesRoad {
 protected:
     void TearDown() override
     {
@@ -33,8 +29,7 @@ protected:
     {
         platform.displays().setDisplays({FakeDisplays::display(1, QStringLiteral("eDP-1"), {0, 0, 1600, 1000}, true)});
         ASSERT_NO_FATAL_FAILURE(connect(kModelKT202));
-        registerTabPages(
-            {.devices = *manager, .store = *store, .global = global, .themes = themes, .languages = languages});
+        registerPages();
         page = LVNibRegistry::loadFormNibWithName<MContentTabVC>(QStringLiteral("MTabContentPenYGTJVC"));
         ASSERT_TRUE(page);
         page->viewDidLoad();
@@ -61,8 +56,6 @@ protected:
         QApplication::sendEvent(&editor, &event);
     }
 
-    lv::ThemeSource themes{global, lv::Bundle::main()};
-    MLanguageManager languages{platform.userDefaults(), platform.systemLanguages(), lv::Bundle::main()};
     std::unique_ptr<MContentTabVC> page;
     double touchAt = 0;
 };

@@ -1,10 +1,8 @@
 #include "support/DesktopEvents.h"
 #include "support/Functions.h"
 #include "support/Models.h"
-#include "support/TabletRoad.h"
+#include "support/TabPagesRoad.h"
 
-#include "app/TabPages.h"
-#include "common/core/Bundle.h"
 #include "common/core/LVNibRegistry.h"
 #include "common/core/PropertyList.h"
 #include "common/widgets/LVLanguageTextField.h"
@@ -12,8 +10,6 @@
 #include "prefs/MTabletKJJModel.h"
 #include "prefs/MTabletKJJPref.h"
 #include "shell/MContentTabVC.h"
-#include "shell/MLanguageManager.h"
-#include "shell/ThemeSource.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -36,14 +32,13 @@ const QString kAboutPage = QStringLiteral("MCommonAboutVC");
 
 // The settings and about tabs as the application registers them, over the whole road of a KT202 wired as
 // the application wires it: what the user changes on a page reaches the running engine.
-class SettingsPagesRoad : public ::testing::Test, public TabletRoad {
+class SettingsPagesRoad : public ::testing::Test, public TabPagesRoad {
 protected:
     void SetUp() override
     {
         platform.displays().setDisplays({FakeDisplays::display(1, QStringLiteral("eDP-1"), {0, 0, 1600, 1000}, true)});
         ASSERT_NO_FATAL_FAILURE(connect(kModelKT202));
-        registerTabPages(
-            {.devices = *manager, .store = *store, .global = global, .themes = themes, .languages = languages});
+        registerPages();
     }
     void TearDown() override
     {
@@ -93,8 +88,6 @@ protected:
         return std::nullopt;
     }
 
-    lv::ThemeSource themes{global, Bundle::main()};
-    MLanguageManager languages{platform.userDefaults(), platform.systemLanguages(), Bundle::main()};
     std::unique_ptr<MContentTabVC> page;
 };
 

@@ -1,14 +1,10 @@
 #include "support/Models.h"
-#include "support/TabletRoad.h"
+#include "support/TabPagesRoad.h"
 
-#include "app/TabPages.h"
-#include "common/core/Bundle.h"
 #include "common/core/LVNibRegistry.h"
 #include "common/widgets/LVPopUpButton.h"
 #include "pages/workarea/MGZQYView.h"
 #include "shell/MContentTabVC.h"
-#include "shell/MLanguageManager.h"
-#include "shell/ThemeSource.h"
 
 #include <QTest>
 
@@ -23,7 +19,7 @@ using lv::platform::FakeDisplays;
 
 // The work-area page as the application registers it, over the application's own wiring: a KT202 on one
 // 1600 x 1000 display, whose proportions it shares, so the whole tablet drives the whole display.
-class WorkAreaPageRoad : public ::testing::Test, public TabletRoad {
+class WorkAreaPageRoad : public ::testing::Test, public TabPagesRoad {
 protected:
     static constexpr double kTabletWidth = 50800;
     static constexpr double kTabletHeight = 31750;
@@ -32,8 +28,7 @@ protected:
     {
         platform.displays().setDisplays({FakeDisplays::display(1, QStringLiteral("eDP-1"), {0, 0, 1600, 1000}, true)});
         ASSERT_NO_FATAL_FAILURE(connect(kModelKT202));
-        registerTabPages(
-            {.devices = *manager, .store = *store, .global = global, .themes = themes, .languages = languages});
+        registerPages();
         page = LVNibRegistry::loadFormNibWithName<MContentTabVC>(QStringLiteral("MTabContentTabletGZQYVC"));
         ASSERT_TRUE(page);
         page->viewDidLoad();
@@ -53,9 +48,6 @@ protected:
         return events.empty() ? QPointF() : events.back().position;
     }
 
-    lv::ThemeSource themes{global, lv::Bundle::main()};
-
-    MLanguageManager languages{platform.userDefaults(), platform.systemLanguages(), lv::Bundle::main()};
     std::unique_ptr<MContentTabVC> page;
 };
 

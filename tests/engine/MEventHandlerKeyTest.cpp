@@ -267,6 +267,23 @@ TEST_F(KeyPath, WheelTurnsByGroupType)
     EXPECT_TRUE(takeEvents().empty());
 }
 
+TEST_F(KeyPath, ADirectionTheCustomWheelDialogLeftEmptyPostsNothingAndShowsNoToast)
+{
+    auto custom = group("'Ctrl' + 'Z'/", lv::WheelFunctionType::KeyAlt, kKeyZ, MPrefEventModel::kNoKeyCode);
+    custom->leftWheel->m_eventFlags_Group = std::vector<std::int64_t>{2};
+    custom->rightWheel->m_eventFlags_Group = std::vector<std::int64_t>{};
+    custom->rightWheel->mName = QString();
+    *defaultProfile().wheels->wheelGroup = {custom};
+    pen.turnWheel(WheelTurn::Right);
+    pen.releaseKeys();
+    EXPECT_TRUE(takeEvents().empty());
+    EXPECT_TRUE(takeToasts().isEmpty());
+    pen.turnWheel(WheelTurn::Left);
+    pen.releaseKeys();
+    EXPECT_EQ(takeEvents(), (std::vector{keyDown(kKeyZ, kControl), keyUp(kKeyZ)}));
+    EXPECT_EQ(takeToasts(), QStringList{QStringLiteral("left")});
+}
+
 TEST_F(KeyPath, HoldingTheWheelKeyThreeSecondsOpensTheKeyInformation)
 {
     *defaultProfile().wheels->wheelGroup = {keyGroup("Zoom", kKeyS, kKeyD)};

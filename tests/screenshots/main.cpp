@@ -1,4 +1,5 @@
 #include "CalibrationWindow.h"
+#include "ExpressKeyPages.h"
 #include "Gallery.h"
 #include "MaintenancePages.h"
 #include "PenPages.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
             }
             if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language)
                 || !renderPenPages(platform, themes, outDir, QLatin1String(skin), language)
+                || !renderExpressKeyPages(platform, themes, outDir, QLatin1String(skin), language)
                 || !renderMaintenancePages(platform, themes, global, outDir, QLatin1String(skin), language))
                 return 1;
             if (!renderWorkAreaPages(platform, themes, outDir, QLatin1String(skin), language,

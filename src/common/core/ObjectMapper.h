@@ -447,6 +447,19 @@ std::shared_ptr<T> deepCopy(const std::shared_ptr<T>& object)
     return object ? deepCopy(*object) : nullptr;
 }
 
+// A new list of deep copies of the list's objects; none for no list.
+template <class T>
+SharedList<T> deepCopy(const SharedList<T>& list)
+{
+    if (!list)
+        return nullptr;
+    SharedList<T> copy = makeSharedList<T>();
+    copy->reserve(list->size());
+    for (const std::shared_ptr<T>& object : *list)
+        copy->push_back(deepCopy(object));
+    return copy;
+}
+
 template <class T>
 std::optional<Value> ValueCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Mappable, T>>>::encode(
     const std::shared_ptr<T>& object)

@@ -411,6 +411,22 @@ TEST(ObjectMapper, DeepCopyIsADistinctObjectOfTheMostDerivedClass)
     EXPECT_EQ(lv::deepCopy(std::shared_ptr<Base>()), nullptr);
 }
 
+TEST(ObjectMapper, ADeepCopiedListIsANewListOfNewObjects)
+{
+    const auto list = lv::makeSharedList<Leaf>({leaf(1, "one"), leaf(2, "two")});
+    const lv::SharedList<Leaf> copy = lv::deepCopy(list);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, list);
+    ASSERT_EQ(copy->size(), 2u);
+    for (std::size_t i = 0; i < copy->size(); ++i) {
+        EXPECT_NE((*copy)[i], (*list)[i]);
+        EXPECT_EQ(Value((*copy)[i]->toDictionary()), Value((*list)[i]->toDictionary()));
+    }
+    list->front()->mValue = 99;
+    EXPECT_EQ(copy->front()->mValue, 1);
+    EXPECT_EQ(lv::deepCopy(lv::SharedList<Leaf>()), nullptr);
+}
+
 TEST(ObjectMapper, SharedListIsCopiedThroughTheMapperButSharedByAssignment)
 {
     Model owner;

@@ -1,0 +1,169 @@
+#include "ExpressKeyPages.h"
+
+#include "ScreenshotFiles.h"
+#include "support/ListedModels.h"
+
+#include "common/widgets/LVLanguageButton.h"
+#include "common/widgets/MHighlightedImageBtn.h"
+#include "device/MHIDManager.h"
+#include "pages/keys/KeyComboControls.h"
+#include "pages/keys/MKeyCusWindowController.h"
+#include "pages/keys/MKeyInputButton.h"
+#include "pages/keys/MTabContentTabletKJJVC.h"
+#include "pages/keys/MWheelCusWindowController.h"
+#include "platform/fake/FakePlatform.h"
+#include "prefs/MPrefKJJKeyModel.h"
+#include "prefs/MPrefKJJWheel.h"
+#include "prefs/MPrefKJJWheelModel.h"
+#include "prefs/MPrefManager.h"
+#include "shell/MTabletBoardView.h"
+#include "shell/SkinNames.h"
+#include "shell/ThemeSource.h"
+#include "simulator/SimulatedTablet.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The page area of the main window: the window less the tab list and the device bar.
+constexpr QSize kPageSize(760, 544);
+constexpr int kGap = 16;
+const QColor kGapColour(0x80, 0x80, 0x80);
+
+QImage draw(QWidget& widget, double scale)
+{
+    QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(widget.palette().color(QPalette::Window));
+    QPainter painter(&image);
+    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return image;
+}
+
+bool pick(lv::platform::FakePlatform& platform, MTabContentTabletKJJVC& page, const QString& button)
+{
+    auto* picked = page.curBoardView()->findChild<MHighlightedImageBtn*>(button);
+    if (!picked)
+        return false;
+    picked->click();
+    platform.scheduler().runUntilIdle();
+    QApplication::processEvents();
+    return true;
+}
+
+bool renderModel(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const lv::test::ListedModel& model,
+                 const QString& outDir, const QString& stem)
+{
+    MHIDManager devices;
+    MPrefManager store;
+    devices.startWorking();
+    SimulatedTablet tablet(platform.hid(), platform.scheduler().mainQueue(),
+                           SimulatedTabletProfile::fromTemplate(*model.entry, 3));
+    tablet.plugIn();
+    platform.scheduler().runUntilIdle();
+    store.followDevice(devices.curDevice());
+    bool saved = false;
+    {
+        MTabContentTabletKJJVC page(devices, store, themes, platform.toast());
+        page.setFixedSize(kPageSize);
+        page.show();
+        page.viewDidLoad();
+        platform.scheduler().runUntilIdle();
+        const QString firstKey = page.curBoardView()->findChild<MHighlightedImageBtn*>("keyButton2")
+                                   ? QStringLiteral("keyButton2")
+                                   : QStringLiteral("keyButton1");
+        if (!pick(platform, page, firstKey)) {
+            std::fprintf(stderr, "lorvan-screenshots: no key to pick on %s\n", qUtf8Printable(model.code()));
+            return false;
+        }
+        const QImage keyPanel[] = {draw(page, 1), draw(page, 2)};
+        if (!pick(platform, page, QStringLiteral("wheelButton"))) {
+            std::fprintf(stderr, "lorvan-screenshots: no wheel to pick on %s\n", qUtf8Printable(model.code()));
+            return false;
+        }
+        saved = true;
+        for (std::size_t index = 0; index < std::size(lv::screenshots::kScales) && saved; ++index) {
+            const double scale = lv::screenshots::kScales[index];
+            const QImage wheelPanel = draw(page, scale);
+            QImage both(QSize(2 * kPageSize.width() + kGap, kPageSize.height()) * scale,
+                        QImage::Format_ARGB32_Premultiplied);
+            both.setDevicePixelRatio(scale);
+            both.fill(kGapColour);
+            QPainter painter(&both);
+            painter.drawImage(QPoint(0, 0), keyPanel[index]);
+            painter.drawImage(QPoint(kPageSize.width() + kGap, 0), wheelPanel);
+            painter.end();
+            saved = lv::screenshots::save(both, lv::screenshots::fileName(outDir, stem, scale));
+        }
+    }
+    tablet.unplug();
+    platform.scheduler().runUntilIdle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return saved;
+}
+
+bool saveDialog(QDialog& dialog, const QString& outDir, const QString& stem)
+{
+    dialog.adjustSize();
+    dialog.show();
+    QApplication::processEvents();
+    for (const double scale : lv::screenshots::kScales) {
+        if (!lv::screenshots::save(draw(dialog, scale), lv::screenshots::fileName(outDir, stem, scale)))
+            return false;
+    }
+    dialog.done(0);
+    return true;
+}
+
+bool renderDialogs(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const QString& outDir,
+                   const QString& language)
+{
+    MPrefManager store;
+    MKeyCusWindowController keyDialog(store.keycodeCharacters_dict(), platform.toast());
+    keyDialog.refreshTheme(*themes.theme());
+    auto redo = std::make_shared<MPrefKJJKeyModel>();
+    redo->mType = lv::FunctionType::KeyAlt;
+    redo->m_eventFlags_Group = std::vector<std::int64_t>{1, 2};
+    redo->keycode = 6;
+    redo->mName = QStringLiteral("重做");
+    keyDialog.setMKey(redo);
+    if (!saveDialog(keyDialog, outDir, "custom-key-" + language))
+        return false;
+
+    MWheelCusWindowController wheelDialog(store.keycodeCharacters_dict(), platform.toast());
+    wheelDialog.refreshTheme(*themes.theme());
+    auto history = std::make_shared<MPrefKJJWheel>();
+    history->mType = lv::WheelFunctionType::KeyAlt;
+    history->leftWheel = std::make_shared<MPrefKJJWheelModel>();
+    history->leftWheel->m_eventFlags_Group = std::vector<std::int64_t>{2};
+    history->leftWheel->keycode = 6;
+    history->rightWheel = std::make_shared<MPrefKJJWheelModel>();
+    history->rightWheel->m_eventFlags_Group = std::vector<std::int64_t>{};
+    history->rightWheel->keycode = MKeyInputButton::kNoKey;
+    wheelDialog.setMWheel(history);
+    // The right direction armed, waiting for its key.
+    wheelDialog.right().keyInputBtn().setChecked(true);
+    wheelDialog.right().keyInputBtn().refreshTitle();
+    return saveDialog(wheelDialog, outDir, "custom-wheel-" + language);
+}
+
+} // namespace
+
+bool renderExpressKeyPages(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const QString& outDir,
+                           const QString& skin, const QString& language)
+{
+    const bool firstSkin = skin == QLatin1String(lv::kSkinNames[0]);
+    for (const lv::test::ListedModel& model : lv::test::listedTablets()) {
+        if (model.keys().empty() || (!firstSkin && model.code() != QLatin1String("KT202")))
+            continue;
+        if (!renderModel(platform, themes, model, outDir,
+                         QStringLiteral("express-keys-%1-%2-%3").arg(model.code(), skin, language)))
+            return false;
+    }
+    return !firstSkin || renderDialogs(platform, themes, outDir, language);
+}

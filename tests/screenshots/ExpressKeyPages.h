@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace lv {
+class ThemeSource;
+}
+
+namespace lv::platform {
+class FakePlatform;
+}
+
+// The express-key page of simulated tablets in the current skin of `themes`, each picture the page twice, side by
+// side: with the second key picked (the key panel) and with the wheel picked (the wheel panel), as
+// "express-keys-<model>-<skin>-<language>". Every listed model with keys in the first skin, the KT202 in the others.
+// In the first skin also the custom key and custom wheel dialogs, filled, as "custom-key-<language>" and
+// "custom-wheel-<language>". Scale 1 and 2; false when a file could not be written.
+bool renderExpressKeyPages(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const QString& outDir,
+                           const QString& skin, const QString& language);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "support/TabletRoad.h"
+
+#include "app/TabPages.h"
+#include "common/core/Bundle.h"
+#include "shell/MLanguageManager.h"
+#include "shell/ThemeSource.h"
+
+namespace lv::test {
+
+// The road with the tab pages over it: the skins and languages the pages draw with, and the pages registered
+// as main() registers them, over this road's device link and store.
+class TabPagesRoad : public TabletRoad {
+public:
+    // Call after connect(): the pages are made over the store connect() built.
+    void registerPages()
+    {
+        registerTabPages(
+            {.devices = *manager, .store = *store, .global = global, .themes = themes, .languages = languages});
+    }
+
+    ThemeSource themes{global, Bundle::main()};
+    MLanguageManager languages{platform.userDefaults(), platform.systemLanguages(), Bundle::main()};
+};
+
+} // namespace lv::test
