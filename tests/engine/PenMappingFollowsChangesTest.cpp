@@ -17,7 +17,7 @@ protected:
     void penReport(const SimulatedReports::PenSample& sample) override
     {
         auto report = std::make_shared<MHIDTabletDataModel>(reportOf(sample));
-        report->modelName = kModelKT201;
+        report->modelName = model;
         MHIDEventBridge::postRecvTabletDataModelNoti(std::move(report));
         platform.scheduler().runUntilIdle();
     }
@@ -28,6 +28,9 @@ protected:
         rotated.tablet_gzqy_pref->mBoardDegrees = degrees;
         rotated.tablet_gzqy_pref->setupBoardModel(board(MTabletGZQYBoardModel::BoardType::Custom, {0, 0, 1, 1}));
     }
+
+    // The model code the reports carry: the device that feeds the engine.
+    QString model = kModelKT201;
 
     QPointF hoverAt(double x, double y)
     {
@@ -62,6 +65,21 @@ TEST_F(PenMappingFollowsChanges, AnotherDocumentSavedForTheModelMapsTheNextRepor
     replacement->tabletInfo_pref->maxHeight = 2500;
     store->savePrefWithHandler(replacement, kModelKT201);
     EXPECT_EQ(hoverAt(100, 100), QPointF(200, 200)) << "half the tablet now spans the display";
+}
+
+TEST_F(PenMappingFollowsChanges, AnotherDeviceMapsItsFirstReportThroughItsOwnDocument)
+{
+    auto other = std::make_shared<MPrefHandler>();
+    mapWholeTabletOntoAllScreens(*other);
+    other->tabletInfo_pref->maxWidth = 5000;
+    other->tabletInfo_pref->maxHeight = 2500;
+    store->savePrefWithHandler(other, kModelKT202);
+    EXPECT_EQ(hoverAt(100, 100), QPointF(100, 100));
+
+    model = kModelKT202;
+    EXPECT_EQ(hoverAt(100, 100), QPointF(200, 200)) << "the other tablet's settings";
+    model = kModelKT201;
+    EXPECT_EQ(hoverAt(100, 100), QPointF(100, 100)) << "and back";
 }
 
 TEST_F(PenMappingFollowsChanges, ADisplayChangeMapsTheNextReport)
