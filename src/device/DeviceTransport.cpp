@@ -22,23 +22,26 @@ public:
     FlashRoute flashRoute() const override { return FlashRoute::None; }
 };
 
+// Made before the program runs, as they hold nothing: every report picks its device's one, which then
+// asks nothing about whether it was made yet.
+constinit const UsbTransport kUsb{};
+constinit const BleTransport kBle{};
+constinit const BootLoaderTransport kBootLoader{};
+constinit const UnknownTransport kUnknown{};
+
 } // namespace
 
 const DeviceTransport& DeviceTransport::forKind(Transport kind)
 {
-    static const UsbTransport usb;
-    static const BleTransport ble;
-    static const BootLoaderTransport bootLoader;
-    static const UnknownTransport unknown;
     switch (kind) {
     case Transport::Usb:
-        return usb;
+        return kUsb;
     case Transport::Ble:
-        return ble;
+        return kBle;
     case Transport::UsbBootLoader:
-        return bootLoader;
+        return kBootLoader;
     }
-    return unknown;
+    return kUnknown;
 }
 
 } // namespace lv

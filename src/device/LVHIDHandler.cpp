@@ -104,8 +104,13 @@ void LVHIDHandler::registerInputReportCallbackWithHidDeviceRef(LVHIDDeviceHandle
         qCWarning(lvDevice, "input-report callback for a closed device; not registered");
         return;
     }
-    const std::lock_guard lock(m_mutex);
-    m_registrations[device] = Registration{report, std::max<std::int64_t>(reportLength, 0), callback, context};
+    const std::lock_guard lock(m_lock);
+    Interface* const record = interfaceOfLocked(device);
+    if (!record) {
+        qCWarning(lvDevice, "input-report callback for a device this handler did not announce; not registered");
+        return;
+    }
+    record->registration = Registration{report, std::max<std::int64_t>(reportLength, 0), callback, context};
 }
 
 std::int32_t LVHIDHandler::sendReqData(const QByteArray* data, std::int64_t rid, std::int64_t reportLength,
@@ -136,8 +141,8 @@ void LVHIDHandler::hidInterfaceArrived(HidInterfaceId id, const lv::platform::Hi
 {
     LVHIDDeviceHandle device = nullptr;
     {
-        const std::lock_guard lock(m_mutex);
-        std::unique_ptr<LVHIDSystemDevice>& slot = m_devices[id];
+        const std::lock_guard lock(m_lock);
+        std::unique_ptr<LVHIDSystemDevice>& slot = m_interfaces[id].device;
         if (slot) {
             qCWarning(lvDevice, "interface %llu arrived twice; ignored", static_cast<unsigned long long>(id));
             return;
@@ -160,17 +165,20 @@ void LVHIDHandler::hidInterfaceRemoved(HidInterfaceId id)
 
 void LVHIDHandler::hidInputReport(HidInterfaceId id, const QByteArray& report)
 {
-    LVHIDDeviceHandle device = deviceWithId(id);
-    if (!device || !device->isOpen() || report.isEmpty())
+    if (report.isEmpty())
         return;
+    LVHIDDeviceHandle device = nullptr;
     Registration registration;
     {
-        const std::lock_guard lock(m_mutex);
-        const auto found = m_registrations.find(device);
-        if (found == m_registrations.end())
+        const std::lock_guard lock(m_lock);
+        const auto found = m_interfaces.find(id);
+        if (found == m_interfaces.end())
             return;
-        registration = found->second;
+        device = found->second.device.get();
+        registration = found->second.registration;
     }
+    if (!device || !registration.callback || !device->isOpen())
+        return;
     std::int64_t length = report.size();
     if (length > registration.reportLength) {
         static lv::platform::RateLimitedLog longReports(lvDevice, "input reports longer than their buffer");
@@ -217,15 +225,22 @@ void LVHIDHandler::deviceRemoval(std::int32_t result, LVHIDDeviceHandle device)
     // The report buffer belongs to the interface record, which frees it while handling the removal:
     // from here on no report is copied into it.
     device->close();
-    const std::lock_guard lock(m_mutex);
-    m_registrations.erase(device);
+    const std::lock_guard lock(m_lock);
+    if (Interface* const record = interfaceOfLocked(device))
+        record->registration = {};
 }
 
 LVHIDDeviceHandle LVHIDHandler::deviceWithId(HidInterfaceId id) const
 {
-    const std::lock_guard lock(m_mutex);
-    const auto found = m_devices.find(id);
-    return found == m_devices.end() ? nullptr : found->second.get();
+    const std::lock_guard lock(m_lock);
+    const auto found = m_interfaces.find(id);
+    return found == m_interfaces.end() ? nullptr : found->second.device.get();
+}
+
+LVHIDHandler::Interface* LVHIDHandler::interfaceOfLocked(LVHIDDeviceHandle device)
+{
+    const auto found = m_interfaces.find(device->id());
+    return found != m_interfaces.end() && found->second.device.get() == device ? &found->second : nullptr;
 }
 
 void Handler_DeviceMatchingCallback(void* context, std::int32_t result, void* sender, LVHIDDeviceHandle device)

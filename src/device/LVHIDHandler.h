@@ -4,6 +4,7 @@
 #include "device/LVHIDDeviceRef.h"
 #include "platform/Hid.h"
 #include "platform/LifeToken.h"
+#include "platform/ShortLock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -86,13 +87,21 @@ private:
         void* context = nullptr;
     };
 
+    // An arrived interface and, while one is registered, its input-report callback (callback set).
+    struct Interface {
+        std::unique_ptr<LVHIDSystemDevice> device;
+        Registration registration;
+    };
+
     LVHIDDeviceHandle deviceWithId(lv::platform::HidInterfaceId id) const;
+    // The record of the interface the handle stands for; under the lock.
+    Interface* interfaceOfLocked(LVHIDDeviceHandle device);
 
     lv::platform::Hid* m_manager = nullptr;
     bool m_callbacksRegistered = false;
-    mutable std::mutex m_mutex;
-    std::map<lv::platform::HidInterfaceId, std::unique_ptr<LVHIDSystemDevice>> m_devices;
-    std::map<LVHIDDeviceHandle, Registration> m_registrations;
+    // Interfaces are found by id for every report, so device and callback are one look-up under one lock.
+    mutable lv::platform::ShortLock m_lock;
+    std::map<lv::platform::HidInterfaceId, Interface> m_interfaces;
     lv::platform::LifeToken m_life;
 };
 

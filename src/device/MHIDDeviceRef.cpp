@@ -17,9 +17,9 @@
 
 namespace {
 
-// Who gets a report on the main queue, and what it was.
+// Which interface a report came from, and what it was; the interface's delegate gets it on the main
+// queue.
 struct ReportOrigin {
-    std::weak_ptr<MHIDDeviceRefDelegate> delegate;
     std::shared_ptr<MHIDDeviceRef> deviceRef;
     std::uint32_t reportID = 0;
     std::uint32_t type = 0;
@@ -99,13 +99,13 @@ void MHIDDeviceRef::inputReportCallbackWithData(QByteArrayView data, std::uint32
             qCWarning(lvDevice, "a report arrived for an interface that no device holds; dropped");
         return;
     }
-    const std::uint64_t sequence = pendingReports().add({mDelegate, std::move(self), reportID, type}, data);
+    const std::uint64_t sequence = pendingReports().add({std::move(self), reportID, type}, data);
     lv::platform::Services::scheduler().mainQueue().async([sequence] {
         lv::platform::PendingReports<ReportOrigin>::Report report;
         if (!pendingReports().take(sequence, report))
             return;
         const ReportOrigin& origin = report.origin;
-        lv::platform::callIfAlive(origin.delegate, [&origin, &report](MHIDDeviceRefDelegate& delegate) {
+        lv::platform::callIfAlive(origin.deviceRef->mDelegate, [&origin, &report](MHIDDeviceRefDelegate& delegate) {
             delegate.deviceRef(origin.deviceRef, origin.deviceRef->aDevice.lock(), report.data, origin.reportID,
                                origin.type);
         });

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/LifeToken.h"
 #include "platform/Scheduler.h"
+#include "platform/ShortLock.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -161,7 +162,7 @@ private:
                       const DevicePtr& aDevice);
 
     const std::unique_ptr<LVHIDHandler> m_hidHandler;
-    mutable std::recursive_mutex m_lock;
+    mutable lv::platform::RecursiveShortLock m_lock;
     std::vector<DevicePtr> m_connectDevices;
     DevicePtr m_curDevice;
     std::function<void()> m_curDevicesChangedBlock;

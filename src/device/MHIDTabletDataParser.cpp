@@ -1,8 +1,8 @@
 #include "device/MHIDTabletDataParser.h"
 
+#include "common/core/SameText.h"
 #include "device/DeviceLog.h"
 #include "device/MHIDDevice.h"
-#include "device/MHIDInterfaceDefine.h"
 #include "platform/RateLimitedLog.h"
 
 #include <QtDebug>
@@ -12,14 +12,20 @@ namespace {
 // How a report is laid out after its code.
 enum class Layout { KeyWord, KeyByte, PenSample };
 
-std::uint16_t littleEndian16(QByteArrayView data, std::size_t at)
+// Two bytes the length check has already found in the report.
+std::uint16_t littleEndian16(QByteArrayView data, qsizetype at)
 {
-    return MReq_Swap16(std::uint16_t(MHIDData::getNumFromData(data, MHIDRange{at, 2})));
+    return std::uint16_t(std::uint8_t(data[at]) | std::uint8_t(data[at + 1]) << 8);
 }
 
-std::uint8_t byteAt(QByteArrayView data, std::size_t at)
+// 0 past the report's end.
+std::uint8_t byteAt(QByteArrayView data, qsizetype at) { return at < data.size() ? std::uint8_t(data[at]) : 0; }
+
+// Texts that share their characters are equal already: no copy is made then.
+void assignText(QString& target, const QString& source)
 {
-    return std::uint8_t(MHIDData::getNumFromData(data, MHIDRange{at, 1}));
+    if (!lv::sharesCharacters(target, source))
+        target = source;
 }
 
 // A code not named is read as a pen sample too: what it means is the input engine's business.
@@ -85,12 +91,17 @@ bool MHIDTabletDataParser::parseTabletDataModel(QByteArrayView data, const MHIDD
         }
         return false;
     }
-    model = MHIDTabletDataModel();
-    if (aDevice) {
-        model.modelName = aDevice->modelName;
-        model.vpID = aDevice->vpID;
-    }
+    // A model handed out again keeps the texts of the device it last came from, most often this one.
+    static const QString kNone;
+    assignText(model.modelName, aDevice ? aDevice->modelName : kNone);
+    assignText(model.vpID, aDevice ? aDevice->vpID : kNone);
     model.mCode = code;
+    model.mKeyCode = 0;
+    model.mPoint_x = 0;
+    model.mPoint_y = 0;
+    model.mPress = 0;
+    model.mTilt_x = 0;
+    model.mTilt_y = 0;
     switch (layout) {
     case Layout::KeyWord:
         model.mKeyCode = littleEndian16(data, 1);

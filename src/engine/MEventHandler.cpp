@@ -4,7 +4,6 @@
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDManager.h"
 #include "engine/MPrefHandlerHIDTabletData.h"
-#include "engine/MPrefHandlerPenEvent.h"
 #include "platform/Permissions.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
@@ -57,7 +56,8 @@ void handOver(std::uint32_t sequence)
         HandedOver& front = all.waiting[all.front++];
         if (front.sequence == sequence)
             report = std::move(front);
-        front = {};
+        else
+            front = {};
     }
     if (all.front == all.waiting.size()) {
         all.waiting.clear();
@@ -81,8 +81,12 @@ MEventHandler::MEventHandler(MPrefManager& store, MHIDManager& devices, const MP
 {
     MHIDEventBridge::addRecvTabletDataModelNotiWithObserver(
         this, [this](const LVNotification& notification) { recvTabletDataModelNoti(notification); });
-    m_devicesObserverToken = m_devices.addCurDeviceObserver(
-        lv::platform::whileAlive(m_life.weak(this), [](MEventHandler& handler) { handler.releaseAllHeld(); }));
+    m_devicesObserverToken =
+        m_devices.addCurDeviceObserver(lv::platform::whileAlive(m_life.weak(this), [](MEventHandler& handler) {
+            handler.releaseAllHeld();
+            handler.m_penMapping.clear();
+        }));
+    m_self = m_life.weak(this);
 }
 
 MEventHandler::~MEventHandler() { m_devices.removeCurDeviceObserver(m_devicesObserverToken); }
@@ -107,10 +111,11 @@ void MEventHandler::recvTabletDataModelNoti(const LVNotification& notification)
 {
     if (!isTrusted())
         return;
-    const auto model = notification.object.as<MHIDTabletDataModel>();
+    auto model = notification.object.as<MHIDTabletDataModel>();
     if (!model)
         return;
-    recvDataWithModel(model, m_store.getPrefHandlerWithModelName(model->modelName));
+    std::shared_ptr<MPrefHandler> document = m_store.getPrefHandlerWithModelName(model->modelName);
+    recvDataWithModel(std::move(model), std::move(document));
 }
 
 void MEventHandler::recvDataWithModel(std::shared_ptr<const MHIDTabletDataModel> model,
@@ -120,7 +125,7 @@ void MEventHandler::recvDataWithModel(std::shared_ptr<const MHIDTabletDataModel>
         return;
     HandOvers& all = handOvers();
     const std::uint32_t sequence = all.nextSequence++;
-    all.waiting.push_back({sequence, m_life.weak(this), std::move(model), std::move(prefHandler)});
+    all.waiting.push_back({sequence, m_self, std::move(model), std::move(prefHandler)});
     Services::scheduler().mainQueue().async([sequence] { handOver(sequence); });
 }
 
@@ -135,7 +140,9 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
     std::shared_ptr<MEventPenModel> penModel;
     if (prefHandler && screens) {
         penModel = m_penModels.acquire();
-        if (!MPrefHandlerPenEvent(*prefHandler, *screens).transformDataModel(model, *penModel))
+        const MPrefHandlerPenEvent& mapping =
+            m_penMapping.mappingFor(prefHandler, *screens, m_store.settingsRevision());
+        if (!mapping.transformDataModel(model, *penModel))
             penModel.reset();
     }
     if (!penModel) {

@@ -4,6 +4,7 @@
 #include "common/core/LVNotification.h"
 #include "common/core/SharedObjectPool.h"
 #include "engine/MEventPenModel.h"
+#include "engine/PenMappingCache.h"
 #include "engine/PenPhase.h"
 #include "platform/Clock.h"
 #include "platform/EventSink.h"
@@ -133,5 +134,10 @@ private:
     // Pen models for the next samples: the engine keeps only the latest sample, the press and the drag
     // start, so a few models serve instead of one allocation per report.
     lv::SharedObjectPool<MEventPenModel, 6> m_penModels;
+    // Made once per document, settings and displays rather than for every report; let go with the
+    // device.
+    PenMappingCache m_penMapping;
+    // This engine while it lives, as every hand-over names it.
+    std::weak_ptr<MEventHandler> m_self;
     lv::platform::LifeToken m_life;
 };

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using lv::platform::EventField::kClickState;
@@ -111,9 +112,9 @@ void MEventHandler::postKeyEvent(const MPrefEventModel& eventModel, bool keyDown
 void MEventHandler::postTabletProximityEventWithPenModel(const MEventPenModel& penModel, bool isEnterProximity)
 {
     const lv::platform::EventFields proximity = {
-        {kProximityEnter, isEnterProximity ? 1.0 : 0.0},
-        {kProximityPointerType, kPointerTypePen},
         {kProximityCapabilityMask, kPenCapabilities},
+        {kProximityPointerType, kPointerTypePen},
+        {kProximityEnter, isEnterProximity ? 1.0 : 0.0},
     };
     SyntheticEvent tablet;
     tablet.type = EventType::kTabletProximity;
@@ -133,22 +134,23 @@ void MEventHandler::postTabletProximityEventWithPenModel(const MEventPenModel& p
 
 void MEventHandler::postMouseEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel, std::uint32_t eventType)
 {
-    SyntheticEvent event = mouseEvent(eventType, penModel->mPoint, lv::platform::kLeftButton);
-    event.fields[kSubtype] = kSubtypeTabletPoint;
-    event.fields[kClickState] = 1;
+    std::optional<double> pressure;
+    std::optional<QPointF> delta;
+    bool buttons = false;
+    bool pointPressure = false;
     if (eventType == EventType::kLeftMouseDragged) {
         if (!lastPenDragModel)
             lastPenDragModel = lastPenDownModel;
         if (lastPenDragModel && lastPenModel) {
-            event.fields[kDeltaX] = std::trunc(penModel->mPoint.x() - lastPenModel->mPoint.x());
-            event.fields[kDeltaY] = std::trunc(penModel->mPoint.y() - lastPenModel->mPoint.y());
+            delta = QPointF(std::trunc(penModel->mPoint.x() - lastPenModel->mPoint.x()),
+                            std::trunc(penModel->mPoint.y() - lastPenModel->mPoint.y()));
         }
         lastPenDragModel = penModel;
-        event.fields[kTabletPointButtons] = 1;
-        event.fields[kPressure] = penModel->mPress;
-        event.fields[kTabletPointPressure] = penModel->mPress;
+        buttons = true;
+        pressure = penModel->mPress;
+        pointPressure = true;
     } else if (eventType == EventType::kLeftMouseUp) {
-        event.fields[kTabletPointButtons] = 1;
+        buttons = true;
         lastPenDragModel.reset();
     } else if (eventType == EventType::kLeftMouseDown) {
         const lv::platform::Duration now = Services::clock().now();
@@ -163,11 +165,27 @@ void MEventHandler::postMouseEventWithPenModel(const std::shared_ptr<MEventPenMo
         }
         lastPenDownModel = penModel;
         lastPenDownTime = now;
-        event.fields[kTabletPointButtons] = 1;
-        event.fields[kPressure] = penModel->mPress;
+        buttons = true;
+        pressure = penModel->mPress;
     }
-    event.fields[kTabletTiltX] = penModel->mTilt_x;
-    event.fields[kTabletTiltY] = penModel->mTilt_y;
+
+    SyntheticEvent event = mouseEvent(eventType, penModel->mPoint, lv::platform::kLeftButton);
+    // In the order of their numbers, so each field is appended to the event's map, none moved.
+    lv::platform::EventFields& fields = event.fields;
+    fields[kClickState] = 1;
+    if (pressure)
+        fields[kPressure] = *pressure;
+    if (delta) {
+        fields[kDeltaX] = delta->x();
+        fields[kDeltaY] = delta->y();
+    }
+    fields[kSubtype] = kSubtypeTabletPoint;
+    if (buttons)
+        fields[kTabletPointButtons] = 1;
+    if (pointPressure)
+        fields[kTabletPointPressure] = penModel->mPress;
+    fields[kTabletTiltX] = penModel->mTilt_x;
+    fields[kTabletTiltY] = penModel->mTilt_y;
     if (lastEventModel)
         event.flags = lastEventModel->getPenEventFlags();
     else if (lastPenEventModel)

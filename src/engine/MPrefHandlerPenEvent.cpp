@@ -13,8 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
+
+// Raw pressure is 16 bits wide: no tablet has more levels than that.
+constexpr double kHighestPressureLevel = 65535;
 
 bool holds(const QRectF& rect, QPointF point)
 {
@@ -34,13 +38,91 @@ double limited(double value, double low, double high) { return std::clamp(value,
 } // namespace
 
 MPrefHandlerPenEvent::MPrefHandlerPenEvent(const MPrefHandler& prefHandler, const LVScreenObserver& screens)
-    : m_prefHandler(prefHandler), m_screens(screens)
 {
+    setUpTabletArea(prefHandler);
+    setUpTarget(prefHandler, screens);
+    const auto& info = prefHandler.tabletInfo_pref;
+    m_tiltSupported = info && !info->noSupportTilt;
+    m_maxTiltX = info ? info->maxTiltX : 0;
+    m_maxTiltY = info ? info->maxTiltY : 0;
+    m_maxPress = info ? info->maxPress : 0.0;
+    m_curve = prefHandler.pen_yg_pref;
 }
 
-std::int64_t MPrefHandlerPenEvent::boardDegrees() const
+// The stored fractions describe the area as drawn on the rotated tablet picture, origin bottom-left.
+// Each rotation reads that drawing back into the tablet's own orientation, so the drawn area and the
+// area that drives the pen are the same piece of the tablet wherever it is drawn.
+void MPrefHandlerPenEvent::setUpTabletArea(const MPrefHandler& prefHandler)
 {
-    return m_prefHandler.tablet_gzqy_pref ? m_prefHandler.tablet_gzqy_pref->mBoardDegrees : 0;
+    const auto& gzqy = prefHandler.tablet_gzqy_pref;
+    m_degrees = gzqy ? gzqy->mBoardDegrees : 0;
+    MTabletGZQYBoardModel board;
+    if (gzqy && gzqy->readBoardModelWithDegrees(gzqy->mBoardDegrees, board)) {
+        const double x = board.offset_x_scale;
+        const double w = board.offset_width_scale;
+        const double h = board.offset_height_scale;
+        const double top = limited(1.0 - h - board.offset_y_scale, 0.0, 1.0);
+        switch (gzqy->mBoardDegrees) {
+        case 90:
+            m_tabletRectScale = {top, 1.0 - x - w, h, w};
+            break;
+        case 180:
+            m_tabletRectScale = {1.0 - x - w, 1.0 - top - h, w, h};
+            break;
+        case 270:
+            m_tabletRectScale = {1.0 - top - h, x, h, w};
+            break;
+        default:
+            m_tabletRectScale = {x, top, w, h};
+            break;
+        }
+    }
+    const auto& info = prefHandler.tabletInfo_pref;
+    const double maxWidth = info ? info->maxWidth : 0.0;
+    const double maxHeight = info ? info->maxHeight : 0.0;
+    const QRectF& scale = m_tabletRectScale;
+    m_tabletRect = {scale.x() * maxWidth, scale.y() * maxHeight, scale.width() * maxWidth, scale.height() * maxHeight};
+}
+
+void MPrefHandlerPenEvent::setUpTarget(const MPrefHandler& prefHandler, const LVScreenObserver& screens)
+{
+    const auto& main = screens.mainScreen();
+    m_mainHeight = main ? main->oriFrame.height() : 0.0;
+    const auto& gzqy = prefHandler.tablet_gzqy_pref;
+    if (!gzqy)
+        return;
+
+    const MTabletGZQYPref::ScreenTarget target = gzqy->getScreenTarget(screens);
+    const auto& screenArea = target.area;
+    QPointF origin;
+    QSizeF size;
+    if (target.screenType == MTabletGZQYPref::kScreenTypeAll) {
+        if (const auto& frame = screens.mScreenFrame()) {
+            origin = frame->oriTotalFrame.topLeft();
+            size = frame->transTotalFrame.size();
+        }
+    } else if (target.screenType == MTabletGZQYPref::kScreenTypeSingle) {
+        const LVScreen& screen = *target.display;
+        origin = screen.oriFrame.topLeft();
+        size = screen.transFrame.size();
+        const auto calibration = prefHandler.screenName && screen.mName == *prefHandler.screenName
+                                   ? prefHandler.getCalibrationTransform()
+                                   : std::nullopt;
+        if (calibration) {
+            m_target = Target::Calibration;
+            m_calibration = *calibration;
+            m_calibrationOrigin = origin;
+            return;
+        }
+    }
+
+    const double xf = screenArea ? screenArea->offset_x_scale : 0.0;
+    const double yf = screenArea ? screenArea->offset_y_scale : 0.0;
+    m_areaWidth = (screenArea ? screenArea->offset_width_scale : 0.0) * size.width();
+    m_areaHeight = (screenArea ? screenArea->offset_height_scale : 0.0) * size.height();
+    m_baseX = origin.x() + xf * size.width();
+    m_baseY = m_mainHeight - (origin.y() + yf * size.height() + m_areaHeight);
+    m_target = Target::ScreenArea;
 }
 
 std::shared_ptr<MEventPenModel> MPrefHandlerPenEvent::getPenModelByTransformDataModel(
@@ -52,14 +134,13 @@ std::shared_ptr<MEventPenModel> MPrefHandlerPenEvent::getPenModelByTransformData
 
 bool MPrefHandlerPenEvent::transformDataModel(const MHIDTabletDataModel& data, MEventPenModel& model) const
 {
-    const QRectF tabletRect = getTabletGZQYRect();
     const QPointF tabletPoint(data.mPoint_x, data.mPoint_y);
-    if (!holds(tabletRect, tabletPoint))
+    if (!holds(m_tabletRect, tabletPoint))
         return false;
 
     model = MEventPenModel();
     model.mType = data.mCode;
-    model.mPoint = getAbsolutePointWithTabletPoint(tabletPoint, tabletRect);
+    model.mPoint = getAbsolutePointWithTabletPoint(tabletPoint, m_tabletRect);
     if (!std::isfinite(model.mPoint.x()) || !std::isfinite(model.mPoint.y())) {
         static lv::platform::RateLimitedLog unmappedSamples(lvEngine, "pen samples without a finite point");
         if (unmappedSamples.admit())
@@ -67,8 +148,7 @@ bool MPrefHandlerPenEvent::transformDataModel(const MHIDTabletDataModel& data, M
         return false;
     }
     model.mPress = pressesNothing(data.mCode) ? 0.0 : getPressWithDataPress(data.mPress);
-    const auto& info = m_prefHandler.tabletInfo_pref;
-    if (info && !info->noSupportTilt) {
+    if (m_tiltSupported) {
         const QPointF tilt = getTiltXYWithDataTiltX(data.mTilt_x, data.mTilt_y);
         model.mTilt_x = tilt.x();
         model.mTilt_y = tilt.y();
@@ -76,74 +156,23 @@ bool MPrefHandlerPenEvent::transformDataModel(const MHIDTabletDataModel& data, M
     return true;
 }
 
-// The stored fractions describe the area as drawn on the rotated tablet picture, origin bottom-left.
-// Each rotation reads that drawing back into the tablet's own orientation, so the drawn area and the
-// area that drives the pen are the same piece of the tablet wherever it is drawn.
-QRectF MPrefHandlerPenEvent::getTabletGZQYRectScale() const
-{
-    const auto& gzqy = m_prefHandler.tablet_gzqy_pref;
-    MTabletGZQYBoardModel board;
-    if (!gzqy || !gzqy->readBoardModelWithDegrees(gzqy->mBoardDegrees, board))
-        return {};
-    const double x = board.offset_x_scale;
-    const double w = board.offset_width_scale;
-    const double h = board.offset_height_scale;
-    const double top = limited(1.0 - h - board.offset_y_scale, 0.0, 1.0);
-    switch (gzqy->mBoardDegrees) {
-    case 90:
-        return {top, 1.0 - x - w, h, w};
-    case 180:
-        return {1.0 - x - w, 1.0 - top - h, w, h};
-    case 270:
-        return {1.0 - top - h, x, h, w};
-    default:
-        return {x, top, w, h};
-    }
-}
-
-QRectF MPrefHandlerPenEvent::getTabletGZQYRect() const
-{
-    const QRectF scale = getTabletGZQYRectScale();
-    const auto& info = m_prefHandler.tabletInfo_pref;
-    const double maxWidth = info ? info->maxWidth : 0.0;
-    const double maxHeight = info ? info->maxHeight : 0.0;
-    return {scale.x() * maxWidth, scale.y() * maxHeight, scale.width() * maxWidth, scale.height() * maxHeight};
-}
-
 QPointF MPrefHandlerPenEvent::getAbsolutePointWithTabletPoint(QPointF tabletPoint, const QRectF& tabletRect) const
 {
-    const auto& main = m_screens.mainScreen();
-    const double mainHeight = main ? main->oriFrame.height() : 0.0;
-    const auto& gzqy = m_prefHandler.tablet_gzqy_pref;
-    if (!gzqy)
+    switch (m_target) {
+    case Target::None:
         return {};
-
-    const MTabletGZQYPref::ScreenTarget target = gzqy->getScreenTarget(m_screens);
-    const auto& screenArea = target.area;
-    QPointF origin;
-    QSizeF size;
-    if (target.screenType == MTabletGZQYPref::kScreenTypeAll) {
-        if (const auto& frame = m_screens.mScreenFrame()) {
-            origin = frame->oriTotalFrame.topLeft();
-            size = frame->transTotalFrame.size();
-        }
-    } else if (target.screenType == MTabletGZQYPref::kScreenTypeSingle) {
-        const LVScreen& screen = *target.display;
-        origin = screen.oriFrame.topLeft();
-        size = screen.transFrame.size();
-        const auto calibration = m_prefHandler.screenName && screen.mName == *m_prefHandler.screenName
-                                   ? m_prefHandler.getCalibrationTransform()
-                                   : std::nullopt;
-        if (calibration) {
-            const QPointF mapped = calibration->map(tabletPoint);
-            return {mapped.x() + origin.x(), mainHeight - (mapped.y() + origin.y())};
-        }
+    case Target::Calibration: {
+        const QPointF mapped = m_calibration.map(tabletPoint);
+        return {mapped.x() + m_calibrationOrigin.x(), m_mainHeight - (mapped.y() + m_calibrationOrigin.y())};
+    }
+    case Target::ScreenArea:
+        break;
     }
 
     const double u = (tabletPoint.x() - tabletRect.x()) / tabletRect.width();
     const double v = (tabletPoint.y() - tabletRect.y()) / tabletRect.height();
     QPointF turned;
-    switch (gzqy->mBoardDegrees) {
+    switch (m_degrees) {
     case 0:
         turned = {u, v};
         break;
@@ -159,24 +188,31 @@ QPointF MPrefHandlerPenEvent::getAbsolutePointWithTabletPoint(QPointF tabletPoin
     default:
         break;
     }
-
-    const double xf = screenArea ? screenArea->offset_x_scale : 0.0;
-    const double yf = screenArea ? screenArea->offset_y_scale : 0.0;
-    const double areaWidth = (screenArea ? screenArea->offset_width_scale : 0.0) * size.width();
-    const double areaHeight = (screenArea ? screenArea->offset_height_scale : 0.0) * size.height();
-    return {origin.x() + xf * size.width() + areaWidth * turned.x(),
-            mainHeight - (origin.y() + yf * size.height() + areaHeight) + areaHeight * turned.y()};
+    return {m_baseX + m_areaWidth * turned.x(), m_baseY + m_areaHeight * turned.y()};
 }
 
 double MPrefHandlerPenEvent::getPressWithDataPress(std::uint16_t dataPress) const
 {
-    const auto& info = m_prefHandler.tabletInfo_pref;
-    if (!info || !(info->maxPress > 0) || !std::isfinite(info->maxPress))
+    if (!(m_maxPress > 0) || !std::isfinite(m_maxPress))
         return 1.0;
-    const double input = dataPress / info->maxPress;
-    if (!m_prefHandler.pen_yg_pref)
+    if (m_pressByLevel.empty())
+        m_pressByLevel.assign(std::size_t(std::min(m_maxPress, kHighestPressureLevel)) + 1,
+                              std::numeric_limits<double>::quiet_NaN());
+    if (dataPress >= m_pressByLevel.size())
+        return pressThroughCurve(dataPress);
+    // The pressure is never NaN: an output of the curve that is not finite reads as full pressure.
+    double& known = m_pressByLevel[dataPress];
+    if (std::isnan(known))
+        known = pressThroughCurve(dataPress);
+    return known;
+}
+
+double MPrefHandlerPenEvent::pressThroughCurve(std::uint16_t dataPress) const
+{
+    const double input = dataPress / m_maxPress;
+    if (!m_curve)
         return limited(input, 0.0, 1.0);
-    const double output = m_prefHandler.pen_yg_pref->getOutputPressScaleWithInputPressScale(input);
+    const double output = m_curve->getOutputPressScaleWithInputPressScale(input);
     if (output == MPenYGPref::kNoPoint || !std::isfinite(output))
         return 1.0;
     return limited(output, 0.0, 1.0);
@@ -184,14 +220,11 @@ double MPrefHandlerPenEvent::getPressWithDataPress(std::uint16_t dataPress) cons
 
 QPointF MPrefHandlerPenEvent::getTiltXYWithDataTiltX(double dataTiltX, double dataTiltY) const
 {
-    const auto& info = m_prefHandler.tabletInfo_pref;
-    const double maxTiltX = info ? info->maxTiltX : 0;
-    const double maxTiltY = info ? info->maxTiltY : 0;
-    const double rawX = dataTiltX > maxTiltX ? dataTiltX - 256 : dataTiltX;
-    const double rawY = dataTiltY > maxTiltY ? dataTiltY - 256 : dataTiltY;
+    const double rawX = dataTiltX > m_maxTiltX ? dataTiltX - 256 : dataTiltX;
+    const double rawY = dataTiltY > m_maxTiltY ? dataTiltY - 256 : dataTiltY;
     const double tx = limited(rawX / 90.0, -1.0, 1.0);
     const double ty = limited(rawY / -90.0, -1.0, 1.0);
-    switch (boardDegrees()) {
+    switch (m_degrees) {
     case 0:
         return {tx, ty};
     case 90:

@@ -2,19 +2,27 @@
 
 #include "device/MHIDTabletDataModel.h"
 #include "engine/MEventPenModel.h"
+#include "prefs/AffineTransform.h"
 
 #include <QPointF>
 #include <QRectF>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class LVScreenObserver;
+class MPenYGPref;
 class MPrefHandler;
 
 // The pen-sample mapping of one settings document: from raw tablet units to a point in event space
 // through the work area and rotation (or a pen display's calibration), pressure through the curve and
-// tilt with its sign rule and rotation. Reads the document and the observer's displays; changes neither.
+// tilt with its sign rule and rotation. Everything that does not depend on the sample (the work area
+// of the rotation, the screen target, the calibration, the ranges) is read from the document and the
+// observer's displays when the mapping is made, so a sample costs arithmetic only; a mapping made
+// before the document or the displays changed maps as they were (the input engine makes a new one
+// then). Changes neither.
 class MPrefHandlerPenEvent {
 public:
     MPrefHandlerPenEvent(const MPrefHandler& prefHandler, const LVScreenObserver& screens);
@@ -28,13 +36,13 @@ public:
 
     // The tablet-side work area of the current rotation as fractions of the tablet in its own
     // orientation, origin top-left. Empty without a board model.
-    QRectF getTabletGZQYRectScale() const;
+    QRectF getTabletGZQYRectScale() const { return m_tabletRectScale; }
     // The same in raw tablet units.
-    QRectF getTabletGZQYRect() const;
+    QRectF getTabletGZQYRect() const { return m_tabletRect; }
     // The raw point, which lies inside tabletRect, in event space.
     QPointF getAbsolutePointWithTabletPoint(QPointF tabletPoint, const QRectF& tabletRect) const;
     // 0 to 1 through the pressure curve; full pressure when the tablet reports no pressure range or the
-    // curve reaches no point.
+    // curve reaches no point. Each level is worked out through the curve once and then looked up.
     double getPressWithDataPress(std::uint16_t dataPress) const;
     // Tilt x and y, each -1 to 1, turned by the rotation.
     QPointF getTiltXYWithDataTiltX(double dataTiltX, double dataTiltY) const;
@@ -44,8 +52,36 @@ public:
                                                 double mouseSpeed);
 
 private:
-    std::int64_t boardDegrees() const;
+    // Where a point of the work area goes: nowhere (no work area in the document), through the pen
+    // display's calibration, or onto the screen-side area.
+    enum class Target { None, Calibration, ScreenArea };
 
-    const MPrefHandler& m_prefHandler;
-    const LVScreenObserver& m_screens;
+    void setUpTabletArea(const MPrefHandler& prefHandler);
+    void setUpTarget(const MPrefHandler& prefHandler, const LVScreenObserver& screens);
+    double pressThroughCurve(std::uint16_t dataPress) const;
+
+    std::int64_t m_degrees = 0;
+    QRectF m_tabletRectScale;
+    QRectF m_tabletRect;
+
+    Target m_target = Target::None;
+    double m_mainHeight = 0;
+    // Target::Calibration: the transform and the display's corner in screen space.
+    lv::AffineTransform m_calibration;
+    QPointF m_calibrationOrigin;
+    // Target::ScreenArea: x = m_baseX + m_areaWidth * u', y = m_baseY + m_areaHeight * v', (u', v') the
+    // point's place in the work area turned by the rotation.
+    double m_baseX = 0;
+    double m_baseY = 0;
+    double m_areaWidth = 0;
+    double m_areaHeight = 0;
+
+    bool m_tiltSupported = false;
+    double m_maxTiltX = 0;
+    double m_maxTiltY = 0;
+
+    double m_maxPress = 0;
+    std::shared_ptr<const MPenYGPref> m_curve;
+    // The pressure of each raw level up to the range, NaN until first asked for.
+    mutable std::vector<double> m_pressByLevel;
 };

@@ -17,9 +17,6 @@
 namespace lv::platform {
 namespace {
 
-// Room for the longest run of frames one event makes, so posting never allocates.
-constexpr std::size_t kFrameCapacity = 64;
-
 // Qt's own default, for processes without a GUI application (the benchmark).
 constexpr Duration kDefaultDoubleClickInterval = std::chrono::milliseconds(400);
 
@@ -77,7 +74,6 @@ UinputEventSink::UinputEventSink(std::unique_ptr<UinputDevices> devices, Display
     , m_encoder(clock, desktopDoubleClickInterval(), rootGeometry, mainDisplayInRoot)
 {
     m_writes.reserve(kFrameCapacity);
-    m_batch.reserve(kFrameCapacity);
 }
 
 UinputEventSink::~UinputEventSink() = default;
@@ -86,33 +82,40 @@ bool UinputEventSink::post(const SyntheticEvent& event)
 {
     m_writes.clear();
     const bool expressed = m_encoder.encode(event, m_writes);
-    bool written = true;
-    // Device by device in the order their frames come, so held modifiers reach the desktop before
-    // the pointer event they modify.
-    std::array<bool, 3> done = {};
+    // Each device's frames are gathered in one pass and written with one write() per device, in the
+    // order the devices' first frames came, so held modifiers reach the desktop before the pointer
+    // event they modify.
+    std::array<std::size_t, 3> counts = {};
+    std::array<UinputDevice, 3> order{};
+    std::size_t devices = 0;
+    bool fits = true;
     for (const UinputWrite& write : m_writes) {
-        if (done[indexOf(write.device)])
+        const std::size_t device = indexOf(write.device);
+        std::size_t& count = counts[device];
+        if (count == 0)
+            order[devices++] = write.device;
+        if (count == kFrameCapacity) {
+            fits = false;
             continue;
-        done[indexOf(write.device)] = true;
-        written = writeFrames(write.device) && written;
+        }
+        input_event& frame = m_batches[device][count++];
+        frame.type = write.type;
+        frame.code = write.code;
+        frame.value = write.value;
     }
+    if (!fits)
+        qCWarning(lvLinux) << "event of type" << event.type << "makes more than" << kFrameCapacity
+                           << "input events for one device; the rest is not written";
+    bool written = fits;
+    for (std::size_t i = 0; i < devices; ++i)
+        written = writeBatch(order[i], counts[indexOf(order[i])]) && written;
     return expressed && written;
 }
 
-bool UinputEventSink::writeFrames(UinputDevice device)
+bool UinputEventSink::writeBatch(UinputDevice device, std::size_t count)
 {
-    m_batch.clear();
-    for (const UinputWrite& write : m_writes) {
-        if (write.device != device)
-            continue;
-        input_event event{};
-        event.type = write.type;
-        event.code = write.code;
-        event.value = write.value;
-        m_batch.push_back(event);
-    }
-    const auto* data = reinterpret_cast<const char*>(m_batch.data());
-    std::size_t left = m_batch.size() * sizeof(input_event);
+    const auto* data = reinterpret_cast<const char*>(m_batches[indexOf(device)].data());
+    std::size_t left = count * sizeof(input_event);
     while (left > 0) {
         const ssize_t n = ::write(m_fds[indexOf(device)], data, left);
         if (n < 0 && errno == EINTR)

@@ -31,6 +31,17 @@ constexpr std::array<ModifierKey, 4> kModifierKeys = {{
     {0x100000, KEY_LEFTMETA},
 }};
 
+// The modifier flags are neighbouring bits in the table's order, so the flags held compare with the
+// encoder's bits at once.
+constexpr unsigned kFirstModifierFlagBit = 17;
+static_assert([] {
+    for (std::size_t m = 0; m < kModifierKeys.size(); ++m) {
+        if (kModifierKeys[m].flag != std::uint64_t(1) << (kFirstModifierFlagBit + m))
+            return false;
+    }
+    return true;
+}());
+
 constexpr std::array<std::uint16_t, 3> kMouseButtonCodes = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE};
 
 // Keeps REL_WHEEL_HI_RES within 32 bits.
@@ -44,14 +55,6 @@ void push(std::vector<UinputWrite>& writes, UinputDevice device, std::uint16_t t
 }
 
 void sync(std::vector<UinputWrite>& writes, UinputDevice device) { push(writes, device, EV_SYN, SYN_REPORT, 0); }
-
-std::optional<double> field(const SyntheticEvent& event, std::uint32_t number)
-{
-    const auto it = event.fields.find(number);
-    if (it == event.fields.end())
-        return std::nullopt;
-    return it->second;
-}
 
 double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
@@ -70,9 +73,9 @@ std::int32_t roundClamped(double value)
 }
 
 // A touch keeps its pressure above the floor, so the tip stays down however lightly it presses.
-std::int32_t touchPressure(const SyntheticEvent& event)
+std::int32_t touchPressure(const std::optional<double>& field)
 {
-    const double pressure = std::clamp(finiteOr(field(event, EventField::kPressure).value_or(0), 0), 0.0, 1.0);
+    const double pressure = std::clamp(finiteOr(field.value_or(0), 0), 0.0, 1.0);
     using E = UinputFrameEncoder;
     return E::kPressureFloor + roundClamped(pressure * (E::kPressureMax - E::kPressureFloor));
 }
@@ -88,9 +91,9 @@ std::int32_t axisMaximum(double extent)
     return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(finiteOr(extent, 0))) - 1);
 }
 
-std::int32_t axisValue(double offset, double extent)
+std::int32_t axisValue(double offset, std::int32_t maximum)
 {
-    return roundClamped(std::clamp(finiteOr(offset, 0), 0.0, static_cast<double>(axisMaximum(extent))));
+    return roundClamped(std::clamp(finiteOr(offset, 0), 0.0, static_cast<double>(maximum)));
 }
 
 bool isButtonDown(std::uint32_t type)
@@ -103,8 +106,41 @@ bool isButtonDown(std::uint32_t type)
 
 UinputFrameEncoder::UinputFrameEncoder(const Clock& clock, Duration doubleClickInterval, QRectF rootGeometry,
                                        QRectF mainDisplayInRoot)
-    : m_clock(clock), m_doubleClickInterval(doubleClickInterval), m_root(rootGeometry), m_spaces(mainDisplayInRoot)
+    : m_clock(clock)
+    , m_doubleClickInterval(doubleClickInterval)
+    , m_root(rootGeometry)
+    , m_maximumX(axisMaximum(rootGeometry.width()))
+    , m_maximumY(axisMaximum(rootGeometry.height()))
+    , m_spaces(mainDisplayInRoot)
 {
+}
+
+UinputFrameEncoder::PointerFields::PointerFields(const EventFields& fields)
+{
+    for (const auto& [number, value] : fields) {
+        switch (number) {
+        case EventField::kClickState:
+            clickState = value;
+            break;
+        case EventField::kPressure:
+            pressure = value;
+            break;
+        case EventField::kSubtype:
+            subtype = value;
+            break;
+        case EventField::kTabletTiltX:
+            tiltX = value;
+            break;
+        case EventField::kTabletTiltY:
+            tiltY = value;
+            break;
+        case EventField::kProximityEnter:
+            proximityEnter = value;
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void UinputFrameEncoder::setGeometry(QRectF rootGeometry, QRectF mainDisplayInRoot)
@@ -113,6 +149,8 @@ void UinputFrameEncoder::setGeometry(QRectF rootGeometry, QRectF mainDisplayInRo
     if (rootGeometry == m_root)
         return;
     m_root = rootGeometry;
+    m_maximumX = axisMaximum(rootGeometry.width());
+    m_maximumY = axisMaximum(rootGeometry.height());
     m_inProximity = false;
     m_touching = false;
     m_touchSpent = false;
@@ -128,7 +166,7 @@ bool UinputFrameEncoder::encode(const SyntheticEvent& event, std::vector<UinputW
         return encodeKey(event, writes);
     case EventType::kTabletProximity:
         modifierFrame(event.flags, writes);
-        encodeProximity(event, writes);
+        encodeProximity(event.position, PointerFields(event.fields).proximityEnter.value_or(0) != 0, writes);
         return true;
     case EventType::kMouseMoved:
     case EventType::kLeftMouseDragged:
@@ -150,7 +188,8 @@ bool UinputFrameEncoder::encode(const SyntheticEvent& event, std::vector<UinputW
         return false;
     }
 
-    const std::optional<double> subtype = field(event, EventField::kSubtype);
+    const PointerFields fields(event.fields);
+    const std::optional<double>& subtype = fields.subtype;
     const bool tabletEvent = subtype == kSubtypeTabletPoint || subtype == kSubtypeTabletProximity;
     if (!tabletEvent && (event.type == EventType::kMouseMoved || event.type == EventType::kLeftMouseDragged)) {
         static lv::platform::RateLimitedLog plainMoves(lvLinux, "pointer moves without tablet data");
@@ -167,11 +206,11 @@ bool UinputFrameEncoder::encode(const SyntheticEvent& event, std::vector<UinputW
     }
     modifierFrame(event.flags, writes);
     if (subtype == kSubtypeTabletProximity)
-        encodeProximity(event, writes);
+        encodeProximity(event.position, fields.proximityEnter.value_or(0) != 0, writes);
     else if (subtype == kSubtypeTabletPoint)
-        encodeTabletPoint(event, writes);
+        encodeTabletPoint(event, fields, writes);
     else if (event.mouseButton == kLeftButton && m_inProximity)
-        encodePenClick(event, writes);
+        encodePenClick(event, fields, writes);
     else
         encodeButton(event, writes);
     return true;
@@ -195,6 +234,9 @@ bool UinputFrameEncoder::encodeKey(const SyntheticEvent& event, std::vector<Uinp
 // down as a key of its own goes up only when both let go of it.
 bool UinputFrameEncoder::syncModifiers(std::uint64_t flags, std::vector<UinputWrite>& writes)
 {
+    // Most events hold what the one before held.
+    if (((flags >> kFirstModifierFlagBit) & ((1U << kModifierKeys.size()) - 1)) == m_flagModifiers.to_ulong())
+        return false;
     bool wrote = false;
     for (std::size_t m = 0; m < kModifierKeys.size(); ++m) {
         const bool wanted = (flags & kModifierKeys[m].flag) != 0;
@@ -238,19 +280,18 @@ bool UinputFrameEncoder::isKeyDown(std::uint16_t code) const
     return false;
 }
 
-void UinputFrameEncoder::encodeProximity(const SyntheticEvent& event, std::vector<UinputWrite>& writes)
+void UinputFrameEncoder::encodeProximity(const QPointF& position, bool enter, std::vector<UinputWrite>& writes)
 {
-    const bool enter = field(event, EventField::kProximityEnter).value_or(0) != 0;
     if (enter) {
         if (!m_inProximity)
-            enterProximity(event.position, writes);
+            enterProximity(position, writes);
         return;
     }
     if (!m_inProximity)
         return;
     if (m_touching) {
         push(writes, UinputDevice::Pen, EV_KEY, BTN_TOUCH, 0);
-        noteRelease(event.position);
+        noteRelease(position);
     }
     push(writes, UinputDevice::Pen, EV_ABS, ABS_PRESSURE, 0);
     push(writes, UinputDevice::Pen, EV_KEY, BTN_TOOL_PEN, 0);
@@ -274,49 +315,51 @@ void UinputFrameEncoder::enterProximity(const QPointF& position, std::vector<Uin
     m_touching = false;
 }
 
-void UinputFrameEncoder::encodeTabletPoint(const SyntheticEvent& event, std::vector<UinputWrite>& writes)
+void UinputFrameEncoder::encodeTabletPoint(const SyntheticEvent& event, const PointerFields& fields,
+                                           std::vector<UinputWrite>& writes)
 {
     if (!m_inProximity)
         enterProximity(event.position, writes);
     switch (event.type) {
     case EventType::kLeftMouseDown:
         m_touchSpent = false;
-        penFrame(event, true, touchPressure(event), writes);
+        penFrame(event.position, fields, true, touchPressure(fields.pressure), writes);
         break;
     case EventType::kLeftMouseDragged:
         if (m_touchSpent)
-            penFrame(event, false, 0, writes);
+            penFrame(event.position, fields, false, 0, writes);
         else
-            penFrame(event, true, touchPressure(event), writes);
+            penFrame(event.position, fields, true, touchPressure(fields.pressure), writes);
         break;
     case EventType::kLeftMouseUp:
         m_touchSpent = false;
-        penFrame(event, false, 0, writes);
+        penFrame(event.position, fields, false, 0, writes);
         break;
     default:
-        penFrame(event, false, 0, writes);
+        penFrame(event.position, fields, false, 0, writes);
         break;
     }
 }
 
 // The pen's double-click assist posts its clicks after the first touch was already posted as a
 // click: the pair that stands for that touch is dropped, so the desktop counts two clicks in all.
-void UinputFrameEncoder::encodePenClick(const SyntheticEvent& event, std::vector<UinputWrite>& writes)
+void UinputFrameEncoder::encodePenClick(const SyntheticEvent& event, const PointerFields& fields,
+                                        std::vector<UinputWrite>& writes)
 {
     if (event.type == EventType::kLeftMouseDown) {
         m_droppingClickUp = false;
-        const bool secondClick = field(event, EventField::kClickState).value_or(1) == 2;
+        const bool secondClick = fields.clickState.value_or(1) == 2;
         if (!secondClick && followsLastRelease(event.position)) {
             m_droppingClickUp = true;
             return;
         }
-        penFrame(event, true, touchPressure(event), writes);
+        penFrame(event.position, fields, true, touchPressure(fields.pressure), writes);
     } else {
         if (m_droppingClickUp) {
             m_droppingClickUp = false;
             return;
         }
-        penFrame(event, false, 0, writes);
+        penFrame(event.position, fields, false, 0, writes);
     }
     m_touchSpent = true;
 }
@@ -342,24 +385,24 @@ void UinputFrameEncoder::encodeScroll(const SyntheticEvent& event, std::vector<U
     sync(writes, UinputDevice::Mouse);
 }
 
-void UinputFrameEncoder::penFrame(const SyntheticEvent& event, bool touching, std::int32_t pressure,
-                                  std::vector<UinputWrite>& writes)
+void UinputFrameEncoder::penFrame(const QPointF& position, const PointerFields& fields, bool touching,
+                                  std::int32_t pressure, std::vector<UinputWrite>& writes)
 {
     if (touching != m_touching) {
         push(writes, UinputDevice::Pen, EV_KEY, BTN_TOUCH, touching ? 1 : 0);
         if (!touching)
-            noteRelease(event.position);
+            noteRelease(position);
         m_touching = touching;
     }
-    const QPoint at = penPosition(event.position);
+    const QPoint at = penPosition(position);
     push(writes, UinputDevice::Pen, EV_ABS, ABS_X, at.x());
     push(writes, UinputDevice::Pen, EV_ABS, ABS_Y, at.y());
     push(writes, UinputDevice::Pen, EV_ABS, ABS_PRESSURE, pressure);
     // Event tilt y grows away from the user, the kernel's towards the user.
-    if (const std::optional<double> tiltX = field(event, EventField::kTabletTiltX))
-        push(writes, UinputDevice::Pen, EV_ABS, ABS_TILT_X, tiltDegrees(*tiltX));
-    if (const std::optional<double> tiltY = field(event, EventField::kTabletTiltY))
-        push(writes, UinputDevice::Pen, EV_ABS, ABS_TILT_Y, -tiltDegrees(*tiltY));
+    if (fields.tiltX)
+        push(writes, UinputDevice::Pen, EV_ABS, ABS_TILT_X, tiltDegrees(*fields.tiltX));
+    if (fields.tiltY)
+        push(writes, UinputDevice::Pen, EV_ABS, ABS_TILT_Y, -tiltDegrees(*fields.tiltY));
     sync(writes, UinputDevice::Pen);
 }
 
@@ -380,7 +423,7 @@ bool UinputFrameEncoder::followsLastRelease(const QPointF& position) const
 QPoint UinputFrameEncoder::penPosition(const QPointF& eventPosition) const
 {
     const QPointF root = m_spaces.rootFromEvent(eventPosition);
-    return {axisValue(root.x() - m_root.x(), m_root.width()), axisValue(root.y() - m_root.y(), m_root.height())};
+    return {axisValue(root.x() - m_root.x(), m_maximumX), axisValue(root.y() - m_root.y(), m_maximumY)};
 }
 
 void UinputFrameEncoder::warnUnknownKey(std::int32_t keyCode)

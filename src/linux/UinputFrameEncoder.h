@@ -12,6 +12,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lv::platform {
@@ -77,11 +78,23 @@ private:
     // Shift, Control, Alt and Meta.
     static constexpr std::size_t kModifierCount = 4;
 
+    // The numbered fields the pen and mouse frames read, found in one pass over the event's fields.
+    struct PointerFields {
+        std::optional<double> clickState;
+        std::optional<double> pressure;
+        std::optional<double> subtype;
+        std::optional<double> tiltX;
+        std::optional<double> tiltY;
+        std::optional<double> proximityEnter;
+
+        explicit PointerFields(const EventFields& fields);
+    };
+
     bool encodeKey(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
-    void encodeProximity(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
-    void encodeTabletPoint(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
+    void encodeProximity(const QPointF& position, bool enter, std::vector<UinputWrite>& writes);
+    void encodeTabletPoint(const SyntheticEvent& event, const PointerFields& fields, std::vector<UinputWrite>& writes);
     void encodeButton(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
-    void encodePenClick(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
+    void encodePenClick(const SyntheticEvent& event, const PointerFields& fields, std::vector<UinputWrite>& writes);
     void encodeScroll(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
 
     // Presses and releases the flag-held modifiers; true when it appended a write.
@@ -92,7 +105,8 @@ private:
     bool isKeyDown(std::uint16_t code) const;
     void enterProximity(const QPointF& position, std::vector<UinputWrite>& writes);
     // One pen frame at the event's position: BTN_TOUCH when the touch changes, the axes, SYN_REPORT.
-    void penFrame(const SyntheticEvent& event, bool touching, std::int32_t pressure, std::vector<UinputWrite>& writes);
+    void penFrame(const QPointF& position, const PointerFields& fields, bool touching, std::int32_t pressure,
+                  std::vector<UinputWrite>& writes);
     void noteRelease(const QPointF& position);
     bool followsLastRelease(const QPointF& position) const;
     QPoint penPosition(const QPointF& eventPosition) const;
@@ -101,6 +115,9 @@ private:
     const Clock& m_clock;
     Duration m_doubleClickInterval;
     QRectF m_root;
+    // The largest position on each pen axis over the root extent.
+    std::int32_t m_maximumX = 1;
+    std::int32_t m_maximumY = 1;
     CoordinateSpaces m_spaces;
 
     bool m_inProximity = false;

@@ -33,7 +33,8 @@ void DueTaskList::addNow(Duration now, Task task, std::uint32_t tag)
     Entry& slot = m_ring[(m_ringHead + m_ringCount) & (m_ring.size() - 1)];
     slot.due = now;
     slot.order = m_nextOrder++;
-    slot.task = std::move(task);
+    // A ring slot's task is empty once taken: swapping hands the new one over without a copy.
+    slot.task.swap(task);
     slot.tag = tag;
     ++m_ringCount;
 }
@@ -90,6 +91,28 @@ Task DueTaskList::takeNext(std::uint32_t& tag)
     tag = m_timed.back().tag;
     m_timed.pop_back();
     return task;
+}
+
+bool DueTaskList::takeNextDueBy(Duration upTo, Task& task, Duration& due, std::uint32_t& tag)
+{
+    if (ringGoesFirst()) {
+        Entry& front = ringFront();
+        if (front.due > upTo)
+            return false;
+        due = front.due;
+        tag = front.tag;
+        // The caller's task is empty (it lets each go after running it), so the slot is left empty.
+        task.swap(front.task);
+        front.task = nullptr;
+        m_ringHead = (m_ringHead + 1) & (m_ring.size() - 1);
+        --m_ringCount;
+        return true;
+    }
+    if (m_timed.empty() || m_timed.front().due > upTo)
+        return false;
+    due = m_timed.front().due;
+    task = takeNext(tag);
+    return true;
 }
 
 std::size_t DueTaskList::pendingCount() const

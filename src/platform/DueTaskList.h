@@ -27,6 +27,9 @@ public:
     // Removes and returns the earliest task; nextDue() must have returned a time.
     Task takeNext();
     Task takeNext(std::uint32_t& tag);
+    // nextDue() and takeNext() in one step: moves the earliest task into `task` with its due time and
+    // tag when one is due by `upTo`; false, changing nothing, when none is.
+    bool takeNextDueBy(Duration upTo, Task& task, Duration& due, std::uint32_t& tag);
     // Tasks waiting that were not cancelled.
     std::size_t pendingCount() const;
 

@@ -3,6 +3,7 @@
 #include "platform/InstalledClock.h"
 #include "platform/PlatformLog.h"
 #include "platform/RateLimitedLog.h"
+#include "platform/ShortLock.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -44,7 +45,7 @@ public:
     // Copies the bytes in and returns the report's number (never 0).
     std::uint64_t add(Origin origin, QByteArrayView data)
     {
-        const std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_lock);
         if (m_waiting == kMaxWaiting)
             dropOldestLocked();
         if (m_back == m_slots.size())
@@ -63,7 +64,7 @@ public:
     // Moves the report of that number out; false when it is not waiting.
     bool take(std::uint64_t sequence, Report& report)
     {
-        const std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_lock);
         bool found = false;
         for (std::size_t i = m_front; i < m_back && !found; ++i) {
             Report& slot = m_slots[i];
@@ -84,7 +85,7 @@ public:
     // Reports added and not taken yet.
     std::size_t waitingCount() const
     {
-        const std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_lock);
         return m_waiting;
     }
 
@@ -117,7 +118,7 @@ private:
     }
 
     RateLimitedLog m_dropLog;
-    mutable std::mutex m_mutex;
+    mutable ShortLock m_lock;
     std::vector<Report> m_slots;
     std::size_t m_front = 0;
     std::size_t m_back = 0;

@@ -1,6 +1,7 @@
 #include "prefs/MPrefManager.h"
 
 #include "common/core/Bundle.h"
+#include "common/core/SameText.h"
 #include "platform/LifeToken.h"
 #include "platform/Services.h"
 #include "platform/SettingsPaths.h"
@@ -83,6 +84,7 @@ void MPrefManager::loadPrefWithDevice(std::shared_ptr<MHIDDevice> device)
     }
     if (m_mPrefHandler)
         m_handlerPrefDict.insert_or_assign(modelName, m_mPrefHandler);
+    ++m_settingsRevision;
 }
 
 void MPrefManager::savePref()
@@ -104,14 +106,20 @@ void MPrefManager::savePrefWithHandler(const std::shared_ptr<MPrefHandler>& hand
     lv::SettingsFile::write(path, handler->dictionaryForFile());
     m_settingsFiles.forget(path);
     m_handlerPrefDict.insert_or_assign(modelName, handler);
+    ++m_settingsRevision;
 }
 
 std::shared_ptr<MPrefHandler> MPrefManager::getPrefHandlerWithModelName(const QString& modelName)
 {
+    if (m_lastLookUp.document && m_lastLookUp.settingsRevision == m_settingsRevision
+        && lv::sameText(m_lastLookUp.modelName, modelName))
+        return m_lastLookUp.document;
     // Only safe names are ever cached, so the look-up every report makes needs no check first.
     const auto cached = m_handlerPrefDict.find(modelName);
-    if (cached != m_handlerPrefDict.end())
+    if (cached != m_handlerPrefDict.end()) {
+        m_lastLookUp = {modelName, cached->second, m_settingsRevision};
         return cached->second;
+    }
     if (!lv::Bundle::isSafeName(modelName))
         return nullptr;
     if (std::shared_ptr<MPrefHandler> stored = readUserDocument(modelName))
@@ -121,9 +129,17 @@ std::shared_ptr<MPrefHandler> MPrefManager::getPrefHandlerWithModelName(const QS
     return defaults;
 }
 
-void MPrefManager::loadPref() { m_mPrefHandler = readUserDocument(currentModelName()); }
+void MPrefManager::loadPref()
+{
+    m_mPrefHandler = readUserDocument(currentModelName());
+    ++m_settingsRevision;
+}
 
-void MPrefManager::loadDefaultPref() { m_mPrefHandler = readBundleDocument(currentModelName()); }
+void MPrefManager::loadDefaultPref()
+{
+    m_mPrefHandler = readBundleDocument(currentModelName());
+    ++m_settingsRevision;
+}
 
 void MPrefManager::setupDefaultPref() { m_mDefaultPrefHandler = readBundleDocument(currentModelName()); }
 
@@ -151,6 +167,7 @@ void MPrefManager::refreshWhenScreensChanged()
         if (handler)
             handler->refreshBoardGZQYScaleForScreenBoardType(*m_mScreenObserver);
     }
+    ++m_settingsRevision;
     if (m_screensChanged)
         m_screensChanged();
     savePref();

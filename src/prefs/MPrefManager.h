@@ -45,7 +45,11 @@ public:
     const std::shared_ptr<lv::PrefEventHandler>& eventHandler() const { return m_eventHandler; }
     // The current document, the one the pages edit.
     const std::shared_ptr<MPrefHandler>& mPrefHandler() const { return m_mPrefHandler; }
-    void setMPrefHandler(std::shared_ptr<MPrefHandler> handler) { m_mPrefHandler = std::move(handler); }
+    void setMPrefHandler(std::shared_ptr<MPrefHandler> handler)
+    {
+        m_mPrefHandler = std::move(handler);
+        ++m_settingsRevision;
+    }
     // The current model's bundle default, read afresh at each load; pages copy parts of it to reset.
     const std::shared_ptr<MPrefHandler>& mDefaultPrefHandler() const { return m_mDefaultPrefHandler; }
     // Key names by the decimal key code; empty when the bundle has no table.
@@ -99,6 +103,12 @@ public:
     // The parsed copies of the model files read so far.
     const lv::SettingsFileCache& settingsFileCache() const { return m_settingsFiles; }
 
+    // Counts the changes of the documents the store hands out: every save, load and replacement, and
+    // the refit after a display change. What is worked out from a document once rather than for every
+    // report (the engine's pen mapping) is worked out again when it moves, so a setting takes effect on
+    // the next report once it is saved.
+    std::uint64_t settingsRevision() const { return m_settingsRevision; }
+
 private:
     QString currentModelName() const;
     static lv::Dictionary checkedDocumentDictionary(const lv::Dictionary& read, const QString& modelName,
@@ -118,5 +128,15 @@ private:
     std::shared_ptr<LVScreenObserver> m_mScreenObserver;
     std::function<void()> m_screensChanged;
     lv::SettingsFileCache m_settingsFiles;
+    std::uint64_t m_settingsRevision = 0;
+    // What the last look-up found among the cached documents, by the model code asked for; every
+    // report asks for the same one, which is then no search of the table by text. Good while the
+    // settings revision stands.
+    struct LookUp {
+        QString modelName;
+        std::shared_ptr<MPrefHandler> document;
+        std::uint64_t settingsRevision = 0;
+    };
+    LookUp m_lastLookUp;
     lv::platform::LifeToken m_life;
 };

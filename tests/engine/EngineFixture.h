@@ -35,7 +35,8 @@ protected:
         mapWholeTabletOntoAllScreens(*document);
     }
 
-    void penReport(const SimulatedReports::PenSample& sample) override
+    // The parsed report of a pen sample.
+    static MHIDTabletDataModel reportOf(const SimulatedReports::PenSample& sample)
     {
         MHIDTabletDataModel report;
         report.mCode = sample.code;
@@ -44,7 +45,12 @@ protected:
         report.mPress = sample.pressure;
         report.mTilt_x = sample.tiltX;
         report.mTilt_y = sample.tiltY;
-        handler->recvPenDataWithModel(report, document);
+        return report;
+    }
+
+    void penReport(const SimulatedReports::PenSample& sample) override
+    {
+        handler->recvPenDataWithModel(reportOf(sample), document);
     }
 
     void keyReport(std::uint16_t keyCode) override

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -53,6 +54,22 @@ protected:
         document.tablet_gzqy_pref = std::make_shared<MTabletGZQYPref>();
         allScreens({0, 0, 1, 1});
         drawBoard(0, {0, 0, 1, 1});
+    }
+
+    void setCurve(QPointF start, QPointF ctrl1, QPointF ctrl2, QPointF end)
+    {
+        document.pen_yg_pref = std::make_shared<MPenYGPref>();
+        auto& bezier = document.pen_yg_pref->mBezier = std::make_shared<MPenYGBezier>();
+        const auto point = [](QPointF at) {
+            auto p = std::make_shared<MPenYGBezierPoint>();
+            p->x_scale = at.x();
+            p->y_scale = at.y();
+            return p;
+        };
+        bezier->start_point = point(start);
+        bezier->ctrl_point1 = point(ctrl1);
+        bezier->ctrl_point2 = point(ctrl2);
+        bezier->end_point = point(end);
     }
 
     void allScreens(Fractions f)
@@ -271,18 +288,7 @@ TEST_F(MPrefHandlerPenEventTest, TiltSignRuleAndRotation)
 TEST_F(MPrefHandlerPenEventTest, PressureByCodeRangeAndCurve)
 {
     // A straight curve from (0, 0) to (1, 1).
-    document.pen_yg_pref = std::make_shared<MPenYGPref>();
-    auto& bezier = document.pen_yg_pref->mBezier = std::make_shared<MPenYGBezier>();
-    const auto point = [](double x, double y) {
-        auto p = std::make_shared<MPenYGBezierPoint>();
-        p->x_scale = x;
-        p->y_scale = y;
-        return p;
-    };
-    bezier->start_point = point(0, 0);
-    bezier->ctrl_point1 = point(0, 0);
-    bezier->ctrl_point2 = point(1, 1);
-    bezier->end_point = point(1, 1);
+    setCurve({0, 0}, {0, 0}, {1, 1}, {1, 1});
 
     for (lv::ReportCode code : {kHover, lv::ReportCode::HoverLower, lv::ReportCode::HoverUpper, kLeave})
         EXPECT_EQ(map(sample(code, 10, 10, 4096))->mPress, 0.0) << int(code);
@@ -295,6 +301,26 @@ TEST_F(MPrefHandlerPenEventTest, PressureByCodeRangeAndCurve)
     EXPECT_EQ(map(sample(kTouch, 10, 10, 9000))->mPress, 1.0);
     document.tabletInfo_pref->maxPress = 0;
     EXPECT_EQ(map(sample(kTouch, 10, 10, 1))->mPress, 1.0);
+}
+
+// Each pressure level is worked out through the curve once and looked up afterwards: every level, and
+// the levels above the range, read as the walk along the curve itself gives them, the first time and
+// again.
+TEST_F(MPrefHandlerPenEventTest, EveryPressureLevelReadsAsTheCurveGivesIt)
+{
+    const QPointF start(0, 0.1), ctrl1(0.2, 0.7), ctrl2(0.6, 0.9), end(1, 1);
+    setCurve(start, ctrl1, ctrl2, end);
+    document.tabletInfo_pref->maxPress = 1023;
+    const LVScreenObserver screens;
+    const MPrefHandlerPenEvent mapping(document, screens);
+    for (int round = 0; round < 2; ++round) {
+        for (std::uint32_t level = 0; level <= 1100; ++level) {
+            const double walked =
+                MPenYGPref::getOutputPressScaleWithInputPressScale(level / 1023.0, start, end, ctrl1, ctrl2);
+            const double expected = walked == MPenYGPref::kNoPoint ? 1.0 : std::clamp(walked, 0.0, 1.0);
+            ASSERT_EQ(mapping.getPressWithDataPress(std::uint16_t(level)), expected) << "level " << level;
+        }
+    }
 }
 
 TEST_F(MPrefHandlerPenEventTest, WithoutCapabilitiesOrWorkAreaNothingMaps)

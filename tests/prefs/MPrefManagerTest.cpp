@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 using lv::test::kModelKT201;
 using lv::test::kModelKT202;
 using lv::test::kModelKT203;
@@ -299,6 +301,59 @@ TEST_F(MPrefManagerTest, LoadingAgainReplacesTheCachedObject)
     EXPECT_NE(store.mPrefHandler(), first);
     EXPECT_EQ(store.handlerPrefDict().at(kModelKT202), store.mPrefHandler());
     EXPECT_EQ(store.mPrefHandler()->pen_kjj_pref->mKJJs->front()->upKey->keycode, -1);
+}
+
+// Every report asks for its model's document; the answer follows the cache as saves and loads change it,
+// and other models asked for in between get their own.
+TEST_F(MPrefManagerTest, TheLookUpFollowsTheCachedDocumentAsItIsReplaced)
+{
+    MPrefManager store;
+    store.loadPrefWithDevice(device(kModelKT202));
+    const auto loaded = store.mPrefHandler();
+    EXPECT_EQ(store.getPrefHandlerWithModelName(kModelKT202), loaded);
+    EXPECT_EQ(store.getPrefHandlerWithModelName(kModelKT202), loaded) << "asked again";
+
+    const auto other = store.getPrefHandlerWithModelName(kModelKT203);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, loaded);
+    EXPECT_EQ(store.getPrefHandlerWithModelName(kModelKT202), loaded);
+
+    auto replacement = std::make_shared<MPrefHandler>();
+    store.savePrefWithHandler(replacement, kModelKT202);
+    EXPECT_EQ(store.getPrefHandlerWithModelName(kModelKT202), replacement);
+
+    store.loadPrefWithDevice(device(kModelKT202));
+    EXPECT_NE(store.mPrefHandler(), replacement);
+    EXPECT_EQ(store.getPrefHandlerWithModelName(kModelKT202), store.mPrefHandler());
+}
+
+// What is worked out once from the documents (the engine's pen mapping) is worked out again when the
+// revision moves: at every save, load, replacement and refit after a display change.
+TEST_F(MPrefManagerTest, EveryChangeOfTheDocumentsMovesTheSettingsRevision)
+{
+    MPrefManager store;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a load", [&] { store.loadPrefWithDevice(device(kModelKT202)); }},
+        {"a save", [&] { store.savePref(); }},
+        {"a save of another document",
+         [&] { store.savePrefWithHandler(std::make_shared<MPrefHandler>(), kModelKT203); }},
+        {"a reload of the file", [&] { store.loadPref(); }},
+        {"the default loaded", [&] { store.loadDefaultPref(); }},
+        {"a replacement", [&] { store.setMPrefHandler(std::make_shared<MPrefHandler>()); }},
+        {"a refit after a display change", [&] { store.refreshWhenScreensChanged(); }},
+        {"cleaning", [&] { store.cleanPref(); }},
+    };
+    for (const auto& change : changes) {
+        const std::uint64_t before = store.settingsRevision();
+        change.change();
+        EXPECT_NE(store.settingsRevision(), before) << change.what;
+    }
+    const std::uint64_t settled = store.settingsRevision();
+    store.getPrefHandlerWithModelName(kModelKT202);
+    EXPECT_EQ(store.settingsRevision(), settled) << "asking changes nothing";
 }
 
 TEST_F(MPrefManagerTest, LoadingTheDefaultAndTheFileOnRequest)

@@ -2,6 +2,8 @@
 
 #include "common/core/ObserverRegistry.h"
 
+#include <utility>
+
 namespace {
 
 lv::ObserverRegistry<const void*>& registry()
@@ -22,6 +24,12 @@ void LVNC::addObserver(LVObserver* observer, LVSelector selector, const QString&
 void LVNC::postNotificationName(const QString& name, const LVObject& object, const QVariantMap& userInfo)
 {
     registry().post(LVNotification{name, object, userInfo}, object.identity());
+}
+
+void LVNC::postNotificationName(const QString& name, LVObject&& object)
+{
+    const void* const sender = object.identity();
+    registry().post(LVNotification{name, std::move(object), {}}, sender);
 }
 
 void LVNC::removeObserver(LVObserver* observer) { registry().remove(observer); }

@@ -12,6 +12,8 @@ public:
                             const void* object = nullptr);
     static void postNotificationName(const QString& name, const LVObject& object = {},
                                      const QVariantMap& userInfo = {});
+    // The same for an object the caller lets go of, which the notification then takes without a copy.
+    static void postNotificationName(const QString& name, LVObject&& object);
     static void removeObserver(LVObserver* observer);
     static void removeObserver(LVObserver* observer, const QString& name, const void* object = nullptr);
 };

@@ -81,6 +81,7 @@ void LVScreenObserver::setupAndRefreshScreens()
         screen->transFrame = screen->oriFrame.translated(-unionOrigin);
         m_byId[screen->mDisplayID] = screen;
     }
+    ++m_revision;
 
     if (screensChanged) {
         Services::scheduler().mainQueue().async(whileAlive(m_life.weak(this), [](LVScreenObserver& observer) {

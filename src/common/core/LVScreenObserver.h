@@ -36,11 +36,15 @@ public:
     const std::shared_ptr<LVScreenFrame>& mScreenFrame() const { return m_screenFrame; }
     // The first counted display of that name (a pen display's own screen); none for an empty name.
     std::shared_ptr<LVScreen> screenNamed(const QString& name) const;
+    // Counts the rebuilds: what was worked out from the displays once (the engine's pen mapping) is
+    // worked out again when it moves.
+    std::uint64_t revision() const { return m_revision; }
 
 private:
     std::vector<std::shared_ptr<LVScreen>> m_screens;
     std::map<std::uint32_t, std::shared_ptr<LVScreen>> m_byId;
     std::shared_ptr<LVScreen> m_mainScreen;
     std::shared_ptr<LVScreenFrame> m_screenFrame = std::make_shared<LVScreenFrame>();
+    std::uint64_t m_revision = 0;
     lv::platform::LifeToken m_life;
 };

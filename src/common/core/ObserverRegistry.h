@@ -2,6 +2,8 @@
 
 #include "common/core/CoreLog.h"
 #include "common/core/LVNotification.h"
+#include "common/core/SameText.h"
+#include "platform/ShortLock.h"
 
 #include <QtGlobal>
 
@@ -28,7 +30,7 @@ public:
             return;
         }
         auto registration = std::make_shared<Registration>(observer, std::move(selector), name, filter);
-        const std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_lock);
         auto list = std::make_shared<List>(*m_list);
         list->push_back(std::move(registration));
         m_list = std::move(list);
@@ -53,14 +55,14 @@ public:
     {
         std::shared_ptr<const List> snapshot;
         {
-            const std::lock_guard lock(m_mutex);
+            const std::lock_guard lock(m_lock);
             snapshot = m_list;
         }
         for (const auto& r : *snapshot) {
             // Checked per call: an observer removed by an earlier call of this same post is skipped.
             if (r->removed.load())
                 continue;
-            if (!r->name.isEmpty() && r->name != notification.name)
+            if (!r->name.isEmpty() && !sameText(r->name, notification.name))
                 continue;
             if (!(r->filter == Filter{}) && !(r->filter == sender))
                 continue;
@@ -85,7 +87,7 @@ private:
     template <class Predicate>
     void removeIf(Predicate matches)
     {
-        const std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_lock);
         // Every observer leaves both centres when destroyed, mostly with nothing registered: that
         // must not copy the list.
         if (std::none_of(m_list->begin(), m_list->end(), [&](const auto& r) { return matches(*r); }))
@@ -101,7 +103,7 @@ private:
         m_list = std::move(list);
     }
 
-    mutable std::mutex m_mutex;
+    mutable platform::ShortLock m_lock;
     std::shared_ptr<const List> m_list = std::make_shared<const List>();
 };
 

@@ -12,6 +12,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -46,6 +47,32 @@ struct FdCloser {
 };
 
 QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The whole file, in a buffer of the size fstat gave and one byte more, so a file read to its end
+// takes one block of its own size. A file that grew since (or one whose size the system does not
+// know, reported as 0) is read on in doubling steps up to one byte past the cap, which tells the
+// caller it is too large.
+Result<QByteArray> readUpToCap(int fd, off_t statedSize)
+{
+    QByteArray bytes(qsizetype(std::min<off_t>(statedSize, kMaxBytes)) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, std::size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Error{systemReason()};
+        if (got == 0)
+            break;
+        filled += qsizetype(got);
+        if (filled > kMaxBytes)
+            break;
+        if (filled == bytes.size())
+            bytes.resize(std::min(bytes.size() * 2, kMaxBytes + 1));
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
 
 } // namespace
 
@@ -95,13 +122,12 @@ Result<Value> PropertyList::readFile(const QString& path)
         return Error{QStringLiteral("%1 is not a regular file").arg(path)};
     if (status.st_size > kMaxBytes)
         return Error{QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxBytes)};
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return Error{QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
-    const QByteArray bytes = file.read(kMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Error{QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
-    Result<Value> value = read(bytes);
+    Result<QByteArray> bytes = readUpToCap(fd, status.st_size);
+    if (!bytes)
+        return Error{QStringLiteral("cannot read %1: %2").arg(path, bytes.error())};
+    if (bytes->size() > kMaxBytes)
+        return Error{QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxBytes)};
+    Result<Value> value = read(*bytes);
     if (!value)
         return Error{QStringLiteral("%1: %2").arg(path, value.error())};
     return value;

@@ -74,14 +74,17 @@ void VirtualScheduler::advance(Duration by)
 void VirtualScheduler::advanceTo(Duration time)
 {
     const Duration target = std::max(m_now, time);
-    for (std::optional<Duration> due = m_tasks.nextDue(); due && *due <= target; due = m_tasks.nextDue()) {
-        m_now = std::max(m_now, *due);
-        std::uint32_t tag = kMainTag;
-        Task task = m_tasks.takeNext(tag);
+    Task task;
+    Duration due{};
+    std::uint32_t tag = kMainTag;
+    while (m_tasks.takeNextDueBy(target, task, due, tag)) {
+        m_now = std::max(m_now, due);
         const bool outer = m_onWorker;
         m_onWorker = tag == kWorkerTag;
         task();
         m_onWorker = outer;
+        // What the task captured goes before the next one runs.
+        task = nullptr;
     }
     m_now = target;
 }

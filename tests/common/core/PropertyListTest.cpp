@@ -431,6 +431,30 @@ TEST(PropertyListFile, AtomicWriteLeavesOnlyTheFile)
     EXPECT_EQ(*back, Value(Dictionary{{"b", 2}}));
 }
 
+// A file is read whole whatever its size up to the cap (32 MiB); a larger one is refused, naming the
+// path, before a byte of it is read (the file here is sparse).
+TEST(PropertyListFile, ReadWholeUpToTheCapAndRefusedPastIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("long.plist");
+    const Value value(Dictionary{{"text", QString(300 * 1024, QLatin1Char('x'))}});
+    ASSERT_TRUE(PropertyList::writeFile(path, value).ok());
+    const lv::Result<Value> back = PropertyList::readFile(path);
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    EXPECT_EQ(*back, value);
+
+    const QString huge = dir.filePath("huge.plist");
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(32 * 1024 * 1024 + 1));
+    file.close();
+    const lv::Result<Value> refused = PropertyList::readFile(huge);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains(huge) && refused.error().contains("larger than"))
+        << refused.error().toStdString();
+}
+
 TEST(PropertyListFile, FailuresNameThePath)
 {
     QTemporaryDir dir;
