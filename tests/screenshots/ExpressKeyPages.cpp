@@ -121,7 +121,7 @@ bool saveDialog(QDialog& dialog, const QString& outDir, const QString& stem)
 }
 
 bool renderDialogs(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const QString& outDir,
-                   const QString& language)
+                   const QString& skin, const QString& language)
 {
     MPrefManager store;
     MKeyCusWindowController keyDialog(store.keycodeCharacters_dict(), platform.toast());
@@ -132,7 +132,7 @@ bool renderDialogs(lv::platform::FakePlatform& platform, lv::ThemeSource& themes
     redo->keycode = 6;
     redo->mName = QStringLiteral("重做");
     keyDialog.setMKey(redo);
-    if (!saveDialog(keyDialog, outDir, "custom-key-" + language))
+    if (!saveDialog(keyDialog, outDir, "custom-key-" + skin + "-" + language))
         return false;
 
     MWheelCusWindowController wheelDialog(store.keycodeCharacters_dict(), platform.toast());
@@ -149,7 +149,7 @@ bool renderDialogs(lv::platform::FakePlatform& platform, lv::ThemeSource& themes
     // The right direction armed, waiting for its key.
     wheelDialog.right().keyInputBtn().setChecked(true);
     wheelDialog.right().keyInputBtn().refreshTitle();
-    return saveDialog(wheelDialog, outDir, "custom-wheel-" + language);
+    return saveDialog(wheelDialog, outDir, "custom-wheel-" + skin + "-" + language);
 }
 
 } // namespace
@@ -165,5 +165,5 @@ bool renderExpressKeyPages(lv::platform::FakePlatform& platform, lv::ThemeSource
                          QStringLiteral("express-keys-%1-%2-%3").arg(model.code(), skin, language)))
             return false;
     }
-    return !firstSkin || renderDialogs(platform, themes, outDir, language);
+    return renderDialogs(platform, themes, outDir, skin, language);
 }

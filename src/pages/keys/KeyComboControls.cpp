@@ -57,7 +57,7 @@ KeyComboControls::KeyComboControls(const QString& prefix, const lv::Dictionary& 
         connect(toggle, &LVButton::clicked, this, &KeyComboControls::flagsClick);
     }
     toggles->addStretch(1);
-    connect(m_keyInputBtn, &QCheckBox::clicked, this, &KeyComboControls::keyInputClick);
+    connect(m_keyInputBtn, &LVButton::clicked, this, &KeyComboControls::keyInputClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,10 +1,12 @@
 #include "pages/keys/KeyComboDialog.h"
 
 #include "common/core/LVLocalizedString.h"
+#include "common/widgets/LVButton.h"
 #include "pages/keys/CapturedKey.h"
 #include "pages/keys/KeyComboControls.h"
 #include "pages/keys/MKeyInputButton.h"
 #include "platform/Toast.h"
+#include "shell/MThemeManager.h"
 #include "shell/PageSkin.h"
 
 #include <QKeyEvent>
@@ -21,7 +23,12 @@ void KeyComboDialog::dismissSelf() { done(kClosed); }
 
 void KeyComboDialog::tfResignFirstResponder() { setFocus(Qt::OtherFocusReason); }
 
-void KeyComboDialog::refreshTheme(const MThemeManager& theme) { lv::applyPageSkin(*this, theme); }
+void KeyComboDialog::refreshTheme(const MThemeManager& theme)
+{
+    lv::applyPageSkin(*this, theme);
+    if (auto* save = findChild<LVButton*>(QStringLiteral("saveBtn")))
+        lv::applySkinToButton(*save, theme, theme.functionSubItemBackgroundColor);
+}
 
 void KeyComboDialog::setCombos(std::vector<KeyComboControls*> combos)
 {

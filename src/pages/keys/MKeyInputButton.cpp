@@ -15,7 +15,7 @@ const QColor kFallbackOutline(0x3A, 0x7B, 0xEA);
 } // namespace
 
 MKeyInputButton::MKeyInputButton(const lv::Dictionary& keyNames, QWidget* parent)
-    : QCheckBox(parent), m_keyNames(keyNames)
+    : LVButton(LVButton::Kind::CheckBox, parent), m_keyNames(keyNames)
 {
     setObjectName(QStringLiteral("keyInputBtn"));
     lv::addLanguageChangedNoti(this, m_onceAdd, [this] {
@@ -121,12 +121,12 @@ bool MKeyInputButton::event(QEvent* event)
     default:
         break;
     }
-    return QCheckBox::event(event);
+    return LVButton::event(event);
 }
 
 void MKeyInputButton::paintEvent(QPaintEvent* event)
 {
-    QCheckBox::paintEvent(event);
+    LVButton::paintEvent(event);
     if (!m_outlined)
         return;
     QPainter painter(this);

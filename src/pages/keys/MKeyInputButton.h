@@ -2,20 +2,20 @@
 
 #include "common/core/LVNotification.h"
 #include "common/core/Value.h"
+#include "common/widgets/LVButton.h"
 
-#include <QCheckBox>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 
-// The key-capture check box of the custom key and wheel dialogs. While it is ticked and the pointer is over it,
+// The key-capture check box of the custom key and wheel dialogs, drawn as the dialogs' other check boxes. While it is ticked and the pointer is over it,
 // the next key pressed in its window becomes its key (`keyCode`, a documents' key code, -1 for none) and the key's
 // name its title; the title tells the user what to do otherwise. A ticked box is outlined while the pointer is over
 // it, and `highlightedChanged` hears of every entry and exit of a ticked box, so the dialog can take the keyboard
 // focus off its text fields.
-class MKeyInputButton : public QCheckBox, public LVObserver {
+class MKeyInputButton : public LVButton, public LVObserver {
     Q_OBJECT
 public:
     static constexpr std::int32_t kNoKey = -1;
