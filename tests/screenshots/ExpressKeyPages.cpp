@@ -120,6 +120,12 @@ bool saveDialog(QDialog& dialog, const QString& outDir, const QString& stem)
     return true;
 }
 
+// The default skin's dialogs carry the language alone in their names, the other skins' the skin too.
+QString dialogStem(const QString& dialog, const QString& skin, const QString& language)
+{
+    return skin == QLatin1String(lv::kSkinNames[0]) ? dialog + "-" + language : dialog + "-" + skin + "-" + language;
+}
+
 bool renderDialogs(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const QString& outDir,
                    const QString& skin, const QString& language)
 {
@@ -132,7 +138,7 @@ bool renderDialogs(lv::platform::FakePlatform& platform, lv::ThemeSource& themes
     redo->keycode = 6;
     redo->mName = QStringLiteral("重做");
     keyDialog.setMKey(redo);
-    if (!saveDialog(keyDialog, outDir, "custom-key-" + skin + "-" + language))
+    if (!saveDialog(keyDialog, outDir, dialogStem("custom-key", skin, language)))
         return false;
 
     MWheelCusWindowController wheelDialog(store.keycodeCharacters_dict(), platform.toast());
@@ -149,7 +155,7 @@ bool renderDialogs(lv::platform::FakePlatform& platform, lv::ThemeSource& themes
     // The right direction armed, waiting for its key.
     wheelDialog.right().keyInputBtn().setChecked(true);
     wheelDialog.right().keyInputBtn().refreshTitle();
-    return saveDialog(wheelDialog, outDir, "custom-wheel-" + skin + "-" + language);
+    return saveDialog(wheelDialog, outDir, dialogStem("custom-wheel", skin, language));
 }
 
 } // namespace
