@@ -35,16 +35,6 @@ constexpr QSize kPageSize(760, 544);
 constexpr int kGap = 16;
 const QColor kGapColour(0x80, 0x80, 0x80);
 
-QImage draw(QWidget& widget, double scale)
-{
-    QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(widget.palette().color(QPalette::Window));
-    QPainter painter(&image);
-    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    return image;
-}
-
 bool pick(lv::platform::FakePlatform& platform, MTabContentTabletKJJVC& page, const QString& button)
 {
     auto* picked = page.curBoardView()->findChild<MHighlightedImageBtn*>(button);
@@ -81,7 +71,7 @@ bool renderModel(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, 
             std::fprintf(stderr, "lorvan-screenshots: no key to pick on %s\n", qUtf8Printable(model.code()));
             return false;
         }
-        const QImage keyPanel[] = {draw(page, 1), draw(page, 2)};
+        const QImage keyPanel[] = {lv::screenshots::draw(page, 1), lv::screenshots::draw(page, 2)};
         if (!pick(platform, page, QStringLiteral("wheelButton"))) {
             std::fprintf(stderr, "lorvan-screenshots: no wheel to pick on %s\n", qUtf8Printable(model.code()));
             return false;
@@ -89,7 +79,7 @@ bool renderModel(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, 
         saved = true;
         for (std::size_t index = 0; index < std::size(lv::screenshots::kScales) && saved; ++index) {
             const double scale = lv::screenshots::kScales[index];
-            const QImage wheelPanel = draw(page, scale);
+            const QImage wheelPanel = lv::screenshots::draw(page, scale);
             QImage both(QSize(2 * kPageSize.width() + kGap, kPageSize.height()) * scale,
                         QImage::Format_ARGB32_Premultiplied);
             both.setDevicePixelRatio(scale);
@@ -113,7 +103,8 @@ bool saveDialog(QDialog& dialog, const QString& outDir, const QString& stem)
     dialog.show();
     QApplication::processEvents();
     for (const double scale : lv::screenshots::kScales) {
-        if (!lv::screenshots::save(draw(dialog, scale), lv::screenshots::fileName(outDir, stem, scale)))
+        if (!lv::screenshots::save(lv::screenshots::draw(dialog, scale),
+                                   lv::screenshots::fileName(outDir, stem, scale)))
             return false;
     }
     dialog.done(0);

@@ -1,13 +1,26 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
+#include <QWidget>
 
 #include <cstdio>
 
 namespace lv::screenshots {
 
 inline constexpr double kScales[] = {1.0, 2.0};
+
+// The widget with its children and window background, at `scale` device pixels per point.
+inline QImage draw(QWidget& widget, double scale)
+{
+    QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(widget.palette().color(QPalette::Window));
+    QPainter painter(&image);
+    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return image;
+}
 
 // Writes the picture and prints its path; false, with a message, when it cannot be written.
 inline bool save(const QImage& image, const QString& path)

@@ -38,16 +38,6 @@ QByteArray updateList()
          "info_en":"For the first pens."}]})json";
 }
 
-QImage draw(QWidget& window, double scale)
-{
-    QImage image(window.size() * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(window.palette().color(QPalette::Window));
-    QPainter painter(&image);
-    window.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    return image;
-}
-
 } // namespace
 
 bool renderFirmwareUpdater(lv::platform::FakePlatform& platform, const LVLanguageHandler& languages,
@@ -92,7 +82,7 @@ bool renderFirmwareUpdater(lv::platform::FakePlatform& platform, const LVLanguag
         std::fprintf(stderr, "lorvan-screenshots: the update did not reach package %d\n", kHeldPackage);
     for (const double scale : lv::screenshots::kScales) {
         if (saved)
-            saved = lv::screenshots::save(draw(*window, scale),
+            saved = lv::screenshots::save(lv::screenshots::draw(*window, scale),
                                           lv::screenshots::fileName(outDir, "firmware-updater-" + language, scale));
     }
     delete window.data();
