@@ -4,6 +4,9 @@
 
 #include "app/TabPages.h"
 #include "common/core/Bundle.h"
+#include "common/core/LVNibRegistry.h"
+#include "shell/MContentTabDataRow.h"
+#include "shell/MContentVC.h"
 #include "shell/MLanguageManager.h"
 #include "shell/ThemeSource.h"
 
@@ -13,6 +16,15 @@ namespace lv::test {
 // as main() registers them, over this road's device link and store.
 class TabPagesRoad : public TabletRoad {
 public:
+    // The registrations hold this road's objects: none may outlive it.
+    ~TabPagesRoad()
+    {
+        for (const ContentTabType type :
+             {ContentTabType::TabletKJJ, ContentTabType::TabletGZQY, ContentTabType::PenKJJ, ContentTabType::PenYGTJ,
+              ContentTabType::CommonSetting, ContentTabType::CommonAbout})
+            LVNibRegistry::unregisterNib(*MContentVC::tabPageClassName(type));
+    }
+
     // Call after connect(): the pages are made over the store connect() built.
     void registerPages()
     {
