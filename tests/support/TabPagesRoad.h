@@ -4,8 +4,12 @@
 
 #include "app/TabPages.h"
 #include "common/core/Bundle.h"
+#include "common/core/LVNibRegistry.h"
+#include "shell/MContentVC.h"
 #include "shell/MLanguageManager.h"
 #include "shell/ThemeSource.h"
+
+#include <optional>
 
 namespace lv::test {
 
@@ -13,6 +17,17 @@ namespace lv::test {
 // as main() registers them, over this road's device link and store.
 class TabPagesRoad : public TabletRoad {
 public:
+    // The pages registered over this road go with it, so a later test's content view makes none over a gone store.
+    ~TabPagesRoad() override
+    {
+        for (const ContentTabType type :
+             {ContentTabType::TabletKJJ, ContentTabType::TabletGZQY, ContentTabType::PenKJJ, ContentTabType::PenYGTJ,
+              ContentTabType::CommonSetting, ContentTabType::CommonAbout}) {
+            if (const std::optional<QString> name = MContentVC::tabPageClassName(type))
+                LVNibRegistry::unregisterNib(*name);
+        }
+    }
+
     // Call after connect(): the pages are made over the store connect() built.
     void registerPages()
     {
