@@ -6,6 +6,7 @@
 #include "pages/keys/MTabContentTabletKJJVC.h"
 #include "pages/maintenance/tabs/MCommonAboutVC.h"
 #include "pages/maintenance/tabs/MCommonSettingVC.h"
+#include "pages/pen/MTabContentPenKJJVC.h"
 #include "pages/pen/MTabContentPenYGTJVC.h"
 #include "pages/workarea/MTabContentTabletGZQYVC.h"
 #include "platform/Services.h"
@@ -43,6 +44,9 @@ void registerTabPages(const TabPageContext& context)
     LVNibRegistry::registerNib(QStringLiteral("MTabContentTabletKJJVC"), [context] {
         return std::make_unique<MTabContentTabletKJJVC>(context.devices, context.store, context.themes,
                                                         Services::toast());
+    });
+    LVNibRegistry::registerNib(QStringLiteral("MTabContentPenKJJVC"), [context] {
+        return std::make_unique<MTabContentPenKJJVC>(context.devices, context.store, context.themes, Services::toast());
     });
     LVNibRegistry::registerNib(QStringLiteral("MTabContentPenYGTJVC"), [context] {
         return std::make_unique<MTabContentPenYGTJVC>(context.devices, context.store, context.themes);

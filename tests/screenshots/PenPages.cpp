@@ -2,9 +2,16 @@
 
 #include "PluggedTablet.h"
 #include "ScreenshotFiles.h"
+#include "support/ListedModels.h"
 
+#include "common/widgets/LVPopUpButton.h"
+#include "pages/keys/NTabletKJJViewItem.h"
 #include "pages/pen/MPenYGDrawView.h"
+#include "pages/pen/MTabContentPenKJJVC.h"
 #include "pages/pen/MTabContentPenYGTJVC.h"
+#include "shell/MPenKJJVCPref.h"
+#include "shell/MPenKJJVCPrefHandler.h"
+#include "shell/SkinNames.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -17,14 +24,57 @@ namespace {
 // The page area of the main window under the device's name.
 constexpr QSize kPageSize(760, 544);
 
+bool savePage(QWidget& page, const QString& outDir, const QString& stem)
+{
+    for (const double scale : lv::screenshots::kScales) {
+        QImage image(kPageSize * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        QPainter painter(&image);
+        page.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        painter.end();
+        if (!lv::screenshots::save(image, lv::screenshots::fileName(outDir, stem, scale)))
+            return false;
+    }
+    return true;
+}
+
+// The pen-button page of the listed tablet `vpID`, on its pen shape at `shapePosition` (1 for the first).
+bool renderPenButtonPage(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const QString& vpID,
+                         int shapePosition, const QString& outDir, const QString& stem)
+{
+    PluggedTablet tablet(platform, vpID);
+    MTabContentPenKJJVC page(tablet.devices, tablet.store, themes, platform.toast());
+    page.setFixedSize(kPageSize);
+    page.viewDidLoad();
+    page.show();
+    platform.scheduler().runUntilIdle();
+    if (shapePosition > 1)
+        emit page.mPenChooseView().mPopBtn().activated(shapePosition);
+    platform.scheduler().runUntilIdle();
+    QApplication::processEvents();
+    return savePage(page, outDir, stem);
+}
+
+// The first listed tablet whose pen page layout offers two pen shapes; none when no tablet does.
+const lv::test::ListedModel* modelWithTwoPenShapes()
+{
+    const auto layouts = MPenKJJVCPrefHandler::setupHandler();
+    for (const lv::test::ListedModel& model : lv::test::listedTablets()) {
+        const auto layout = layouts->getPrefWithModelName(model.code());
+        if (layout && layout->models.size() > 1)
+            return &model;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool renderPenPages(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const QString& outDir,
                     const QString& skin, const QString& language)
 {
-    PluggedTablet kt202(platform, QStringLiteral("65520-514"));
     bool saved = true;
     {
+        PluggedTablet kt202(platform, QStringLiteral("65520-514"));
         MTabContentPenYGTJVC page(kt202.devices, kt202.store, themes);
         page.setFixedSize(kPageSize);
         page.viewDidLoad();
@@ -40,16 +90,15 @@ bool renderPenPages(lv::platform::FakePlatform& platform, lv::ThemeSource& theme
                       std::sin(along * std::numbers::pi), true);
         }
         QApplication::processEvents();
-        for (const double scale : lv::screenshots::kScales) {
-            QImage image(kPageSize * scale, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(scale);
-            QPainter painter(&image);
-            page.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-            painter.end();
-            saved = saved
-                 && lv::screenshots::save(
-                        image, lv::screenshots::fileName(outDir, "pressure-" + skin + '-' + language, scale));
-        }
+        saved = savePage(page, outDir, "pressure-" + skin + '-' + language);
+    }
+    saved = saved
+         && renderPenButtonPage(platform, themes, QStringLiteral("65520-514"), 1, outDir,
+                                "pen-buttons-" + skin + '-' + language);
+    const lv::test::ListedModel* twoShapes = modelWithTwoPenShapes();
+    if (saved && twoShapes && skin == QLatin1String(lv::kSkinNames[0])) {
+        saved = renderPenButtonPage(platform, themes, twoShapes->entry->vpID, 2, outDir,
+                                    QStringLiteral("pen-buttons-%1-second-shape-%2").arg(twoShapes->code(), language));
     }
     return saved;
 }

@@ -1,7 +1,6 @@
 #include "pages/keys/MTabContentTabletKJJVC.h"
 
 #include "common/core/LVAppChooser.h"
-#include "common/core/LVAppInfo.h"
 #include "common/core/LVNibRegistry.h"
 #include "common/widgets/MHighlightedImageBtn.h"
 #include "device/MHIDDevice.h"
@@ -11,6 +10,7 @@
 #include "pages/keys/MTabletKeyKJJView.h"
 #include "pages/keys/MTabletWheelKJJView.h"
 #include "pages/keys/MWheelCusWindowController.h"
+#include "pages/keys/ProfilePage.h"
 #include "platform/AppChooser.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/MPrefKJJKeyModel.h"
@@ -26,7 +26,6 @@
 #include "shell/ThemeSource.h"
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QUrl>
@@ -99,13 +98,8 @@ void MTabContentTabletKJJVC::viewDidLoad()
 
 void MTabContentTabletKJJVC::setupAppChooseView()
 {
-    if (m_mAppChooseView)
-        return;
-    m_mAppChooseView = new MTabAppChooseView(m_mAppView);
-    m_mAppChooseView->setATarget(this);
-    auto* fill = new QVBoxLayout(m_mAppView);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_mAppChooseView);
+    if (!m_mAppChooseView)
+        m_mAppChooseView = lv::placeProfileStrip(*m_mAppView, this);
 }
 
 void MTabContentTabletKJJVC::refreshCurDevice()
@@ -309,35 +303,24 @@ void MTabContentTabletKJJVC::openCustomDialog(QPointer<Dialog>& slot, const std:
     std::shared_ptr<Model> edited = editsRow ? lv::deepCopy(row) : std::move(choice);
     if (!editsRow)
         edited->mName = QString();
-    if (slot)
-        slot->dismissSelf();
     auto* dialog = new Dialog(m_store.keycodeCharacters_dict(), m_toast, this);
-    if (m_theme)
-        dialog->refreshTheme(*m_theme);
     hand(*dialog, edited);
-    slot = dialog;
-    connect(
-        dialog, &QDialog::finished, this,
-        [this, dialog, ownerAsked = std::weak_ptr(owner), rowAsked = std::weak_ptr(row), edited, editsRow](int result) {
-            dialog->deleteLater();
-            if (result != KeyComboDialog::kSaved)
-                return;
-            const std::shared_ptr<Owner> ownerNow = ownerAsked.lock();
-            const std::shared_ptr<Model> rowNow = rowAsked.lock();
-            if (!ownerNow || !rowNow || !documentHolds(ownerNow)) {
-                qCInfo(lvPages) << "the profile the custom function was made for is gone: nothing applied";
-                return;
-            }
-            if (!editsRow) {
-                apply(ownerNow, rowNow, edited);
-                return;
-            }
-            rowNow->setValuesWithDictionary(edited->toDictionary());
-            apply(ownerNow, rowNow, rowNow);
-        });
-    dialog->adjustSize();
-    resetModalWindowRect(*dialog);
-    dialog->open();
+    lv::openPageDialog(slot, *dialog, m_theme.get(),
+                       [this, ownerAsked = std::weak_ptr(owner), rowAsked = std::weak_ptr(row), edited, editsRow] {
+                           const std::shared_ptr<Owner> ownerNow = ownerAsked.lock();
+                           const std::shared_ptr<Model> rowNow = rowAsked.lock();
+                           if (!ownerNow || !rowNow || !documentHolds(ownerNow)) {
+                               qCInfo(lvPages)
+                                   << "the profile the custom function was made for is gone: nothing applied";
+                               return;
+                           }
+                           if (!editsRow) {
+                               apply(ownerNow, rowNow, edited);
+                               return;
+                           }
+                           rowNow->setValuesWithDictionary(edited->toDictionary());
+                           apply(ownerNow, rowNow, rowNow);
+                       });
 }
 
 void MTabContentTabletKJJVC::keysChanged(const KeyList& keys, const std::shared_ptr<MPrefKJJKeyModel>& oriKey,
@@ -369,8 +352,7 @@ void MTabContentTabletKJJVC::chooseApp(const KeyList& keys, const std::shared_pt
             qCInfo(lvPages) << "the chosen application's profile is gone: nothing applied";
             return;
         }
-        choice->mName = LVAppInfo::nameWithPath(path).value_or(QFileInfo(path).completeBaseName());
-        choice->appPath = path;
+        lv::takeChosenApplication(*choice, path);
         self->apply(keyList, row, choice);
     });
 }
@@ -436,13 +418,7 @@ void MTabContentTabletKJJVC::wheelsRedoAction(const std::shared_ptr<MPrefKJJWhee
         m_wheelKjjView->setupCurWheels(profile->wheels);
 }
 
-void MTabContentTabletKJJVC::resetModalWindowRect(QWidget& dialog) const
-{
-    const QWidget* const pageWindow = window();
-    const QRect over = pageWindow ? pageWindow->frameGeometry() : QRect();
-    const QRect frame = dialog.frameGeometry();
-    dialog.move(over.x() + (over.width() - frame.width()) / 2, over.y() + (over.height() - frame.height()) / 2);
-}
+void MTabContentTabletKJJVC::resetModalWindowRect(QWidget& dialog) const { lv::centreOverPageWindow(dialog, *this); }
 
 void MTabContentTabletKJJVC::viewWillDisappear()
 {
