@@ -31,6 +31,19 @@ lv::platform::PendingReports<ReportOrigin>& pendingReports()
     return reports;
 }
 
+// The main queue's turn of a report: its interface's delegate gets it, if the delegate is still there.
+void deliverPendingReport(std::uint64_t sequence)
+{
+    lv::platform::PendingReports<ReportOrigin>::Report report;
+    if (!pendingReports().take(sequence, report))
+        return;
+    const ReportOrigin& origin = report.origin;
+    lv::platform::callIfAlive(origin.deviceRef->mDelegate, [&origin, &report](MHIDDeviceRefDelegate& delegate) {
+        delegate.deviceRef(origin.deviceRef, origin.deviceRef->aDevice.lock(), report.data, origin.reportID,
+                           origin.type);
+    });
+}
+
 } // namespace
 
 const lv::FieldTable& MHIDDeviceRef::fields()
@@ -99,17 +112,8 @@ void MHIDDeviceRef::inputReportCallbackWithData(QByteArrayView data, std::uint32
             qCWarning(lvDevice, "a report arrived for an interface that no device holds; dropped");
         return;
     }
-    const std::uint64_t sequence = pendingReports().add({std::move(self), reportID, type}, data);
-    lv::platform::Services::scheduler().mainQueue().async([sequence] {
-        lv::platform::PendingReports<ReportOrigin>::Report report;
-        if (!pendingReports().take(sequence, report))
-            return;
-        const ReportOrigin& origin = report.origin;
-        lv::platform::callIfAlive(origin.deviceRef->mDelegate, [&origin, &report](MHIDDeviceRefDelegate& delegate) {
-            delegate.deviceRef(origin.deviceRef, origin.deviceRef->aDevice.lock(), report.data, origin.reportID,
-                               origin.type);
-        });
-    });
+    lv::platform::Services::scheduler().mainQueue().asyncCall(
+        deliverPendingReport, pendingReports().add({std::move(self), reportID, type}, data));
 }
 
 const LVUSBDeviceInterface* MHIDDeviceRef::deviceInterface()

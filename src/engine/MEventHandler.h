@@ -106,6 +106,8 @@ public:
     std::shared_ptr<MPrefKJJKeyModel> pen_eraser_model;
 
 private:
+    // Queues the report's values with the document for the next turn of the main queue.
+    void handOver(const MHIDTabletDataModel& model, std::shared_ptr<MPrefHandler> prefHandler);
     bool isTrusted();
     void post(const lv::platform::SyntheticEvent& event);
     void applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler);
@@ -137,7 +139,5 @@ private:
     // Made once per document, settings and displays rather than for every report; let go with the
     // device.
     PenMappingCache m_penMapping;
-    // This engine while it lives, as every hand-over names it.
-    std::weak_ptr<MEventHandler> m_self;
     lv::platform::LifeToken m_life;
 };

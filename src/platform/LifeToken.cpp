@@ -9,11 +9,6 @@ namespace {
 
 thread_local const RunningCall* innermostCall = nullptr;
 
-bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b)
-{
-    return !a.owner_before(b) && !b.owner_before(a);
-}
-
 } // namespace
 
 LifeToken::~LifeToken()
@@ -28,8 +23,9 @@ LifeToken::~LifeToken()
     std::atomic_thread_fence(std::memory_order_acquire);
 }
 
-RunningCall::RunningCall(std::weak_ptr<const void> owner) : m_owner(std::move(owner)), m_outer(innermostCall)
+void RunningCall::enter()
 {
+    m_outer = innermostCall;
     innermostCall = this;
 }
 
@@ -39,7 +35,7 @@ long RunningCall::countOnThisThread(const std::weak_ptr<const void>& life)
 {
     long count = 0;
     for (const RunningCall* call = innermostCall; call; call = call->m_outer) {
-        if (sameOwner(call->m_owner, life))
+        if (call->m_holds(call->m_hold, life))
             ++count;
     }
     return count;

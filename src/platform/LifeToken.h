@@ -47,9 +47,15 @@ private:
 };
 
 // A call in progress on this thread, so that a token ended from inside it does not wait for itself.
+// It names the hold the call keeps on its owner, in the caller's frame, rather than copying it: taking
+// part in every call through a queue, it costs no reference count of its own.
 class RunningCall {
 public:
-    explicit RunningCall(std::weak_ptr<const void> owner);
+    template <class Owner>
+    explicit RunningCall(const std::shared_ptr<Owner>& hold) : m_hold(&hold), m_holds(&holdsOwner<Owner>)
+    {
+        enter();
+    }
     ~RunningCall();
     RunningCall(const RunningCall&) = delete;
     RunningCall& operator=(const RunningCall&) = delete;
@@ -58,9 +64,18 @@ public:
     static long countOnThisThread(const std::weak_ptr<const void>& life);
 
 private:
-    // Weak, so the strong holds of an owner are the calls alone.
-    std::weak_ptr<const void> m_owner;
-    const RunningCall* m_outer;
+    template <class Owner>
+    static bool holdsOwner(const void* hold, const std::weak_ptr<const void>& life)
+    {
+        const auto& owner = *static_cast<const std::shared_ptr<Owner>*>(hold);
+        return !owner.owner_before(life) && !life.owner_before(owner);
+    }
+    void enter();
+
+    // The caller's hold, which outlives this record.
+    const void* m_hold;
+    bool (*m_holds)(const void* hold, const std::weak_ptr<const void>& life);
+    const RunningCall* m_outer = nullptr;
 };
 
 // Runs fn(*owner, args...) now if the owner lives; false when it is gone.
