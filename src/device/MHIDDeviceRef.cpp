@@ -99,13 +99,11 @@ void MHIDDeviceRef::registerInputReportCallbackWithHandler(LVHIDHandler* handler
 
 void MHIDDeviceRef::inputReportCallbackWithData(QByteArrayView data, std::uint32_t reportID, std::uint32_t type)
 {
-    if (lvDeviceMessages().isDebugEnabled()) {
-        const QByteArray bytes = data.toByteArray();
-        qCDebug(lvDeviceMessages).noquote() << "接收数据:" << *MHIDData::stringWithData(&bytes, false, {});
-    }
+    if (lvDeviceMessages().isDebugEnabled())
+        logReceived(data);
     if (mDelegate.expired())
         return;
-    std::shared_ptr<MHIDDeviceRef> self = weak_from_this().lock();
+    std::shared_ptr<MHIDDeviceRef> self = heldSelf();
     if (!self) {
         static lv::platform::RateLimitedLog orphanReports(lvDevice, "reports for interfaces no device holds");
         if (orphanReports.admit())
@@ -114,6 +112,23 @@ void MHIDDeviceRef::inputReportCallbackWithData(QByteArrayView data, std::uint32
     }
     lv::platform::Services::scheduler().mainQueue().asyncCall(
         deliverPendingReport, pendingReports().add({std::move(self), reportID, type}, data));
+}
+
+void MHIDDeviceRef::logReceived(QByteArrayView data)
+{
+    const QByteArray bytes = data.toByteArray();
+    qCDebug(lvDeviceMessages).noquote() << "接收数据:" << *MHIDData::stringWithData(&bytes, false, {});
+}
+
+std::shared_ptr<MHIDDeviceRef> MHIDDeviceRef::heldSelf()
+{
+    // shared_from_this() takes its share without a copy of the weak reference that weak_from_this()
+    // would make for every report; an interface that no device holds is the exception.
+    try {
+        return shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+        return nullptr;
+    }
 }
 
 const LVUSBDeviceInterface* MHIDDeviceRef::deviceInterface()

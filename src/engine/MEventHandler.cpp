@@ -115,11 +115,10 @@ private:
     std::uint64_t m_lastSequence = 0;
 };
 
-HandOvers& handOvers()
-{
-    static HandOvers handOvers;
-    return handOvers;
-}
+// Constant-initialised, so it outlives every engine, whenever that goes.
+constinit HandOvers g_handOvers;
+
+HandOvers& handOvers() { return g_handOvers; }
 
 void handOverToEngine(std::uint64_t sequence) { handOvers().handOver(sequence); }
 
@@ -152,7 +151,7 @@ MPrefManager::EventHandlerFactory MEventHandler::factory(MHIDManager& devices, c
 
 // The permission is asked once and kept while posting works; a refused post asks again, and so does
 // every report while the answer is no, so a grant takes effect without a restart.
-bool MEventHandler::isTrusted()
+inline bool MEventHandler::isTrusted()
 {
     if (!m_trusted || !*m_trusted)
         m_trusted = Services::permissions().canPostEvents();
@@ -179,6 +178,33 @@ void MEventHandler::recvDataWithModel(std::shared_ptr<const MHIDTabletDataModel>
 void MEventHandler::handOver(const MHIDTabletDataModel& model, std::shared_ptr<MPrefHandler> prefHandler)
 {
     Services::scheduler().mainQueue().asyncCall(handOverToEngine, handOvers().add(this, model, std::move(prefHandler)));
+}
+
+// The phase follows the code of every accepted sample, also where the function of a pen button held
+// its move or drag step back.
+inline void MEventHandler::acceptPenSample(std::shared_ptr<MEventPenModel> sample)
+{
+    m_penPhase = lv::penPhaseOfCode(sample->mType).value_or(PenPhase::Away);
+    lastPenModel.swap(sample);
+}
+
+inline void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler)
+{
+    if (m_global.pressureEnable)
+        penModel.mPress = 1.0;
+    const MPenYGPref* const pressure = prefHandler.pen_yg_pref.get();
+    if (!pressure || pressure->mMode != MPenYGPref::kModeMouse)
+        return;
+    if (!mouseModeStartPenModel || curMouseSpeed != pressure->mMouseSpeed) {
+        mouseModeStartPenModel = std::make_shared<MEventPenModel>(penModel);
+        mouseModeStartPenModel->mPoint = getMouseLocationByFlippedY();
+        curMouseSpeed = pressure->mMouseSpeed;
+        mouseModeEnterPenModel.reset();
+    }
+    if (!mouseModeEnterPenModel)
+        mouseModeEnterPenModel = std::make_shared<MEventPenModel>(penModel);
+    penModel.mPoint = MPrefHandlerPenEvent::getRelativePointWithCurPoint(
+        penModel.mPoint, mouseModeEnterPenModel->mPoint, mouseModeStartPenModel->mPoint, pressure->mMouseSpeed);
 }
 
 void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
@@ -240,33 +266,6 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
         break;
     }
     acceptPenSample(std::move(penModel));
-}
-
-// The phase follows the code of every accepted sample, also where the function of a pen button held
-// its move or drag step back.
-void MEventHandler::acceptPenSample(std::shared_ptr<MEventPenModel> sample)
-{
-    m_penPhase = lv::penPhaseOfCode(sample->mType).value_or(PenPhase::Away);
-    lastPenModel.swap(sample);
-}
-
-void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler)
-{
-    if (m_global.pressureEnable)
-        penModel.mPress = 1.0;
-    const MPenYGPref* const pressure = prefHandler.pen_yg_pref.get();
-    if (!pressure || pressure->mMode != MPenYGPref::kModeMouse)
-        return;
-    if (!mouseModeStartPenModel || curMouseSpeed != pressure->mMouseSpeed) {
-        mouseModeStartPenModel = std::make_shared<MEventPenModel>(penModel);
-        mouseModeStartPenModel->mPoint = getMouseLocationByFlippedY();
-        curMouseSpeed = pressure->mMouseSpeed;
-        mouseModeEnterPenModel.reset();
-    }
-    if (!mouseModeEnterPenModel)
-        mouseModeEnterPenModel = std::make_shared<MEventPenModel>(penModel);
-    penModel.mPoint = MPrefHandlerPenEvent::getRelativePointWithCurPoint(
-        penModel.mPoint, mouseModeEnterPenModel->mPoint, mouseModeStartPenModel->mPoint, pressure->mMouseSpeed);
 }
 
 void MEventHandler::leaveAtLastPosition()
@@ -401,10 +400,8 @@ void MEventHandler::toggleEraser(const std::shared_ptr<MPrefKJJKeyModel>& keyMod
     pen_eraser_model = keyModel;
 }
 
-void MEventHandler::checkLastPenEventModel()
+void MEventHandler::letGoOfLastPenEventModel()
 {
-    if (!lastPenEventModel)
-        return;
     if (needSetPenKeyUpWithKeyType(lastPenEventModel->mType)) {
         switch (lastPenEventModel->mType) {
         case FunctionType::MiddleClick:

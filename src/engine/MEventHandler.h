@@ -61,7 +61,11 @@ public:
     void penOutWithPenModel(const std::shared_ptr<MEventPenModel>& penModel);
     void penKeyWithPenKeyModel(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
                                const std::shared_ptr<MEventPenModel>& penModel);
-    void checkLastPenEventModel();
+    void checkLastPenEventModel()
+    {
+        if (lastPenEventModel)
+            letGoOfLastPenEventModel();
+    }
     static bool needSetPenKeyUpWithKeyType(lv::FunctionType type);
     static bool needPostPenModelWithPenCode(lv::ReportCode code, lv::FunctionType type);
     // Hands the text to the toast presenter in a later turn, unless toasts are switched off.
@@ -109,6 +113,8 @@ private:
     // Queues the report's values with the document for the next turn of the main queue.
     void handOver(const MHIDTabletDataModel& model, std::shared_ptr<MPrefHandler> prefHandler);
     bool isTrusted();
+    // The pen-button function now down goes up, where it needs to.
+    void letGoOfLastPenEventModel();
     void post(const lv::platform::SyntheticEvent& event);
     void applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler);
     // The one place the pen's phase changes: the sample becomes lastPenModel, and the pen takes the

@@ -137,6 +137,64 @@ void UinputFrameEncoder::setGeometry(QRectF rootGeometry, QRectF mainDisplayInRo
     m_hasRelease = false;
 }
 
+// A pen sample's frame, written where the frames are kept.
+inline void UinputFrameEncoder::penFrame(const SyntheticEvent& event, bool touching, std::int32_t pressure,
+                                         UinputFrames& frames)
+{
+    input_event* const frame = frames.room(UinputDevice::Pen, kLongestPenFrame);
+    if (!frame)
+        return;
+    input_event* next = frame;
+    const auto put = [&next](std::uint16_t type, std::uint16_t code, std::int32_t value) {
+        next->type = type;
+        next->code = code;
+        next->value = value;
+        ++next;
+    };
+    if (touching != m_touching) {
+        put(EV_KEY, BTN_TOUCH, touching ? 1 : 0);
+        if (!touching)
+            noteRelease(event.position);
+        m_touching = touching;
+    }
+    const QPoint at = penPosition(event.position);
+    put(EV_ABS, ABS_X, at.x());
+    put(EV_ABS, ABS_Y, at.y());
+    put(EV_ABS, ABS_PRESSURE, pressure);
+    // Event tilt y grows away from the user, the kernel's towards the user.
+    if (const double* tiltX = fieldValue(event.fields, EventField::kTabletTiltX))
+        put(EV_ABS, ABS_TILT_X, tiltDegrees(*tiltX));
+    if (const double* tiltY = fieldValue(event.fields, EventField::kTabletTiltY))
+        put(EV_ABS, ABS_TILT_Y, -tiltDegrees(*tiltY));
+    put(EV_SYN, SYN_REPORT, 0);
+    frames.added(UinputDevice::Pen, static_cast<std::size_t>(next - frame));
+}
+
+inline void UinputFrameEncoder::encodeTabletPoint(const SyntheticEvent& event, UinputFrames& frames)
+{
+    if (!m_inProximity)
+        enterProximity(event.position, frames);
+    switch (event.type) {
+    case EventType::kLeftMouseDown:
+        m_touchSpent = false;
+        penFrame(event, true, touchPressure(event.fields), frames);
+        break;
+    case EventType::kLeftMouseDragged:
+        if (m_touchSpent)
+            penFrame(event, false, 0, frames);
+        else
+            penFrame(event, true, touchPressure(event.fields), frames);
+        break;
+    case EventType::kLeftMouseUp:
+        m_touchSpent = false;
+        penFrame(event, false, 0, frames);
+        break;
+    default:
+        penFrame(event, false, 0, frames);
+        break;
+    }
+}
+
 bool UinputFrameEncoder::encode(const SyntheticEvent& event, UinputFrames& frames)
 {
     switch (event.type) {
@@ -301,31 +359,6 @@ void UinputFrameEncoder::enterProximity(const QPointF& position, UinputFrames& f
     m_touching = false;
 }
 
-void UinputFrameEncoder::encodeTabletPoint(const SyntheticEvent& event, UinputFrames& frames)
-{
-    if (!m_inProximity)
-        enterProximity(event.position, frames);
-    switch (event.type) {
-    case EventType::kLeftMouseDown:
-        m_touchSpent = false;
-        penFrame(event, true, touchPressure(event.fields), frames);
-        break;
-    case EventType::kLeftMouseDragged:
-        if (m_touchSpent)
-            penFrame(event, false, 0, frames);
-        else
-            penFrame(event, true, touchPressure(event.fields), frames);
-        break;
-    case EventType::kLeftMouseUp:
-        m_touchSpent = false;
-        penFrame(event, false, 0, frames);
-        break;
-    default:
-        penFrame(event, false, 0, frames);
-        break;
-    }
-}
-
 // The pen's double-click assist posts its clicks after the first touch was already posted as a
 // click: the pair that stands for that touch is dropped, so the desktop counts two clicks in all.
 void UinputFrameEncoder::encodePenClick(const SyntheticEvent& event, UinputFrames& frames)
@@ -367,38 +400,6 @@ void UinputFrameEncoder::encodeScroll(const SyntheticEvent& event, UinputFrames&
     frames.push(UinputDevice::Mouse, EV_REL, REL_WHEEL, lines);
     frames.push(UinputDevice::Mouse, EV_REL, REL_WHEEL_HI_RES, lines * kWheelHighResolutionPerLine);
     frames.sync(UinputDevice::Mouse);
-}
-
-void UinputFrameEncoder::penFrame(const SyntheticEvent& event, bool touching, std::int32_t pressure,
-                                  UinputFrames& frames)
-{
-    input_event* const frame = frames.room(UinputDevice::Pen, kLongestPenFrame);
-    if (!frame)
-        return;
-    input_event* next = frame;
-    const auto put = [&next](std::uint16_t type, std::uint16_t code, std::int32_t value) {
-        next->type = type;
-        next->code = code;
-        next->value = value;
-        ++next;
-    };
-    if (touching != m_touching) {
-        put(EV_KEY, BTN_TOUCH, touching ? 1 : 0);
-        if (!touching)
-            noteRelease(event.position);
-        m_touching = touching;
-    }
-    const QPoint at = penPosition(event.position);
-    put(EV_ABS, ABS_X, at.x());
-    put(EV_ABS, ABS_Y, at.y());
-    put(EV_ABS, ABS_PRESSURE, pressure);
-    // Event tilt y grows away from the user, the kernel's towards the user.
-    if (const double* tiltX = fieldValue(event.fields, EventField::kTabletTiltX))
-        put(EV_ABS, ABS_TILT_X, tiltDegrees(*tiltX));
-    if (const double* tiltY = fieldValue(event.fields, EventField::kTabletTiltY))
-        put(EV_ABS, ABS_TILT_Y, -tiltDegrees(*tiltY));
-    put(EV_SYN, SYN_REPORT, 0);
-    frames.added(UinputDevice::Pen, static_cast<std::size_t>(next - frame));
 }
 
 void UinputFrameEncoder::noteRelease(const QPointF& position)

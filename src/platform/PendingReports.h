@@ -55,7 +55,9 @@ public:
         slot.sequence = ++m_lastSequence;
         slot.origin = std::move(origin);
         // A buffer no one else shares keeps its block when resized; one still shared is copied first.
-        slot.data.resize(data.size());
+        // Reports of an interface are mostly of one length, which leaves the size as it was.
+        if (slot.data.size() != data.size())
+            slot.data.resize(data.size());
         if (!data.isEmpty())
             std::memcpy(slot.data.data(), data.data(), std::size_t(data.size()));
         ++m_waiting;
