@@ -5,12 +5,6 @@
 
 namespace lv::platform {
 
-namespace {
-
-thread_local const RunningCall* innermostCall = nullptr;
-
-} // namespace
-
 LifeToken::~LifeToken()
 {
     const std::weak_ptr<const void> life = m_life;
@@ -23,18 +17,12 @@ LifeToken::~LifeToken()
     std::atomic_thread_fence(std::memory_order_acquire);
 }
 
-void RunningCall::enter()
-{
-    m_outer = innermostCall;
-    innermostCall = this;
-}
-
-RunningCall::~RunningCall() { innermostCall = m_outer; }
+thread_local constinit const RunningCall* RunningCall::s_innermost = nullptr;
 
 long RunningCall::countOnThisThread(const std::weak_ptr<const void>& life)
 {
     long count = 0;
-    for (const RunningCall* call = innermostCall; call; call = call->m_outer) {
+    for (const RunningCall* call = s_innermost; call; call = call->m_outer) {
         if (call->m_holds(call->m_hold, life))
             ++count;
     }

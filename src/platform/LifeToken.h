@@ -52,11 +52,12 @@ private:
 class RunningCall {
 public:
     template <class Owner>
-    explicit RunningCall(const std::shared_ptr<Owner>& hold) : m_hold(&hold), m_holds(&holdsOwner<Owner>)
+    explicit RunningCall(const std::shared_ptr<Owner>& hold)
+        : m_hold(&hold), m_holds(&holdsOwner<Owner>), m_outer(s_innermost)
     {
-        enter();
+        s_innermost = this;
     }
-    ~RunningCall();
+    ~RunningCall() { s_innermost = m_outer; }
     RunningCall(const RunningCall&) = delete;
     RunningCall& operator=(const RunningCall&) = delete;
 
@@ -70,12 +71,13 @@ private:
         const auto& owner = *static_cast<const std::shared_ptr<Owner>*>(hold);
         return !owner.owner_before(life) && !life.owner_before(owner);
     }
-    void enter();
+    // The innermost call running on this thread.
+    static thread_local constinit const RunningCall* s_innermost;
 
     // The caller's hold, which outlives this record.
     const void* m_hold;
     bool (*m_holds)(const void* hold, const std::weak_ptr<const void>& life);
-    const RunningCall* m_outer = nullptr;
+    const RunningCall* m_outer;
 };
 
 // Runs fn(*owner, args...) now if the owner lives; false when it is gone.
