@@ -24,7 +24,7 @@ using lv::platform::Services;
 namespace {
 
 // A report handed to an engine and waiting for its turn on the main queue, with the engine it goes to;
-// an engine that goes takes its reports back first (withdrawHandOvers), so the one named here lives.
+// an engine that goes takes its reports back first (HandOvers::withdraw), so the one named here lives.
 // The report's values are kept rather than the report, which its parser may then use again; its texts
 // only for key reports, whose wheel functions name the model.
 struct HandedOver {
@@ -43,9 +43,9 @@ public:
     std::uint64_t add(MEventHandler* handler, const MHIDTabletDataModel& report,
                       std::shared_ptr<MPrefHandler> prefHandler)
     {
-        if (m_count == m_slots.size())
+        if (m_slots.empty() || m_count > m_mask)
             grow();
-        HandedOver& slot = m_slots[(m_head + m_count) & (m_slots.size() - 1)];
+        HandedOver& slot = m_slots[(m_head + m_count) & m_mask];
         ++m_count;
         slot.sequence = ++m_lastSequence;
         slot.handler = handler;
@@ -64,7 +64,7 @@ public:
     {
         while (m_count > 0) {
             HandedOver& front = m_slots[m_head];
-            m_head = (m_head + 1) & (m_slots.size() - 1);
+            m_head = (m_head + 1) & m_mask;
             --m_count;
             if (front.sequence != sequence) {
                 front.prefHandler.reset();
@@ -90,7 +90,7 @@ public:
     void withdraw(const MEventHandler* handler)
     {
         for (std::size_t i = 0; i < m_count; ++i) {
-            HandedOver& slot = m_slots[(m_head + i) & (m_slots.size() - 1)];
+            HandedOver& slot = m_slots[(m_head + i) & m_mask];
             if (slot.handler == handler) {
                 slot.handler = nullptr;
                 slot.prefHandler.reset();
@@ -103,13 +103,15 @@ private:
     {
         std::vector<HandedOver> grown(std::max<std::size_t>(8, m_slots.size() * 2));
         for (std::size_t i = 0; i < m_count; ++i)
-            grown[i] = std::move(m_slots[(m_head + i) & (m_slots.size() - 1)]);
+            grown[i] = std::move(m_slots[(m_head + i) & m_mask]);
         m_slots = std::move(grown);
         m_head = 0;
+        m_mask = m_slots.size() - 1;
     }
 
-    // A power of two in size.
+    // A power of two in size; positions wrap with the mask.
     std::vector<HandedOver> m_slots;
+    std::size_t m_mask = 0;
     std::size_t m_head = 0;
     std::size_t m_count = 0;
     std::uint64_t m_lastSequence = 0;
