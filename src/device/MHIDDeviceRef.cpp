@@ -31,6 +31,19 @@ lv::platform::PendingReports<ReportOrigin>& pendingReports()
     return reports;
 }
 
+// The main queue's turn of a report: its interface's delegate gets it, if the delegate is still there.
+void deliverPendingReport(std::uint64_t sequence)
+{
+    lv::platform::PendingReports<ReportOrigin>::Report report;
+    if (!pendingReports().take(sequence, report))
+        return;
+    const ReportOrigin& origin = report.origin;
+    lv::platform::callIfAlive(origin.deviceRef->mDelegate, [&origin, &report](MHIDDeviceRefDelegate& delegate) {
+        delegate.deviceRef(origin.deviceRef, origin.deviceRef->aDevice.lock(), report.data, origin.reportID,
+                           origin.type);
+    });
+}
+
 } // namespace
 
 const lv::FieldTable& MHIDDeviceRef::fields()
@@ -86,30 +99,36 @@ void MHIDDeviceRef::registerInputReportCallbackWithHandler(LVHIDHandler* handler
 
 void MHIDDeviceRef::inputReportCallbackWithData(QByteArrayView data, std::uint32_t reportID, std::uint32_t type)
 {
-    if (lvDeviceMessages().isDebugEnabled()) {
-        const QByteArray bytes = data.toByteArray();
-        qCDebug(lvDeviceMessages).noquote() << "接收数据:" << *MHIDData::stringWithData(&bytes, false, {});
-    }
+    if (lvDeviceMessages().isDebugEnabled())
+        logReceived(data);
     if (mDelegate.expired())
         return;
-    std::shared_ptr<MHIDDeviceRef> self = weak_from_this().lock();
+    std::shared_ptr<MHIDDeviceRef> self = heldSelf();
     if (!self) {
         static lv::platform::RateLimitedLog orphanReports(lvDevice, "reports for interfaces no device holds");
         if (orphanReports.admit())
             qCWarning(lvDevice, "a report arrived for an interface that no device holds; dropped");
         return;
     }
-    const std::uint64_t sequence = pendingReports().add({std::move(self), reportID, type}, data);
-    lv::platform::Services::scheduler().mainQueue().async([sequence] {
-        lv::platform::PendingReports<ReportOrigin>::Report report;
-        if (!pendingReports().take(sequence, report))
-            return;
-        const ReportOrigin& origin = report.origin;
-        lv::platform::callIfAlive(origin.deviceRef->mDelegate, [&origin, &report](MHIDDeviceRefDelegate& delegate) {
-            delegate.deviceRef(origin.deviceRef, origin.deviceRef->aDevice.lock(), report.data, origin.reportID,
-                               origin.type);
-        });
-    });
+    lv::platform::Services::scheduler().mainQueue().asyncCall(
+        deliverPendingReport, pendingReports().add({std::move(self), reportID, type}, data));
+}
+
+void MHIDDeviceRef::logReceived(QByteArrayView data)
+{
+    const QByteArray bytes = data.toByteArray();
+    qCDebug(lvDeviceMessages).noquote() << "接收数据:" << *MHIDData::stringWithData(&bytes, false, {});
+}
+
+std::shared_ptr<MHIDDeviceRef> MHIDDeviceRef::heldSelf()
+{
+    // shared_from_this() takes its share without a copy of the weak reference that weak_from_this()
+    // would make for every report; an interface that no device holds is the exception.
+    try {
+        return shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+        return nullptr;
+    }
 }
 
 const LVUSBDeviceInterface* MHIDDeviceRef::deviceInterface()

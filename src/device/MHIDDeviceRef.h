@@ -72,6 +72,10 @@ public:
     const LVUSBDeviceInterface* deviceInterface();
 
 private:
+    static void logReceived(QByteArrayView data);
+    // The shared pointer that holds this interface; none when no device holds it.
+    std::shared_ptr<MHIDDeviceRef> heldSelf();
+
     std::optional<std::vector<std::uint8_t>> m_report;
     std::optional<LVUSBDeviceInterface> m_deviceInterface;
 };

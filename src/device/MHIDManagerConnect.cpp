@@ -11,6 +11,8 @@
 #include "platform/Hid.h"
 #include "platform/Services.h"
 
+#include <optional>
+
 using lv::DeviceAnswer;
 using lv::ReportRoute;
 using lv::platform::Services;
@@ -193,7 +195,8 @@ void MHIDManager::deviceRef(const DeviceRefPtr& deviceRef, const DevicePtr& aDev
         return;
     const lv::DeviceTransport* transport = nullptr;
     ReportRoute route = ReportRoute::Dropped;
-    DeviceReportBlock hook;
+    // Only the reports of an update or a calibration take a hook, so pen samples make no copy of one.
+    std::optional<DeviceReportBlock> hook;
     {
         std::lock_guard lock(m_lock);
         transport = &aDevice->transport();
@@ -205,7 +208,8 @@ void MHIDManager::deviceRef(const DeviceRefPtr& deviceRef, const DevicePtr& aDev
             hook = m_upgradeDeviceReceiveDataBlock;
             break;
         case ReportRoute::SampleForCalibration:
-            hook = m_calibrationReceiveDataBlock;
+            if (m_calibrationReceiveDataBlock)
+                hook = m_calibrationReceiveDataBlock;
             break;
         case ReportRoute::ConnectAcknowledgement:
             deviceRef->hadConnect = true;
@@ -221,12 +225,12 @@ void MHIDManager::deviceRef(const DeviceRefPtr& deviceRef, const DevicePtr& aDev
     case ReportRoute::ConnectAcknowledgement:
         return;
     case ReportRoute::Updater:
-        if (hook)
-            hook(aDevice, data);
+        if (*hook)
+            (*hook)(aDevice, data);
         return;
     case ReportRoute::SampleForCalibration:
         if (hook)
-            hook(aDevice, data);
+            (*hook)(aDevice, data);
         commonParserTabletData(withoutReportId(data), deviceRef, aDevice);
         return;
     case ReportRoute::Sample:

@@ -20,4 +20,17 @@ public:
     std::uint8_t mTilt_y = 0;
 
     void showDesc() const {}
+
+    // The other report's code and values, this one's texts left as they are: what handling a pen
+    // sample reads, taken without touching the texts' shared characters.
+    void assignValues(const MHIDTabletDataModel& other)
+    {
+        mCode = other.mCode;
+        mKeyCode = other.mKeyCode;
+        mPoint_x = other.mPoint_x;
+        mPoint_y = other.mPoint_y;
+        mPress = other.mPress;
+        mTilt_x = other.mTilt_x;
+        mTilt_y = other.mTilt_y;
+    }
 };

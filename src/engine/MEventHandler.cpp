@@ -23,56 +23,106 @@ using lv::platform::Services;
 
 namespace {
 
-// A report handed to an engine and waiting for its turn on the main queue, with the engine it goes to.
+// A report handed to an engine and waiting for its turn on the main queue, with the engine it goes to;
+// an engine that goes takes its reports back first (HandOvers::withdraw), so the one named here lives.
+// The report's values are kept rather than the report, which its parser may then use again; its texts
+// only for key reports, whose wheel functions name the model.
 struct HandedOver {
-    std::uint32_t sequence = 0;
-    std::weak_ptr<MEventHandler> handler;
-    std::shared_ptr<const MHIDTabletDataModel> model;
+    std::uint64_t sequence = 0;
+    MEventHandler* handler = nullptr;
+    MHIDTabletDataModel report;
     std::shared_ptr<MPrefHandler> prefHandler;
 };
 
-// The reports waiting, oldest at `front`. The queued task names its report by number only, which keeps
-// it small enough to be stored without allocating; emptied, the list keeps its room for the reports to
-// come. Main thread only, like the engines.
-struct HandOvers {
-    std::vector<HandedOver> waiting;
-    std::size_t front = 0;
-    std::uint32_t nextSequence = 0;
+bool isKeyReport(ReportCode code) { return code == ReportCode::KeyWord || code == ReportCode::KeyByte; }
+
+// The reports waiting, oldest first, in a ring whose slots are kept for the reports to come. The call
+// queued for a report names it by number only. Main thread only, like the engines.
+class HandOvers {
+public:
+    std::uint64_t add(MEventHandler* handler, const MHIDTabletDataModel& report,
+                      std::shared_ptr<MPrefHandler> prefHandler)
+    {
+        if (m_slots.empty() || m_count > m_mask)
+            grow();
+        HandedOver& slot = m_slots[(m_head + m_count) & m_mask];
+        ++m_count;
+        slot.sequence = ++m_lastSequence;
+        slot.handler = handler;
+        slot.report.assignValues(report);
+        if (isKeyReport(report.mCode)) {
+            slot.report.modelName = report.modelName;
+            slot.report.vpID = report.vpID;
+        }
+        slot.prefHandler = std::move(prefHandler);
+        return slot.sequence;
+    }
+
+    // The report of that number goes to its engine, if the engine is still there; older ones still
+    // waiting lost their turn (their queue went away) and are dropped.
+    void handOver(std::uint64_t sequence)
+    {
+        while (m_count > 0) {
+            HandedOver& front = m_slots[m_head];
+            m_head = (m_head + 1) & m_mask;
+            --m_count;
+            if (front.sequence != sequence) {
+                front.prefHandler.reset();
+                continue;
+            }
+            // Taken out of the slot, which a report handed over meanwhile may use again.
+            const std::shared_ptr<MPrefHandler> prefHandler = std::move(front.prefHandler);
+            MEventHandler* const handler = front.handler;
+            if (!handler)
+                return;
+            if (isKeyReport(front.report.mCode)) {
+                const MHIDTabletDataModel report = front.report;
+                handler->recvKeyDataModel(report, prefHandler);
+                return;
+            }
+            MHIDTabletDataModel sample;
+            sample.assignValues(front.report);
+            handler->recvPenDataWithModel(sample, prefHandler);
+            return;
+        }
+    }
+
+    void withdraw(const MEventHandler* handler)
+    {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            HandedOver& slot = m_slots[(m_head + i) & m_mask];
+            if (slot.handler == handler) {
+                slot.handler = nullptr;
+                slot.prefHandler.reset();
+            }
+        }
+    }
+
+private:
+    void grow()
+    {
+        std::vector<HandedOver> grown(std::max<std::size_t>(8, m_slots.size() * 2));
+        for (std::size_t i = 0; i < m_count; ++i)
+            grown[i] = std::move(m_slots[(m_head + i) & m_mask]);
+        m_slots = std::move(grown);
+        m_head = 0;
+        m_mask = m_slots.size() - 1;
+    }
+
+    // A power of two in size; positions wrap with the mask.
+    std::vector<HandedOver> m_slots;
+    std::size_t m_mask = 0;
+    std::size_t m_head = 0;
+    std::size_t m_count = 0;
+    std::uint64_t m_lastSequence = 0;
 };
 
-HandOvers& handOvers()
-{
-    static HandOvers handOvers;
-    return handOvers;
-}
+// Constant-initialised, so it outlives every engine, whenever that goes.
+constinit HandOvers g_handOvers;
 
-// Hands the report of that number to its engine, if the engine is still there; older ones still waiting
-// lost their turn (their queue went away) and are dropped.
-void handOver(std::uint32_t sequence)
-{
-    HandOvers& all = handOvers();
-    std::optional<HandedOver> report;
-    while (all.front < all.waiting.size() && !report) {
-        HandedOver& front = all.waiting[all.front++];
-        if (front.sequence == sequence)
-            report = std::move(front);
-        else
-            front = {};
-    }
-    if (all.front == all.waiting.size()) {
-        all.waiting.clear();
-        all.front = 0;
-    }
-    if (!report)
-        return;
-    lv::platform::callIfAlive(report->handler, [&report](MEventHandler& handler) {
-        const MHIDTabletDataModel& model = *report->model;
-        if (model.mCode == ReportCode::KeyWord || model.mCode == ReportCode::KeyByte)
-            handler.recvKeyDataModel(model, report->prefHandler);
-        else
-            handler.recvPenDataWithModel(model, report->prefHandler);
-    });
-}
+HandOvers& handOvers() { return g_handOvers; }
+
+void handOverToEngine(std::uint64_t sequence) { handOvers().handOver(sequence); }
 
 } // namespace
 
@@ -86,10 +136,13 @@ MEventHandler::MEventHandler(MPrefManager& store, MHIDManager& devices, const MP
             handler.releaseAllHeld();
             handler.m_penMapping.clear();
         }));
-    m_self = m_life.weak(this);
 }
 
-MEventHandler::~MEventHandler() { m_devices.removeCurDeviceObserver(m_devicesObserverToken); }
+MEventHandler::~MEventHandler()
+{
+    handOvers().withdraw(this);
+    m_devices.removeCurDeviceObserver(m_devicesObserverToken);
+}
 
 MPrefManager::EventHandlerFactory MEventHandler::factory(MHIDManager& devices, const MPrefGlobalSetting& global)
 {
@@ -100,7 +153,7 @@ MPrefManager::EventHandlerFactory MEventHandler::factory(MHIDManager& devices, c
 
 // The permission is asked once and kept while posting works; a refused post asks again, and so does
 // every report while the answer is no, so a grant takes effect without a restart.
-bool MEventHandler::isTrusted()
+inline bool MEventHandler::isTrusted()
 {
     if (!m_trusted || !*m_trusted)
         m_trusted = Services::permissions().canPostEvents();
@@ -111,22 +164,49 @@ void MEventHandler::recvTabletDataModelNoti(const LVNotification& notification)
 {
     if (!isTrusted())
         return;
-    auto model = notification.object.as<MHIDTabletDataModel>();
+    const MHIDTabletDataModel* const model = notification.object.get<MHIDTabletDataModel>();
     if (!model)
         return;
-    std::shared_ptr<MPrefHandler> document = m_store.getPrefHandlerWithModelName(model->modelName);
-    recvDataWithModel(std::move(model), std::move(document));
+    handOver(*model, m_store.getPrefHandlerWithModelName(model->modelName));
 }
 
 void MEventHandler::recvDataWithModel(std::shared_ptr<const MHIDTabletDataModel> model,
                                       std::shared_ptr<MPrefHandler> prefHandler)
 {
-    if (!model)
+    if (model)
+        handOver(*model, std::move(prefHandler));
+}
+
+void MEventHandler::handOver(const MHIDTabletDataModel& model, std::shared_ptr<MPrefHandler> prefHandler)
+{
+    Services::scheduler().mainQueue().asyncCall(handOverToEngine, handOvers().add(this, model, std::move(prefHandler)));
+}
+
+// The phase follows the code of every accepted sample, also where the function of a pen button held
+// its move or drag step back.
+inline void MEventHandler::acceptPenSample(std::shared_ptr<MEventPenModel> sample)
+{
+    m_penPhase = lv::penPhaseOfCode(sample->mType).value_or(PenPhase::Away);
+    lastPenModel.swap(sample);
+}
+
+inline void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler)
+{
+    if (m_global.pressureEnable)
+        penModel.mPress = 1.0;
+    const MPenYGPref* const pressure = prefHandler.pen_yg_pref.get();
+    if (!pressure || pressure->mMode != MPenYGPref::kModeMouse)
         return;
-    HandOvers& all = handOvers();
-    const std::uint32_t sequence = all.nextSequence++;
-    all.waiting.push_back({sequence, m_self, std::move(model), std::move(prefHandler)});
-    Services::scheduler().mainQueue().async([sequence] { handOver(sequence); });
+    if (!mouseModeStartPenModel || curMouseSpeed != pressure->mMouseSpeed) {
+        mouseModeStartPenModel = std::make_shared<MEventPenModel>(penModel);
+        mouseModeStartPenModel->mPoint = getMouseLocationByFlippedY();
+        curMouseSpeed = pressure->mMouseSpeed;
+        mouseModeEnterPenModel.reset();
+    }
+    if (!mouseModeEnterPenModel)
+        mouseModeEnterPenModel = std::make_shared<MEventPenModel>(penModel);
+    penModel.mPoint = MPrefHandlerPenEvent::getRelativePointWithCurPoint(
+        penModel.mPoint, mouseModeEnterPenModel->mPoint, mouseModeStartPenModel->mPoint, pressure->mMouseSpeed);
 }
 
 void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
@@ -154,7 +234,6 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
     }
     applyPressureAndMouseMode(*penModel, *prefHandler);
 
-    const MPrefHandlerHIDTabletData lookup(*prefHandler);
     switch (code) {
     case ReportCode::Hover:
         checkLastPenEventModel();
@@ -169,6 +248,7 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
     case ReportCode::HoverUpper:
     case ReportCode::TouchUpper: {
         const bool lower = code == ReportCode::HoverLower || code == ReportCode::TouchLower;
+        const MPrefHandlerHIDTabletData lookup(*prefHandler);
         const auto keyModel = lower ? lookup.getPenDownKeyModel() : lookup.getPenUpKeyModel();
         penKeyWithPenKeyModel(keyModel, penModel);
         if (!keyModel || needPostPenModelWithPenCode(code, keyModel->mType)) {
@@ -187,34 +267,7 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
     case ReportCode::KeyByte:
         break;
     }
-    acceptPenSample(penModel);
-}
-
-// The phase follows the code of every accepted sample, also where the function of a pen button held
-// its move or drag step back.
-void MEventHandler::acceptPenSample(std::shared_ptr<MEventPenModel> sample)
-{
-    m_penPhase = lv::penPhaseOfCode(sample->mType).value_or(PenPhase::Away);
-    lastPenModel = std::move(sample);
-}
-
-void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler)
-{
-    if (m_global.pressureEnable)
-        penModel.mPress = 1.0;
-    const auto& pressure = prefHandler.pen_yg_pref;
-    if (!pressure || pressure->mMode != MPenYGPref::kModeMouse)
-        return;
-    if (!mouseModeStartPenModel || curMouseSpeed != pressure->mMouseSpeed) {
-        mouseModeStartPenModel = std::make_shared<MEventPenModel>(penModel);
-        mouseModeStartPenModel->mPoint = getMouseLocationByFlippedY();
-        curMouseSpeed = pressure->mMouseSpeed;
-        mouseModeEnterPenModel.reset();
-    }
-    if (!mouseModeEnterPenModel)
-        mouseModeEnterPenModel = std::make_shared<MEventPenModel>(penModel);
-    penModel.mPoint = MPrefHandlerPenEvent::getRelativePointWithCurPoint(
-        penModel.mPoint, mouseModeEnterPenModel->mPoint, mouseModeStartPenModel->mPoint, pressure->mMouseSpeed);
+    acceptPenSample(std::move(penModel));
 }
 
 void MEventHandler::leaveAtLastPosition()
@@ -349,9 +402,9 @@ void MEventHandler::toggleEraser(const std::shared_ptr<MPrefKJJKeyModel>& keyMod
     pen_eraser_model = keyModel;
 }
 
-void MEventHandler::checkLastPenEventModel()
+void MEventHandler::letGoOfLastPenEventModel()
 {
-    if (lastPenEventModel && needSetPenKeyUpWithKeyType(lastPenEventModel->mType)) {
+    if (needSetPenKeyUpWithKeyType(lastPenEventModel->mType)) {
         switch (lastPenEventModel->mType) {
         case FunctionType::MiddleClick:
             postMouseEventWithEventType(lv::platform::EventType::kOtherMouseUp, lv::platform::kMiddleButton,

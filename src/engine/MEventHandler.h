@@ -61,7 +61,11 @@ public:
     void penOutWithPenModel(const std::shared_ptr<MEventPenModel>& penModel);
     void penKeyWithPenKeyModel(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
                                const std::shared_ptr<MEventPenModel>& penModel);
-    void checkLastPenEventModel();
+    void checkLastPenEventModel()
+    {
+        if (lastPenEventModel)
+            letGoOfLastPenEventModel();
+    }
     static bool needSetPenKeyUpWithKeyType(lv::FunctionType type);
     static bool needPostPenModelWithPenCode(lv::ReportCode code, lv::FunctionType type);
     // Hands the text to the toast presenter in a later turn, unless toasts are switched off.
@@ -106,7 +110,11 @@ public:
     std::shared_ptr<MPrefKJJKeyModel> pen_eraser_model;
 
 private:
+    // Queues the report's values with the document for the next turn of the main queue.
+    void handOver(const MHIDTabletDataModel& model, std::shared_ptr<MPrefHandler> prefHandler);
     bool isTrusted();
+    // The pen-button function now down goes up, where it needs to.
+    void letGoOfLastPenEventModel();
     void post(const lv::platform::SyntheticEvent& event);
     void applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler);
     // The one place the pen's phase changes: the sample becomes lastPenModel, and the pen takes the
@@ -137,7 +145,5 @@ private:
     // Made once per document, settings and displays rather than for every report; let go with the
     // device.
     PenMappingCache m_penMapping;
-    // This engine while it lives, as every hand-over names it.
-    std::weak_ptr<MEventHandler> m_self;
     lv::platform::LifeToken m_life;
 };

@@ -125,38 +125,7 @@ void MPrefHandlerPenEvent::setUpTarget(const MPrefHandler& prefHandler, const LV
     m_target = Target::ScreenArea;
 }
 
-std::shared_ptr<MEventPenModel> MPrefHandlerPenEvent::getPenModelByTransformDataModel(
-    const MHIDTabletDataModel& data) const
-{
-    auto model = std::make_shared<MEventPenModel>();
-    return transformDataModel(data, *model) ? model : nullptr;
-}
-
-bool MPrefHandlerPenEvent::transformDataModel(const MHIDTabletDataModel& data, MEventPenModel& model) const
-{
-    const QPointF tabletPoint(data.mPoint_x, data.mPoint_y);
-    if (!holds(m_tabletRect, tabletPoint))
-        return false;
-
-    model = MEventPenModel();
-    model.mType = data.mCode;
-    model.mPoint = getAbsolutePointWithTabletPoint(tabletPoint, m_tabletRect);
-    if (!std::isfinite(model.mPoint.x()) || !std::isfinite(model.mPoint.y())) {
-        static lv::platform::RateLimitedLog unmappedSamples(lvEngine, "pen samples without a finite point");
-        if (unmappedSamples.admit())
-            qCWarning(lvEngine) << "work area or displays give no finite point, pen sample dropped";
-        return false;
-    }
-    model.mPress = pressesNothing(data.mCode) ? 0.0 : getPressWithDataPress(data.mPress);
-    if (m_tiltSupported) {
-        const QPointF tilt = getTiltXYWithDataTiltX(data.mTilt_x, data.mTilt_y);
-        model.mTilt_x = tilt.x();
-        model.mTilt_y = tilt.y();
-    }
-    return true;
-}
-
-QPointF MPrefHandlerPenEvent::getAbsolutePointWithTabletPoint(QPointF tabletPoint, const QRectF& tabletRect) const
+inline QPointF MPrefHandlerPenEvent::mapPoint(QPointF tabletPoint, const QRectF& tabletRect) const
 {
     switch (m_target) {
     case Target::None:
@@ -191,7 +160,7 @@ QPointF MPrefHandlerPenEvent::getAbsolutePointWithTabletPoint(QPointF tabletPoin
     return {m_baseX + m_areaWidth * turned.x(), m_baseY + m_areaHeight * turned.y()};
 }
 
-double MPrefHandlerPenEvent::getPressWithDataPress(std::uint16_t dataPress) const
+inline double MPrefHandlerPenEvent::pressOfLevel(std::uint16_t dataPress) const
 {
     if (!(m_maxPress > 0) || !std::isfinite(m_maxPress))
         return 1.0;
@@ -218,7 +187,7 @@ double MPrefHandlerPenEvent::pressThroughCurve(std::uint16_t dataPress) const
     return limited(output, 0.0, 1.0);
 }
 
-QPointF MPrefHandlerPenEvent::getTiltXYWithDataTiltX(double dataTiltX, double dataTiltY) const
+inline QPointF MPrefHandlerPenEvent::tiltOf(double dataTiltX, double dataTiltY) const
 {
     const double rawX = dataTiltX > m_maxTiltX ? dataTiltX - 256 : dataTiltX;
     const double rawY = dataTiltY > m_maxTiltY ? dataTiltY - 256 : dataTiltY;
@@ -236,6 +205,49 @@ QPointF MPrefHandlerPenEvent::getTiltXYWithDataTiltX(double dataTiltX, double da
     default:
         return {};
     }
+}
+
+std::shared_ptr<MEventPenModel> MPrefHandlerPenEvent::getPenModelByTransformDataModel(
+    const MHIDTabletDataModel& data) const
+{
+    auto model = std::make_shared<MEventPenModel>();
+    return transformDataModel(data, *model) ? model : nullptr;
+}
+
+bool MPrefHandlerPenEvent::transformDataModel(const MHIDTabletDataModel& data, MEventPenModel& model) const
+{
+    const QPointF tabletPoint(data.mPoint_x, data.mPoint_y);
+    if (!holds(m_tabletRect, tabletPoint))
+        return false;
+
+    model = MEventPenModel();
+    model.mType = data.mCode;
+    model.mPoint = mapPoint(tabletPoint, m_tabletRect);
+    if (!std::isfinite(model.mPoint.x()) || !std::isfinite(model.mPoint.y())) {
+        static lv::platform::RateLimitedLog unmappedSamples(lvEngine, "pen samples without a finite point");
+        if (unmappedSamples.admit())
+            qCWarning(lvEngine) << "work area or displays give no finite point, pen sample dropped";
+        return false;
+    }
+    model.mPress = pressesNothing(data.mCode) ? 0.0 : pressOfLevel(data.mPress);
+    if (m_tiltSupported) {
+        const QPointF tilt = tiltOf(data.mTilt_x, data.mTilt_y);
+        model.mTilt_x = tilt.x();
+        model.mTilt_y = tilt.y();
+    }
+    return true;
+}
+
+QPointF MPrefHandlerPenEvent::getAbsolutePointWithTabletPoint(QPointF tabletPoint, const QRectF& tabletRect) const
+{
+    return mapPoint(tabletPoint, tabletRect);
+}
+
+double MPrefHandlerPenEvent::getPressWithDataPress(std::uint16_t dataPress) const { return pressOfLevel(dataPress); }
+
+QPointF MPrefHandlerPenEvent::getTiltXYWithDataTiltX(double dataTiltX, double dataTiltY) const
+{
+    return tiltOf(dataTiltX, dataTiltY);
 }
 
 QPointF MPrefHandlerPenEvent::getRelativePointWithCurPoint(QPointF curPoint, QPointF enterPoint, QPointF startPoint,

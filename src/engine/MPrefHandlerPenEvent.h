@@ -59,6 +59,10 @@ private:
     void setUpTabletArea(const MPrefHandler& prefHandler);
     void setUpTarget(const MPrefHandler& prefHandler, const LVScreenObserver& screens);
     double pressThroughCurve(std::uint16_t dataPress) const;
+    // What the public members answer, written out where every sample is mapped.
+    QPointF mapPoint(QPointF tabletPoint, const QRectF& tabletRect) const;
+    double pressOfLevel(std::uint16_t dataPress) const;
+    QPointF tiltOf(double dataTiltX, double dataTiltY) const;
 
     std::int64_t m_degrees = 0;
     QRectF m_tabletRectScale;

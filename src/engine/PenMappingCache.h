@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/core/LVScreenObserver.h"
 #include "engine/MPrefHandlerPenEvent.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 
-class LVScreenObserver;
 class MPrefHandler;
 
 // The pen mapping of the document that fed the last sample. Working out the work area of the rotation,
@@ -18,11 +18,21 @@ class MPrefHandler;
 class PenMappingCache {
 public:
     const MPrefHandlerPenEvent& mappingFor(const std::shared_ptr<MPrefHandler>& document,
-                                           const LVScreenObserver& screens, std::uint64_t settingsRevision);
+                                           const LVScreenObserver& screens, std::uint64_t settingsRevision)
+    {
+        // Every report asks, nearly always for the mapping it has.
+        if (m_mapping && document == m_document && &screens == m_screens && settingsRevision == m_settingsRevision
+            && screens.revision() == m_screensRevision)
+            return *m_mapping;
+        return remap(document, screens, settingsRevision);
+    }
     // The device that fed the engine went away or another was chosen.
     void clear();
 
 private:
+    const MPrefHandlerPenEvent& remap(const std::shared_ptr<MPrefHandler>& document, const LVScreenObserver& screens,
+                                      std::uint64_t settingsRevision);
+
     std::shared_ptr<MPrefHandler> m_document;
     const LVScreenObserver* m_screens = nullptr;
     std::uint64_t m_settingsRevision = 0;

@@ -103,6 +103,29 @@ void QtMainQueue::async(Task task)
     requestTurnLocked();
 }
 
+void QtMainQueue::asyncCall(QueuedCall fn, std::uint64_t argument)
+{
+    const Duration now = m_clock.now();
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_callFn && m_tasks.wouldRunFirst(now) && isOwnThread()) {
+            m_callFn = fn;
+            m_callArgument = argument;
+            m_callDue = now;
+            requestTurnLocked();
+            return;
+        }
+    }
+    TaskQueue::asyncCall(fn, argument);
+}
+
+std::optional<Duration> QtMainQueue::nextDueLocked() const
+{
+    if (m_callFn)
+        return m_callDue;
+    return m_tasks.nextDue();
+}
+
 TimerHandle QtMainQueue::asyncAfter(Duration delay, Task task)
 {
     TimerHandle handle = TimerHandle::make();
@@ -133,7 +156,7 @@ void QtMainQueue::nestedLoopWaits()
     std::lock_guard lock(m_mutex);
     if (m_turnDepth == 0 || m_turnRequested)
         return;
-    const std::optional<Duration> due = m_tasks.nextDue();
+    const std::optional<Duration> due = nextDueLocked();
     if (!due)
         return;
     const Duration wait = *due - m_clock.now();
@@ -155,12 +178,24 @@ void QtMainQueue::runTurn()
     }
     for (int ran = 0; ran < kTasksPerTurn; ++ran) {
         Task task;
+        QueuedCall call = nullptr;
+        std::uint64_t argument = 0;
         {
             std::lock_guard lock(m_mutex);
-            const std::optional<Duration> due = m_tasks.nextDue();
-            if (!due || *due > m_clock.now())
-                break;
-            task = m_tasks.takeNext();
+            // A waiting call was posted when it would have run first, and everything in the list after it.
+            if (m_callFn) {
+                call = std::exchange(m_callFn, nullptr);
+                argument = m_callArgument;
+            } else {
+                const std::optional<Duration> due = m_tasks.nextDue();
+                if (!due || *due > m_clock.now())
+                    break;
+                task = m_tasks.takeNext();
+            }
+        }
+        if (call) {
+            call(argument);
+            continue;
         }
         task();
         // Captured state goes before the lock is taken again: its destructor may post to this queue.
@@ -169,7 +204,7 @@ void QtMainQueue::runTurn()
 
     std::lock_guard lock(m_mutex);
     --m_turnDepth;
-    const std::optional<Duration> due = m_tasks.nextDue();
+    const std::optional<Duration> due = nextDueLocked();
     if (!due) {
         m_timer.stop();
         return;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <mutex>
+#include <optional>
 
 class QEvent;
 
@@ -26,6 +27,7 @@ public:
 
     void async(Task task) override;
     TimerHandle asyncAfter(Duration delay, Task task) override;
+    void asyncCall(QueuedCall fn, std::uint64_t argument) override;
     bool isOwnThread() const;
 
 private:
@@ -40,12 +42,19 @@ private:
     };
 
     void requestTurnLocked();
+    // The waiting call's due time, else the list's earliest.
+    std::optional<Duration> nextDueLocked() const;
     // A task of the running turn waits in a nested event loop: tasks waiting get a turn of their own.
     void nestedLoopWaits();
     void runTurn();
 
     SteadyClock m_clock;
     std::mutex m_mutex;
+    // A call posted on the queue's own thread when it would have run first waits here rather than in
+    // the list, and runs before it.
+    QueuedCall m_callFn = nullptr;
+    std::uint64_t m_callArgument = 0;
+    Duration m_callDue{};
     DueTaskList m_tasks;
     bool m_turnRequested = false;
     // Turns running, more than one when a task runs a nested event loop.

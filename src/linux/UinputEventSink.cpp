@@ -73,49 +73,30 @@ UinputEventSink::UinputEventSink(std::unique_ptr<UinputDevices> devices, Display
     , m_fds(fds)
     , m_encoder(clock, desktopDoubleClickInterval(), rootGeometry, mainDisplayInRoot)
 {
-    m_writes.reserve(kFrameCapacity);
 }
 
 UinputEventSink::~UinputEventSink() = default;
 
 bool UinputEventSink::post(const SyntheticEvent& event)
 {
-    m_writes.clear();
-    const bool expressed = m_encoder.encode(event, m_writes);
-    // Each device's frames are gathered in one pass and written with one write() per device, in the
-    // order the devices' first frames came, so held modifiers reach the desktop before the pointer
-    // event they modify.
-    std::array<std::size_t, 3> counts = {};
-    std::array<UinputDevice, 3> order{};
-    std::size_t devices = 0;
-    bool fits = true;
-    for (const UinputWrite& write : m_writes) {
-        const std::size_t device = indexOf(write.device);
-        std::size_t& count = counts[device];
-        if (count == 0)
-            order[devices++] = write.device;
-        if (count == kFrameCapacity) {
-            fits = false;
-            continue;
-        }
-        input_event& frame = m_batches[device][count++];
-        frame.type = write.type;
-        frame.code = write.code;
-        frame.value = write.value;
-    }
-    if (!fits)
-        qCWarning(lvLinux) << "event of type" << event.type << "makes more than" << kFrameCapacity
+    m_frames.clear();
+    const bool expressed = m_encoder.encode(event, m_frames);
+    if (m_frames.overflowed())
+        qCWarning(lvLinux) << "event of type" << event.type << "makes more than" << UinputFrames::kCapacity
                            << "input events for one device; the rest is not written";
-    bool written = fits;
-    for (std::size_t i = 0; i < devices; ++i)
-        written = writeBatch(order[i], counts[indexOf(order[i])]) && written;
+    // One write() per device, in the order the devices' first frames came, so held modifiers reach the
+    // desktop before the pointer event they modify.
+    bool written = !m_frames.overflowed();
+    for (const UinputDevice device : m_frames.devices())
+        written = writeFrames(device) && written;
     return expressed && written;
 }
 
-bool UinputEventSink::writeBatch(UinputDevice device, std::size_t count)
+bool UinputEventSink::writeFrames(UinputDevice device)
 {
-    const auto* data = reinterpret_cast<const char*>(m_batches[indexOf(device)].data());
-    std::size_t left = count * sizeof(input_event);
+    const std::span<const input_event> frames = m_frames.frames(device);
+    const auto* data = reinterpret_cast<const char*>(frames.data());
+    std::size_t left = frames.size_bytes();
     while (left > 0) {
         const ssize_t n = ::write(m_fds[indexOf(device)], data, left);
         if (n < 0 && errno == EINTR)

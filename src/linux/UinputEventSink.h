@@ -46,21 +46,16 @@ public:
 private:
     UinputEventSink(std::unique_ptr<UinputDevices> devices, Displays* displays, std::array<int, 3> fds,
                     QRectF rootGeometry, QRectF mainDisplayInRoot, const Clock& clock);
-    // The first `count` frames of the device's batch, with as many write() calls as it takes.
-    bool writeBatch(UinputDevice device, std::size_t count);
+    // The device's frames of the event being posted, with as many write() calls as it takes.
+    bool writeFrames(UinputDevice device);
 
     // None when writing to the caller's descriptors.
     std::unique_ptr<UinputDevices> m_devices;
     Displays* m_displays;
     std::array<int, 3> m_fds;
     UinputFrameEncoder m_encoder;
-    // Room, per device, for far more frames than one event makes (a score at most), so posting never
-    // allocates.
-    static constexpr std::size_t kFrameCapacity = 64;
-
-    std::vector<UinputWrite> m_writes;
-    // Each device's frames of the event being posted; their times stay 0, which the kernel fills in.
-    std::array<std::array<input_event, kFrameCapacity>, 3> m_batches{};
+    // The frames of the event being posted, in room kept for the next, so posting never allocates.
+    UinputFrames m_frames;
     bool m_writeFailing = false;
 };
 

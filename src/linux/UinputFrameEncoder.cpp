@@ -33,10 +33,9 @@ constexpr std::array<ModifierKey, 4> kModifierKeys = {{
 
 // The modifier flags are neighbouring bits in the table's order, so the flags held compare with the
 // encoder's bits at once.
-constexpr unsigned kFirstModifierFlagBit = 17;
 static_assert([] {
     for (std::size_t m = 0; m < kModifierKeys.size(); ++m) {
-        if (kModifierKeys[m].flag != std::uint64_t(1) << (kFirstModifierFlagBit + m))
+        if (kModifierKeys[m].flag != std::uint64_t(1) << (UinputFrameEncoder::kFirstModifierFlagBit + m))
             return false;
     }
     return true;
@@ -48,39 +47,19 @@ constexpr std::array<std::uint16_t, 3> kMouseButtonCodes = {BTN_LEFT, BTN_RIGHT,
 constexpr std::int32_t kMaxWheelLines =
     std::numeric_limits<std::int32_t>::max() / UinputFrameEncoder::kWheelHighResolutionPerLine;
 
-void push(std::vector<UinputWrite>& writes, UinputDevice device, std::uint16_t type, std::uint16_t code,
-          std::int32_t value)
-{
-    writes.push_back({device, type, code, value});
-}
-
-void sync(std::vector<UinputWrite>& writes, UinputDevice device) { push(writes, device, EV_SYN, SYN_REPORT, 0); }
-
-double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+inline double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 // What std::lround gives (halves away from zero), without its library call on every sample's axes.
 // Only for values already clamped well inside the int32 range: the difference to the truncated value
 // is then exact.
-std::int32_t roundClamped(double value)
+inline std::int32_t roundClamped(double value)
 {
     const auto whole = static_cast<std::int32_t>(value);
     const double rest = value - whole;
-    if (rest >= 0.5)
-        return whole + 1;
-    if (rest <= -0.5)
-        return whole - 1;
-    return whole;
+    return whole + static_cast<std::int32_t>(rest >= 0.5) - static_cast<std::int32_t>(rest <= -0.5);
 }
 
-// A touch keeps its pressure above the floor, so the tip stays down however lightly it presses.
-std::int32_t touchPressure(const std::optional<double>& field)
-{
-    const double pressure = std::clamp(finiteOr(field.value_or(0), 0), 0.0, 1.0);
-    using E = UinputFrameEncoder;
-    return E::kPressureFloor + roundClamped(pressure * (E::kPressureMax - E::kPressureFloor));
-}
-
-std::int32_t tiltDegrees(double fraction)
+inline std::int32_t tiltDegrees(double fraction)
 {
     return roundClamped(std::clamp(finiteOr(fraction, 0), -1.0, 1.0) * UinputFrameEncoder::kTiltMaxDegrees);
 }
@@ -91,9 +70,30 @@ std::int32_t axisMaximum(double extent)
     return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(finiteOr(extent, 0))) - 1);
 }
 
-std::int32_t axisValue(double offset, std::int32_t maximum)
+inline std::int32_t axisValue(double offset, std::int32_t maximum)
 {
     return roundClamped(std::clamp(finiteOr(offset, 0), 0.0, static_cast<double>(maximum)));
+}
+
+// The field's value; none when the event does not carry it.
+inline const double* fieldValue(const EventFields& fields, std::uint32_t number)
+{
+    const auto found = fields.find(number);
+    return found != fields.end() ? &found->second : nullptr;
+}
+
+inline double fieldOr(const EventFields& fields, std::uint32_t number, double fallback)
+{
+    const double* value = fieldValue(fields, number);
+    return value ? *value : fallback;
+}
+
+// A touch keeps its pressure above the floor, so the tip stays down however lightly it presses.
+inline std::int32_t touchPressure(const EventFields& fields)
+{
+    const double pressure = std::clamp(finiteOr(fieldOr(fields, EventField::kPressure, 0), 0), 0.0, 1.0);
+    using E = UinputFrameEncoder;
+    return E::kPressureFloor + roundClamped(pressure * (E::kPressureMax - E::kPressureFloor));
 }
 
 bool isButtonDown(std::uint32_t type)
@@ -104,6 +104,13 @@ bool isButtonDown(std::uint32_t type)
 
 } // namespace
 
+// Asked for by every pen frame.
+inline QPoint UinputFrameEncoder::penPosition(const QPointF& eventPosition) const
+{
+    const QPointF root = m_spaces.rootFromEvent(eventPosition);
+    return {axisValue(root.x() - m_root.x(), m_maximumX), axisValue(root.y() - m_root.y(), m_maximumY)};
+}
+
 UinputFrameEncoder::UinputFrameEncoder(const Clock& clock, Duration doubleClickInterval, QRectF rootGeometry,
                                        QRectF mainDisplayInRoot)
     : m_clock(clock)
@@ -113,34 +120,6 @@ UinputFrameEncoder::UinputFrameEncoder(const Clock& clock, Duration doubleClickI
     , m_maximumY(axisMaximum(rootGeometry.height()))
     , m_spaces(mainDisplayInRoot)
 {
-}
-
-UinputFrameEncoder::PointerFields::PointerFields(const EventFields& fields)
-{
-    for (const auto& [number, value] : fields) {
-        switch (number) {
-        case EventField::kClickState:
-            clickState = value;
-            break;
-        case EventField::kPressure:
-            pressure = value;
-            break;
-        case EventField::kSubtype:
-            subtype = value;
-            break;
-        case EventField::kTabletTiltX:
-            tiltX = value;
-            break;
-        case EventField::kTabletTiltY:
-            tiltY = value;
-            break;
-        case EventField::kProximityEnter:
-            proximityEnter = value;
-            break;
-        default:
-            break;
-        }
-    }
 }
 
 void UinputFrameEncoder::setGeometry(QRectF rootGeometry, QRectF mainDisplayInRoot)
@@ -158,15 +137,73 @@ void UinputFrameEncoder::setGeometry(QRectF rootGeometry, QRectF mainDisplayInRo
     m_hasRelease = false;
 }
 
-bool UinputFrameEncoder::encode(const SyntheticEvent& event, std::vector<UinputWrite>& writes)
+// A pen sample's frame, written where the frames are kept.
+inline void UinputFrameEncoder::penFrame(const SyntheticEvent& event, bool touching, std::int32_t pressure,
+                                         UinputFrames& frames)
+{
+    input_event* const frame = frames.room(UinputDevice::Pen, kLongestPenFrame);
+    if (!frame)
+        return;
+    input_event* next = frame;
+    const auto put = [&next](std::uint16_t type, std::uint16_t code, std::int32_t value) {
+        next->type = type;
+        next->code = code;
+        next->value = value;
+        ++next;
+    };
+    if (touching != m_touching) {
+        put(EV_KEY, BTN_TOUCH, touching ? 1 : 0);
+        if (!touching)
+            noteRelease(event.position);
+        m_touching = touching;
+    }
+    const QPoint at = penPosition(event.position);
+    put(EV_ABS, ABS_X, at.x());
+    put(EV_ABS, ABS_Y, at.y());
+    put(EV_ABS, ABS_PRESSURE, pressure);
+    // Event tilt y grows away from the user, the kernel's towards the user.
+    if (const double* tiltX = fieldValue(event.fields, EventField::kTabletTiltX))
+        put(EV_ABS, ABS_TILT_X, tiltDegrees(*tiltX));
+    if (const double* tiltY = fieldValue(event.fields, EventField::kTabletTiltY))
+        put(EV_ABS, ABS_TILT_Y, -tiltDegrees(*tiltY));
+    put(EV_SYN, SYN_REPORT, 0);
+    frames.added(UinputDevice::Pen, static_cast<std::size_t>(next - frame));
+}
+
+inline void UinputFrameEncoder::encodeTabletPoint(const SyntheticEvent& event, UinputFrames& frames)
+{
+    if (!m_inProximity)
+        enterProximity(event.position, frames);
+    switch (event.type) {
+    case EventType::kLeftMouseDown:
+        m_touchSpent = false;
+        penFrame(event, true, touchPressure(event.fields), frames);
+        break;
+    case EventType::kLeftMouseDragged:
+        if (m_touchSpent)
+            penFrame(event, false, 0, frames);
+        else
+            penFrame(event, true, touchPressure(event.fields), frames);
+        break;
+    case EventType::kLeftMouseUp:
+        m_touchSpent = false;
+        penFrame(event, false, 0, frames);
+        break;
+    default:
+        penFrame(event, false, 0, frames);
+        break;
+    }
+}
+
+bool UinputFrameEncoder::encode(const SyntheticEvent& event, UinputFrames& frames)
 {
     switch (event.type) {
     case EventType::kKeyDown:
     case EventType::kKeyUp:
-        return encodeKey(event, writes);
+        return encodeKey(event, frames);
     case EventType::kTabletProximity:
-        modifierFrame(event.flags, writes);
-        encodeProximity(event.position, PointerFields(event.fields).proximityEnter.value_or(0) != 0, writes);
+        modifierFrame(event.flags, frames);
+        encodeProximity(event.position, fieldOr(event.fields, EventField::kProximityEnter, 0) != 0, frames);
         return true;
     case EventType::kMouseMoved:
     case EventType::kLeftMouseDragged:
@@ -178,8 +215,8 @@ bool UinputFrameEncoder::encode(const SyntheticEvent& event, std::vector<UinputW
     case EventType::kOtherMouseUp:
         break;
     case EventType::kScrollWheel:
-        modifierFrame(event.flags, writes);
-        encodeScroll(event, writes);
+        modifierFrame(event.flags, frames);
+        encodeScroll(event, frames);
         return true;
     default:
         static lv::platform::RateLimitedLog unknownTypes(lvLinux, "events of a type without an equivalent");
@@ -188,8 +225,8 @@ bool UinputFrameEncoder::encode(const SyntheticEvent& event, std::vector<UinputW
         return false;
     }
 
-    const PointerFields fields(event.fields);
-    const std::optional<double>& subtype = fields.subtype;
+    const double* const subtypeField = fieldValue(event.fields, EventField::kSubtype);
+    const std::optional<double> subtype = subtypeField ? std::optional<double>(*subtypeField) : std::nullopt;
     const bool tabletEvent = subtype == kSubtypeTabletPoint || subtype == kSubtypeTabletProximity;
     if (!tabletEvent && (event.type == EventType::kMouseMoved || event.type == EventType::kLeftMouseDragged)) {
         static lv::platform::RateLimitedLog plainMoves(lvLinux, "pointer moves without tablet data");
@@ -204,38 +241,45 @@ bool UinputFrameEncoder::encode(const SyntheticEvent& event, std::vector<UinputW
             qCWarning(lvLinux) << "mouse button" << event.mouseButton << "has no equivalent, not posted";
         return false;
     }
-    modifierFrame(event.flags, writes);
+    modifierFrame(event.flags, frames);
     if (subtype == kSubtypeTabletProximity)
-        encodeProximity(event.position, fields.proximityEnter.value_or(0) != 0, writes);
+        encodeProximity(event.position, fieldOr(event.fields, EventField::kProximityEnter, 0) != 0, frames);
     else if (subtype == kSubtypeTabletPoint)
-        encodeTabletPoint(event, fields, writes);
+        encodeTabletPoint(event, frames);
     else if (event.mouseButton == kLeftButton && m_inProximity)
-        encodePenClick(event, fields, writes);
+        encodePenClick(event, frames);
     else
-        encodeButton(event, writes);
+        encodeButton(event, frames);
     return true;
 }
 
-bool UinputFrameEncoder::encodeKey(const SyntheticEvent& event, std::vector<UinputWrite>& writes)
+bool UinputFrameEncoder::encode(const SyntheticEvent& event, std::vector<UinputWrite>& writes)
+{
+    UinputFrames frames;
+    const bool expressed = encode(event, frames);
+    frames.appendTo(writes);
+    return expressed;
+}
+
+bool UinputFrameEncoder::encodeKey(const SyntheticEvent& event, UinputFrames& frames)
 {
     const std::optional<std::uint16_t> key = VirtualKeyTable::linuxKeyCode(event.keyCode);
     if (!key || *key >= KEY_CNT) {
         warnUnknownKey(event.keyCode);
         return false;
     }
-    bool wrote = syncModifiers(event.flags, writes);
-    wrote = setKey(*key, event.type == EventType::kKeyDown, writes) || wrote;
+    bool wrote = syncModifiers(event.flags, frames);
+    wrote = setKey(*key, event.type == EventType::kKeyDown, frames) || wrote;
     if (wrote)
-        sync(writes, UinputDevice::Keyboard);
+        frames.sync(UinputDevice::Keyboard);
     return true;
 }
 
 // The flags of each event say which modifiers are held while it happens; a modifier that is also
 // down as a key of its own goes up only when both let go of it.
-bool UinputFrameEncoder::syncModifiers(std::uint64_t flags, std::vector<UinputWrite>& writes)
+bool UinputFrameEncoder::syncModifiers(std::uint64_t flags, UinputFrames& frames)
 {
-    // Most events hold what the one before held.
-    if (((flags >> kFirstModifierFlagBit) & ((1U << kModifierKeys.size()) - 1)) == m_flagModifiers.to_ulong())
+    if (!modifiersChange(flags))
         return false;
     bool wrote = false;
     for (std::size_t m = 0; m < kModifierKeys.size(); ++m) {
@@ -246,26 +290,26 @@ bool UinputFrameEncoder::syncModifiers(std::uint64_t flags, std::vector<UinputWr
         const bool wasDown = isKeyDown(key);
         m_flagModifiers[m] = wanted;
         if (isKeyDown(key) != wasDown) {
-            push(writes, UinputDevice::Keyboard, EV_KEY, key, wanted ? 1 : 0);
+            frames.push(UinputDevice::Keyboard, EV_KEY, key, wanted ? 1 : 0);
             wrote = true;
         }
     }
     return wrote;
 }
 
-void UinputFrameEncoder::modifierFrame(std::uint64_t flags, std::vector<UinputWrite>& writes)
+void UinputFrameEncoder::writeModifierFrame(std::uint64_t flags, UinputFrames& frames)
 {
-    if (syncModifiers(flags, writes))
-        sync(writes, UinputDevice::Keyboard);
+    if (syncModifiers(flags, frames))
+        frames.sync(UinputDevice::Keyboard);
 }
 
-bool UinputFrameEncoder::setKey(std::uint16_t code, bool down, std::vector<UinputWrite>& writes)
+bool UinputFrameEncoder::setKey(std::uint16_t code, bool down, UinputFrames& frames)
 {
     const bool wasDown = isKeyDown(code);
     m_keysDown[code] = down;
     if (isKeyDown(code) == wasDown)
         return false;
-    push(writes, UinputDevice::Keyboard, EV_KEY, code, down ? 1 : 0);
+    frames.push(UinputDevice::Keyboard, EV_KEY, code, down ? 1 : 0);
     return true;
 }
 
@@ -280,130 +324,82 @@ bool UinputFrameEncoder::isKeyDown(std::uint16_t code) const
     return false;
 }
 
-void UinputFrameEncoder::encodeProximity(const QPointF& position, bool enter, std::vector<UinputWrite>& writes)
+void UinputFrameEncoder::encodeProximity(const QPointF& position, bool enter, UinputFrames& frames)
 {
     if (enter) {
         if (!m_inProximity)
-            enterProximity(position, writes);
+            enterProximity(position, frames);
         return;
     }
     if (!m_inProximity)
         return;
     if (m_touching) {
-        push(writes, UinputDevice::Pen, EV_KEY, BTN_TOUCH, 0);
+        frames.push(UinputDevice::Pen, EV_KEY, BTN_TOUCH, 0);
         noteRelease(position);
     }
-    push(writes, UinputDevice::Pen, EV_ABS, ABS_PRESSURE, 0);
-    push(writes, UinputDevice::Pen, EV_KEY, BTN_TOOL_PEN, 0);
-    sync(writes, UinputDevice::Pen);
+    frames.push(UinputDevice::Pen, EV_ABS, ABS_PRESSURE, 0);
+    frames.push(UinputDevice::Pen, EV_KEY, BTN_TOOL_PEN, 0);
+    frames.sync(UinputDevice::Pen);
     m_inProximity = false;
     m_touching = false;
     m_touchSpent = false;
 }
 
-void UinputFrameEncoder::enterProximity(const QPointF& position, std::vector<UinputWrite>& writes)
+void UinputFrameEncoder::enterProximity(const QPointF& position, UinputFrames& frames)
 {
     // A frame of its own with no pressure, so the desktop never takes a touch's pressure for the
     // resting pressure of a worn tip.
     const QPoint at = penPosition(position);
-    push(writes, UinputDevice::Pen, EV_KEY, BTN_TOOL_PEN, 1);
-    push(writes, UinputDevice::Pen, EV_ABS, ABS_X, at.x());
-    push(writes, UinputDevice::Pen, EV_ABS, ABS_Y, at.y());
-    push(writes, UinputDevice::Pen, EV_ABS, ABS_PRESSURE, 0);
-    sync(writes, UinputDevice::Pen);
+    frames.push(UinputDevice::Pen, EV_KEY, BTN_TOOL_PEN, 1);
+    frames.push(UinputDevice::Pen, EV_ABS, ABS_X, at.x());
+    frames.push(UinputDevice::Pen, EV_ABS, ABS_Y, at.y());
+    frames.push(UinputDevice::Pen, EV_ABS, ABS_PRESSURE, 0);
+    frames.sync(UinputDevice::Pen);
     m_inProximity = true;
     m_touching = false;
 }
 
-void UinputFrameEncoder::encodeTabletPoint(const SyntheticEvent& event, const PointerFields& fields,
-                                           std::vector<UinputWrite>& writes)
-{
-    if (!m_inProximity)
-        enterProximity(event.position, writes);
-    switch (event.type) {
-    case EventType::kLeftMouseDown:
-        m_touchSpent = false;
-        penFrame(event.position, fields, true, touchPressure(fields.pressure), writes);
-        break;
-    case EventType::kLeftMouseDragged:
-        if (m_touchSpent)
-            penFrame(event.position, fields, false, 0, writes);
-        else
-            penFrame(event.position, fields, true, touchPressure(fields.pressure), writes);
-        break;
-    case EventType::kLeftMouseUp:
-        m_touchSpent = false;
-        penFrame(event.position, fields, false, 0, writes);
-        break;
-    default:
-        penFrame(event.position, fields, false, 0, writes);
-        break;
-    }
-}
-
 // The pen's double-click assist posts its clicks after the first touch was already posted as a
 // click: the pair that stands for that touch is dropped, so the desktop counts two clicks in all.
-void UinputFrameEncoder::encodePenClick(const SyntheticEvent& event, const PointerFields& fields,
-                                        std::vector<UinputWrite>& writes)
+void UinputFrameEncoder::encodePenClick(const SyntheticEvent& event, UinputFrames& frames)
 {
     if (event.type == EventType::kLeftMouseDown) {
         m_droppingClickUp = false;
-        const bool secondClick = fields.clickState.value_or(1) == 2;
+        const bool secondClick = fieldOr(event.fields, EventField::kClickState, 1) == 2;
         if (!secondClick && followsLastRelease(event.position)) {
             m_droppingClickUp = true;
             return;
         }
-        penFrame(event.position, fields, true, touchPressure(fields.pressure), writes);
+        penFrame(event, true, touchPressure(event.fields), frames);
     } else {
         if (m_droppingClickUp) {
             m_droppingClickUp = false;
             return;
         }
-        penFrame(event.position, fields, false, 0, writes);
+        penFrame(event, false, 0, frames);
     }
     m_touchSpent = true;
 }
 
-void UinputFrameEncoder::encodeButton(const SyntheticEvent& event, std::vector<UinputWrite>& writes)
+void UinputFrameEncoder::encodeButton(const SyntheticEvent& event, UinputFrames& frames)
 {
     const auto index = static_cast<std::size_t>(event.mouseButton);
     const bool down = isButtonDown(event.type);
     if (m_mouseButtonsDown[index] == down)
         return;
     m_mouseButtonsDown[index] = down;
-    push(writes, UinputDevice::Mouse, EV_KEY, kMouseButtonCodes[index], down ? 1 : 0);
-    sync(writes, UinputDevice::Mouse);
+    frames.push(UinputDevice::Mouse, EV_KEY, kMouseButtonCodes[index], down ? 1 : 0);
+    frames.sync(UinputDevice::Mouse);
 }
 
-void UinputFrameEncoder::encodeScroll(const SyntheticEvent& event, std::vector<UinputWrite>& writes)
+void UinputFrameEncoder::encodeScroll(const SyntheticEvent& event, UinputFrames& frames)
 {
     const std::int32_t lines = std::clamp(event.scrollLines, -kMaxWheelLines, kMaxWheelLines);
     if (lines == 0)
         return;
-    push(writes, UinputDevice::Mouse, EV_REL, REL_WHEEL, lines);
-    push(writes, UinputDevice::Mouse, EV_REL, REL_WHEEL_HI_RES, lines * kWheelHighResolutionPerLine);
-    sync(writes, UinputDevice::Mouse);
-}
-
-void UinputFrameEncoder::penFrame(const QPointF& position, const PointerFields& fields, bool touching,
-                                  std::int32_t pressure, std::vector<UinputWrite>& writes)
-{
-    if (touching != m_touching) {
-        push(writes, UinputDevice::Pen, EV_KEY, BTN_TOUCH, touching ? 1 : 0);
-        if (!touching)
-            noteRelease(position);
-        m_touching = touching;
-    }
-    const QPoint at = penPosition(position);
-    push(writes, UinputDevice::Pen, EV_ABS, ABS_X, at.x());
-    push(writes, UinputDevice::Pen, EV_ABS, ABS_Y, at.y());
-    push(writes, UinputDevice::Pen, EV_ABS, ABS_PRESSURE, pressure);
-    // Event tilt y grows away from the user, the kernel's towards the user.
-    if (fields.tiltX)
-        push(writes, UinputDevice::Pen, EV_ABS, ABS_TILT_X, tiltDegrees(*fields.tiltX));
-    if (fields.tiltY)
-        push(writes, UinputDevice::Pen, EV_ABS, ABS_TILT_Y, -tiltDegrees(*fields.tiltY));
-    sync(writes, UinputDevice::Pen);
+    frames.push(UinputDevice::Mouse, EV_REL, REL_WHEEL, lines);
+    frames.push(UinputDevice::Mouse, EV_REL, REL_WHEEL_HI_RES, lines * kWheelHighResolutionPerLine);
+    frames.sync(UinputDevice::Mouse);
 }
 
 void UinputFrameEncoder::noteRelease(const QPointF& position)
@@ -418,12 +414,6 @@ bool UinputFrameEncoder::followsLastRelease(const QPointF& position) const
     return m_hasRelease && m_clock.now() - m_lastReleaseTime <= m_doubleClickInterval
         && std::abs(position.x() - m_lastReleasePosition.x()) <= kDoubleClickDistance
         && std::abs(position.y() - m_lastReleasePosition.y()) <= kDoubleClickDistance;
-}
-
-QPoint UinputFrameEncoder::penPosition(const QPointF& eventPosition) const
-{
-    const QPointF root = m_spaces.rootFromEvent(eventPosition);
-    return {axisValue(root.x() - m_root.x(), m_maximumX), axisValue(root.y() - m_root.y(), m_maximumY)};
 }
 
 void UinputFrameEncoder::warnUnknownKey(std::int32_t keyCode)

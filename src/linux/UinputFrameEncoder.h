@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/CoordinateSpaces.h"
+#include "linux/UinputFrames.h"
 #include "platform/Clock.h"
 #include "platform/EventSink.h"
 
@@ -12,23 +13,9 @@
 
 #include <bitset>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace lv::platform {
-
-// The three virtual devices synthetic input is written to.
-enum class UinputDevice { Pen, Mouse, Keyboard };
-
-// One input_event to write to one of the virtual devices.
-struct UinputWrite {
-    UinputDevice device;
-    std::uint16_t type;
-    std::uint16_t code;
-    std::int32_t value;
-
-    bool operator==(const UinputWrite&) const = default;
-};
 
 // An event type and code a virtual device is created with.
 struct UinputCode {
@@ -60,8 +47,10 @@ public:
     // top-left corner is the origin of event space; both in root-window pixels.
     UinputFrameEncoder(const Clock& clock, Duration doubleClickInterval, QRectF rootGeometry, QRectF mainDisplayInRoot);
 
-    // Appends the frames for one event, each device's group ended by SYN_REPORT. False, with nothing
-    // appended, when the event has no equivalent on the virtual devices.
+    // Adds the frames for one event, each device's group ended by SYN_REPORT. False, with nothing
+    // added, when the event has no equivalent on the virtual devices.
+    bool encode(const SyntheticEvent& event, UinputFrames& frames);
+    // The same frames appended in the order they were made.
     bool encode(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
 
     // Event space follows the main display. A new root extent means a new pen device, so the pen
@@ -74,39 +63,43 @@ public:
     // The range of a pen axis (ABS_X, ABS_Y, ABS_PRESSURE, ABS_TILT_X, ABS_TILT_Y) over the root extent.
     static input_absinfo absInfo(std::uint16_t axis, const QRectF& rootGeometry);
 
+    // Shift, Control, Alt and Meta are the flags from this bit on, in that order.
+    static constexpr unsigned kFirstModifierFlagBit = 17;
+
 private:
     // Shift, Control, Alt and Meta.
     static constexpr std::size_t kModifierCount = 4;
 
-    // The numbered fields the pen and mouse frames read, found in one pass over the event's fields.
-    struct PointerFields {
-        std::optional<double> clickState;
-        std::optional<double> pressure;
-        std::optional<double> subtype;
-        std::optional<double> tiltX;
-        std::optional<double> tiltY;
-        std::optional<double> proximityEnter;
+    // The touch change, the axes and SYN_REPORT.
+    static constexpr std::size_t kLongestPenFrame = 7;
 
-        explicit PointerFields(const EventFields& fields);
-    };
-
-    bool encodeKey(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
-    void encodeProximity(const QPointF& position, bool enter, std::vector<UinputWrite>& writes);
-    void encodeTabletPoint(const SyntheticEvent& event, const PointerFields& fields, std::vector<UinputWrite>& writes);
-    void encodeButton(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
-    void encodePenClick(const SyntheticEvent& event, const PointerFields& fields, std::vector<UinputWrite>& writes);
-    void encodeScroll(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
+    bool encodeKey(const SyntheticEvent& event, UinputFrames& frames);
+    void encodeProximity(const QPointF& position, bool enter, UinputFrames& frames);
+    void encodeTabletPoint(const SyntheticEvent& event, UinputFrames& frames);
+    void encodeButton(const SyntheticEvent& event, UinputFrames& frames);
+    void encodePenClick(const SyntheticEvent& event, UinputFrames& frames);
+    void encodeScroll(const SyntheticEvent& event, UinputFrames& frames);
 
     // Presses and releases the flag-held modifiers; true when it appended a write.
-    bool syncModifiers(std::uint64_t flags, std::vector<UinputWrite>& writes);
+    bool syncModifiers(std::uint64_t flags, UinputFrames& frames);
+    // Whether the flags hold other modifiers than the ones held now; most events hold what the one
+    // before held.
+    bool modifiersChange(std::uint64_t flags) const
+    {
+        return ((flags >> kFirstModifierFlagBit) & ((1U << kModifierCount) - 1)) != m_flagModifiers.to_ulong();
+    }
     // The modifier changes an event's flags call for, as a keyboard frame of their own.
-    void modifierFrame(std::uint64_t flags, std::vector<UinputWrite>& writes);
-    bool setKey(std::uint16_t code, bool down, std::vector<UinputWrite>& writes);
+    void modifierFrame(std::uint64_t flags, UinputFrames& frames)
+    {
+        if (modifiersChange(flags))
+            writeModifierFrame(flags, frames);
+    }
+    void writeModifierFrame(std::uint64_t flags, UinputFrames& frames);
+    bool setKey(std::uint16_t code, bool down, UinputFrames& frames);
     bool isKeyDown(std::uint16_t code) const;
-    void enterProximity(const QPointF& position, std::vector<UinputWrite>& writes);
+    void enterProximity(const QPointF& position, UinputFrames& frames);
     // One pen frame at the event's position: BTN_TOUCH when the touch changes, the axes, SYN_REPORT.
-    void penFrame(const QPointF& position, const PointerFields& fields, bool touching, std::int32_t pressure,
-                  std::vector<UinputWrite>& writes);
+    void penFrame(const SyntheticEvent& event, bool touching, std::int32_t pressure, UinputFrames& frames);
     void noteRelease(const QPointF& position);
     bool followsLastRelease(const QPointF& position) const;
     QPoint penPosition(const QPointF& eventPosition) const;

@@ -20,25 +20,6 @@ void DueTaskList::add(Duration due, Task task, TimerHandle handle, std::uint32_t
     std::push_heap(m_timed.begin(), m_timed.end(), isLater);
 }
 
-void DueTaskList::addNow(Duration now, Task task, std::uint32_t tag)
-{
-    if (m_ringCount == m_ring.size())
-        growRing();
-    // A clock read before another thread added its task can be a little behind that task's: the ring
-    // stays ordered by due time so it can be merged with the heap.
-    if (m_ringCount > 0) {
-        const Entry& back = m_ring[(m_ringHead + m_ringCount - 1) & (m_ring.size() - 1)];
-        now = std::max(now, back.due);
-    }
-    Entry& slot = m_ring[(m_ringHead + m_ringCount) & (m_ring.size() - 1)];
-    slot.due = now;
-    slot.order = m_nextOrder++;
-    // A ring slot's task is empty once taken: swapping hands the new one over without a copy.
-    slot.task.swap(task);
-    slot.tag = tag;
-    ++m_ringCount;
-}
-
 void DueTaskList::growRing()
 {
     std::vector<Entry> grown(std::max(kInitialRingSize, m_ring.size() * 2));
@@ -46,18 +27,7 @@ void DueTaskList::growRing()
         grown[i] = std::move(m_ring[(m_ringHead + i) & (m_ring.size() - 1)]);
     m_ring = std::move(grown);
     m_ringHead = 0;
-}
-
-// The later of two entries is "less" to the heap algorithms, which keep the greatest at the front.
-bool DueTaskList::isLater(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
-
-bool DueTaskList::ringGoesFirst() const
-{
-    if (m_ringCount == 0)
-        return false;
-    if (m_timed.empty())
-        return true;
-    return isLater(m_timed.front(), ringFront());
+    m_ringMask = m_ring.size() - 1;
 }
 
 std::optional<Duration> DueTaskList::nextDue() const
@@ -82,7 +52,7 @@ Task DueTaskList::takeNext(std::uint32_t& tag)
         Task task = std::move(front.task);
         front.task = nullptr;
         tag = front.tag;
-        m_ringHead = (m_ringHead + 1) & (m_ring.size() - 1);
+        m_ringHead = (m_ringHead + 1) & m_ringMask;
         --m_ringCount;
         return task;
     }
@@ -93,21 +63,8 @@ Task DueTaskList::takeNext(std::uint32_t& tag)
     return task;
 }
 
-bool DueTaskList::takeNextDueBy(Duration upTo, Task& task, Duration& due, std::uint32_t& tag)
+bool DueTaskList::takeTimedDueBy(Duration upTo, Task& task, Duration& due, std::uint32_t& tag)
 {
-    if (ringGoesFirst()) {
-        Entry& front = ringFront();
-        if (front.due > upTo)
-            return false;
-        due = front.due;
-        tag = front.tag;
-        // The caller's task is empty (it lets each go after running it), so the slot is left empty.
-        task.swap(front.task);
-        front.task = nullptr;
-        m_ringHead = (m_ringHead + 1) & (m_ring.size() - 1);
-        --m_ringCount;
-        return true;
-    }
     if (m_timed.empty() || m_timed.front().due > upTo)
         return false;
     due = m_timed.front().due;

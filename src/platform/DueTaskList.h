@@ -2,6 +2,7 @@
 
 #include "platform/Scheduler.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,15 +22,50 @@ public:
     // by it whose task it runs.
     void add(Duration due, Task task, TimerHandle handle = {}, std::uint32_t tag = 0);
     // A task due at `now`, the time it is added: after every task added before it for a time not later.
-    void addNow(Duration now, Task task, std::uint32_t tag = 0);
+    // Every hand-over of an input report comes through here, so the common case is written out here.
+    void addNow(Duration now, Task task, std::uint32_t tag = 0)
+    {
+        if (m_ringCount == m_ring.size())
+            growRing();
+        // A clock read before another thread added its task can be a little behind that task's: the ring
+        // stays ordered by due time so it can be merged with the heap.
+        if (m_ringCount > 0)
+            now = std::max(now, m_ring[(m_ringHead + m_ringCount - 1) & m_ringMask].due);
+        Entry& slot = m_ring[(m_ringHead + m_ringCount) & m_ringMask];
+        slot.due = now;
+        slot.order = m_nextOrder++;
+        // A ring slot's task is empty once taken: swapping hands the new one over without a copy.
+        slot.task.swap(task);
+        slot.tag = tag;
+        ++m_ringCount;
+    }
     // The due time of the earliest task, if any.
     std::optional<Duration> nextDue() const;
+    // Whether a task added now, at `time`, would run before every task waiting.
+    bool wouldRunFirst(Duration time) const
+    {
+        return m_ringCount == 0 && (m_timed.empty() || m_timed.front().due > time);
+    }
     // Removes and returns the earliest task; nextDue() must have returned a time.
     Task takeNext();
     Task takeNext(std::uint32_t& tag);
     // nextDue() and takeNext() in one step: moves the earliest task into `task` with its due time and
     // tag when one is due by `upTo`; false, changing nothing, when none is.
-    bool takeNextDueBy(Duration upTo, Task& task, Duration& due, std::uint32_t& tag);
+    bool takeNextDueBy(Duration upTo, Task& task, Duration& due, std::uint32_t& tag)
+    {
+        if (!ringGoesFirst())
+            return takeTimedDueBy(upTo, task, due, tag);
+        Entry& front = ringFront();
+        if (front.due > upTo)
+            return false;
+        due = front.due;
+        tag = front.tag;
+        // The caller's task is empty (it lets each go after running it), so the slot is left empty.
+        task.swap(front.task);
+        m_ringHead = (m_ringHead + 1) & m_ringMask;
+        --m_ringCount;
+        return true;
+    }
     // Tasks waiting that were not cancelled.
     std::size_t pendingCount() const;
 
@@ -42,8 +78,10 @@ private:
         std::uint32_t tag = 0;
     };
 
-    static bool isLater(const Entry& a, const Entry& b);
-    bool ringGoesFirst() const;
+    // The later of two entries is "less" to the heap algorithms, which keep the greatest at the front.
+    static bool isLater(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
+    bool ringGoesFirst() const { return m_ringCount > 0 && (m_timed.empty() || isLater(m_timed.front(), ringFront())); }
+    bool takeTimedDueBy(Duration upTo, Task& task, Duration& due, std::uint32_t& tag);
     Entry& ringFront() { return m_ring[m_ringHead]; }
     const Entry& ringFront() const { return m_ring[m_ringHead]; }
     void growRing();
@@ -53,6 +91,8 @@ private:
     std::vector<Entry> m_ring;
     std::size_t m_ringHead = 0;
     std::size_t m_ringCount = 0;
+    // The ring's size less one: its size is a power of two, so positions wrap with this mask.
+    std::size_t m_ringMask = 0;
     // Timed tasks as a heap on (due, order), earliest at the front.
     std::vector<Entry> m_timed;
 };

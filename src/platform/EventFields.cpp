@@ -25,10 +25,24 @@ EventFields::mapped_type& EventFields::findOrInsert(key_type key)
         return found->second;
     if (m_size == kCapacity)
         throw std::length_error("event fields: no room for field " + std::to_string(key));
-    std::move_backward(found, end(), end() + 1);
+    // The fields from here on move one place up, and so do their positions.
+    for (iterator field = end(); field != found; --field)
+        std::construct_at(field, *(field - 1));
+    std::construct_at(found, key, 0.0);
     ++m_size;
-    *found = {key, 0.0};
+    for (iterator field = found; field != end(); ++field) {
+        if (field->first < kIndexedNumbers)
+            m_positions[field->first] = static_cast<std::uint8_t>(field - begin());
+    }
     return found->second;
+}
+
+void EventFields::copyFrom(const EventFields& other)
+{
+    m_size = other.m_size;
+    m_appendFrom = other.m_appendFrom;
+    std::uninitialized_copy(other.begin(), other.end(), begin());
+    m_positions = other.m_positions;
 }
 
 EventFields::mapped_type& EventFields::at(key_type key)
@@ -45,12 +59,6 @@ const EventFields::mapped_type& EventFields::at(key_type key) const
     if (found == end())
         throw std::out_of_range("event fields: no field " + std::to_string(key));
     return found->second;
-}
-
-EventFields::iterator EventFields::find(key_type key)
-{
-    const iterator found = lowerBound(key);
-    return found != end() && found->first == key ? found : end();
 }
 
 bool EventFields::operator==(const EventFields& other) const

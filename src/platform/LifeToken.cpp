@@ -5,17 +5,6 @@
 
 namespace lv::platform {
 
-namespace {
-
-thread_local const RunningCall* innermostCall = nullptr;
-
-bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b)
-{
-    return !a.owner_before(b) && !b.owner_before(a);
-}
-
-} // namespace
-
 LifeToken::~LifeToken()
 {
     const std::weak_ptr<const void> life = m_life;
@@ -28,18 +17,13 @@ LifeToken::~LifeToken()
     std::atomic_thread_fence(std::memory_order_acquire);
 }
 
-RunningCall::RunningCall(std::weak_ptr<const void> owner) : m_owner(std::move(owner)), m_outer(innermostCall)
-{
-    innermostCall = this;
-}
-
-RunningCall::~RunningCall() { innermostCall = m_outer; }
+thread_local constinit const RunningCall* RunningCall::s_innermost = nullptr;
 
 long RunningCall::countOnThisThread(const std::weak_ptr<const void>& life)
 {
     long count = 0;
-    for (const RunningCall* call = innermostCall; call; call = call->m_outer) {
-        if (sameOwner(call->m_owner, life))
+    for (const RunningCall* call = s_innermost; call; call = call->m_outer) {
+        if (call->m_holds(call->m_hold, life))
             ++count;
     }
     return count;

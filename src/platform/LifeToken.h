@@ -47,10 +47,17 @@ private:
 };
 
 // A call in progress on this thread, so that a token ended from inside it does not wait for itself.
+// It names the hold the call keeps on its owner, in the caller's frame, rather than copying it: taking
+// part in every call through a queue, it costs no reference count of its own.
 class RunningCall {
 public:
-    explicit RunningCall(std::weak_ptr<const void> owner);
-    ~RunningCall();
+    template <class Owner>
+    explicit RunningCall(const std::shared_ptr<Owner>& hold)
+        : m_hold(&hold), m_holds(&holdsOwner<Owner>), m_outer(s_innermost)
+    {
+        s_innermost = this;
+    }
+    ~RunningCall() { s_innermost = m_outer; }
     RunningCall(const RunningCall&) = delete;
     RunningCall& operator=(const RunningCall&) = delete;
 
@@ -58,8 +65,18 @@ public:
     static long countOnThisThread(const std::weak_ptr<const void>& life);
 
 private:
-    // Weak, so the strong holds of an owner are the calls alone.
-    std::weak_ptr<const void> m_owner;
+    template <class Owner>
+    static bool holdsOwner(const void* hold, const std::weak_ptr<const void>& life)
+    {
+        const auto& owner = *static_cast<const std::shared_ptr<Owner>*>(hold);
+        return !owner.owner_before(life) && !life.owner_before(owner);
+    }
+    // The innermost call running on this thread.
+    static thread_local constinit const RunningCall* s_innermost;
+
+    // The caller's hold, which outlives this record.
+    const void* m_hold;
+    bool (*m_holds)(const void* hold, const std::weak_ptr<const void>& life);
     const RunningCall* m_outer;
 };
 

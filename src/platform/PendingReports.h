@@ -24,7 +24,8 @@ namespace lv::platform {
 // tasks run (reader threads add and queue apart). A report whose task never runs (its queue went
 // away) is dropped once kMaxWaiting newer ones wait behind it. Any thread.
 //
-// `Origin` says where a report came from; it is moved out with the report and reset in its slot.
+// `Origin` says where a report came from; it is moved out with the report, which leaves its slot holding
+// nothing of it.
 template <class Origin>
 class PendingReports {
 public:
@@ -54,7 +55,9 @@ public:
         slot.sequence = ++m_lastSequence;
         slot.origin = std::move(origin);
         // A buffer no one else shares keeps its block when resized; one still shared is copied first.
-        slot.data.resize(data.size());
+        // Reports of an interface are mostly of one length, which leaves the size as it was.
+        if (slot.data.size() != data.size())
+            slot.data.resize(data.size());
         if (!data.isEmpty())
             std::memcpy(slot.data.data(), data.data(), std::size_t(data.size()));
         ++m_waiting;
@@ -65,21 +68,23 @@ public:
     bool take(std::uint64_t sequence, Report& report)
     {
         const std::lock_guard lock(m_lock);
-        bool found = false;
-        for (std::size_t i = m_front; i < m_back && !found; ++i) {
-            Report& slot = m_slots[i];
-            found = sequence != 0 && slot.sequence == sequence;
-            if (found) {
-                report.sequence = slot.sequence;
-                report.origin = std::exchange(slot.origin, Origin{});
-                // Shared, not copied: the slot's block is free again once the caller lets go.
-                report.data = slot.data;
-                slot.sequence = 0;
-                --m_waiting;
-            }
-        }
+        if (sequence == 0)
+            return false;
+        // Mostly the oldest: reports are mostly taken in the order they came.
+        std::size_t at = m_front;
+        while (at < m_back && m_slots[at].sequence != sequence)
+            ++at;
+        if (at == m_back)
+            return false;
+        Report& slot = m_slots[at];
+        report.sequence = slot.sequence;
+        report.origin = std::move(slot.origin);
+        // Shared, not copied: the slot's block is free again once the caller lets go.
+        report.data = slot.data;
+        slot.sequence = 0;
+        --m_waiting;
         compactLocked();
-        return found;
+        return true;
     }
 
     // Reports added and not taken yet.

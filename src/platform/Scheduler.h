@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -40,12 +41,22 @@ private:
     std::shared_ptr<std::atomic<bool>> m_cancelled;
 };
 
+// A plain function call queued instead of a task: fn(argument).
+using QueuedCall = void (*)(std::uint64_t argument);
+
 // Tasks run one at a time, in the order they are due; equal due times keep the order of submission.
 class TaskQueue {
 public:
     virtual ~TaskQueue() = default;
     virtual void async(Task task) = 0;
     virtual TimerHandle asyncAfter(Duration delay, Task task) = 0;
+    // fn(argument) in the place async() would give a task, for the hand-overs every input report makes:
+    // no task object is made for it, and a queue may keep it apart from its list while nothing else is
+    // due, which costs less than the list.
+    virtual void asyncCall(QueuedCall fn, std::uint64_t argument)
+    {
+        async([fn, argument] { fn(argument); });
+    }
 };
 
 // The main queue (the Qt main thread's event loop), named serial worker queues and one concurrent

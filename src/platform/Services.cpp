@@ -3,51 +3,34 @@
 #include <QtGlobal>
 
 namespace lv::platform {
-namespace {
 
-Services::Set& current()
-{
-    static Services::Set set;
-    return set;
-}
-
-template <class T>
-T& require(T* service, const char* name)
-{
-    if (!service)
-        qFatal("platform service %s used before one was installed", name);
-    return *service;
-}
-
-} // namespace
+void Services::missing(const char* name) { qFatal("platform service %s used before one was installed", name); }
 
 Services::Set Services::install(const Set& set)
 {
-    Set previous = current();
-    current() = set;
+    Set previous = s_installed;
+    s_installed = set;
     return previous;
 }
 
-const Services::Set& Services::installed() { return current(); }
+const Services::Set& Services::installed() { return s_installed; }
 
-Clock& Services::clock() { return require(current().clock, "clock"); }
-Scheduler& Services::scheduler() { return require(current().scheduler, "scheduler"); }
-UserDefaults& Services::userDefaults() { return require(current().userDefaults, "userDefaults"); }
-SettingsPaths& Services::settingsPaths() { return require(current().settingsPaths, "settingsPaths"); }
+Clock& Services::clock() { return required(s_installed.clock, "clock"); }
+UserDefaults& Services::userDefaults() { return required(s_installed.userDefaults, "userDefaults"); }
+SettingsPaths& Services::settingsPaths() { return required(s_installed.settingsPaths, "settingsPaths"); }
 DistributedNotifier& Services::distributedNotifier()
 {
-    return require(current().distributedNotifier, "distributedNotifier");
+    return required(s_installed.distributedNotifier, "distributedNotifier");
 }
-Displays& Services::displays() { return require(current().displays, "displays"); }
-Workspace& Services::workspace() { return require(current().workspace, "workspace"); }
-AppChooser& Services::appChooser() { return require(current().appChooser, "appChooser"); }
-Hid& Services::hid() { return require(current().hid, "hid"); }
-Permissions& Services::permissions() { return require(current().permissions, "permissions"); }
-EventSink& Services::eventSink() { return require(current().eventSink, "eventSink"); }
-Toast& Services::toast() { return require(current().toast, "toast"); }
-HttpClient& Services::http() { return require(current().http, "http"); }
-Dialogs& Services::dialogs() { return require(current().dialogs, "dialogs"); }
-SystemLanguages& Services::systemLanguages() { return require(current().systemLanguages, "systemLanguages"); }
-HostInfo& Services::hostInfo() { return require(current().hostInfo, "hostInfo"); }
+Displays& Services::displays() { return required(s_installed.displays, "displays"); }
+Workspace& Services::workspace() { return required(s_installed.workspace, "workspace"); }
+AppChooser& Services::appChooser() { return required(s_installed.appChooser, "appChooser"); }
+Hid& Services::hid() { return required(s_installed.hid, "hid"); }
+Permissions& Services::permissions() { return required(s_installed.permissions, "permissions"); }
+Toast& Services::toast() { return required(s_installed.toast, "toast"); }
+HttpClient& Services::http() { return required(s_installed.http, "http"); }
+Dialogs& Services::dialogs() { return required(s_installed.dialogs, "dialogs"); }
+SystemLanguages& Services::systemLanguages() { return required(s_installed.systemLanguages, "systemLanguages"); }
+HostInfo& Services::hostInfo() { return required(s_installed.hostInfo, "hostInfo"); }
 
 } // namespace lv::platform

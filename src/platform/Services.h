@@ -48,7 +48,8 @@ public:
     static const Set& installed();
 
     static Clock& clock();
-    static Scheduler& scheduler();
+    // Asked for by every input report, so answered here.
+    static Scheduler& scheduler() { return required(s_installed.scheduler, "scheduler"); }
     static UserDefaults& userDefaults();
     static SettingsPaths& settingsPaths();
     static DistributedNotifier& distributedNotifier();
@@ -57,12 +58,27 @@ public:
     static AppChooser& appChooser();
     static Hid& hid();
     static Permissions& permissions();
-    static EventSink& eventSink();
+    static EventSink& eventSink() { return required(s_installed.eventSink, "eventSink"); }
     static Toast& toast();
     static HttpClient& http();
     static Dialogs& dialogs();
     static SystemLanguages& systemLanguages();
     static HostInfo& hostInfo();
+
+private:
+    template <class T>
+    static T& required(T* service, const char* name)
+    {
+        if (!service)
+            missing(name);
+        return *service;
+    }
+    [[noreturn]] static void missing(const char* name);
+
+    static Set s_installed;
 };
+
+// Constant-initialised, so it is there before any other static object asks for a service.
+inline constinit Services::Set Services::s_installed{};
 
 } // namespace lv::platform

@@ -109,11 +109,8 @@ void MPrefManager::savePrefWithHandler(const std::shared_ptr<MPrefHandler>& hand
     ++m_settingsRevision;
 }
 
-std::shared_ptr<MPrefHandler> MPrefManager::getPrefHandlerWithModelName(const QString& modelName)
+std::shared_ptr<MPrefHandler> MPrefManager::lookUpPrefHandlerWithModelName(const QString& modelName)
 {
-    if (m_lastLookUp.document && m_lastLookUp.settingsRevision == m_settingsRevision
-        && lv::sameText(m_lastLookUp.modelName, modelName))
-        return m_lastLookUp.document;
     // Only safe names are ever cached, so the look-up every report makes needs no check first.
     const auto cached = m_handlerPrefDict.find(modelName);
     if (cached != m_handlerPrefDict.end()) {

@@ -2,6 +2,7 @@
 
 #include "common/core/LVScreenObserver.h"
 #include "common/core/Result.h"
+#include "common/core/SameText.h"
 #include "common/core/Value.h"
 #include "device/MHIDDevice.h"
 #include "platform/LifeToken.h"
@@ -70,7 +71,14 @@ public:
     void savePrefWithHandler(const std::shared_ptr<MPrefHandler>& handler, const QString& modelName);
     // The cached document; else a fresh read of the file, not cached; else the bundle default,
     // saved and cached; else none.
-    std::shared_ptr<MPrefHandler> getPrefHandlerWithModelName(const QString& modelName);
+    // Every report asks, mostly for the document found last: that answer is given here.
+    std::shared_ptr<MPrefHandler> getPrefHandlerWithModelName(const QString& modelName)
+    {
+        if (m_lastLookUp.document && m_lastLookUp.settingsRevision == m_settingsRevision
+            && lv::sameText(m_lastLookUp.modelName, modelName))
+            return m_lastLookUp.document;
+        return lookUpPrefHandlerWithModelName(modelName);
+    }
     void loadPref();
     void loadDefaultPref();
     void setupDefaultPref();
@@ -132,6 +140,8 @@ private:
     // What the last look-up found among the cached documents, by the model code asked for; every
     // report asks for the same one, which is then no search of the table by text. Good while the
     // settings revision stands.
+    std::shared_ptr<MPrefHandler> lookUpPrefHandlerWithModelName(const QString& modelName);
+
     struct LookUp {
         QString modelName;
         std::shared_ptr<MPrefHandler> document;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -48,6 +49,18 @@ bool waitFor(std::future<T>& future)
 }
 
 bool onQtMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+// Queued calls take a plain function: it names what it ran in this list.
+std::vector<std::string>* g_calls = nullptr;
+
+void recordCall(std::uint64_t argument) { g_calls->push_back("call" + std::to_string(argument)); }
+
+// Runs the main event loop until a task posted to the main queue quits it.
+void runUntilQuit(QEventLoop& loop)
+{
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(generousWait), &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 TEST(QtScheduler, MainQueueRunsTasksFromAnyThreadOnTheMainThreadInOrder)
 {
@@ -141,6 +154,39 @@ TEST(QtScheduler, MainQueueRunsWhatATaskPostsAfterItAndStillLetsTheEventLoopIn)
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "posted by first"}));
     EXPECT_TRUE(loopTurned);
     EXPECT_GT(chained, 1);
+}
+
+// A queued call runs where a task posted at that moment would have, whether the queue keeps it apart
+// (posted on the main thread with nothing waiting) or in its list.
+TEST(QtScheduler, MainQueueRunsAQueuedCallWhereATaskPostedThenWould)
+{
+    QtScheduler scheduler;
+    std::vector<std::string> order;
+    g_calls = &order;
+    // A task that queues a call, then a task that ends the loop.
+    const auto postTask = [&](std::uint64_t call, QEventLoop& loop) {
+        scheduler.mainQueue().async([&, call] {
+            order.push_back("task");
+            scheduler.mainQueue().asyncCall(recordCall, call);
+            scheduler.mainQueue().async([&] {
+                order.push_back("last");
+                loop.quit();
+            });
+        });
+    };
+    QEventLoop first;
+    scheduler.mainQueue().asyncCall(recordCall, 1);
+    postTask(2, first);
+    std::thread([&] { scheduler.mainQueue().asyncCall(recordCall, 3); }).join();
+    runUntilQuit(first);
+    EXPECT_EQ(order, (std::vector<std::string>{"call1", "task", "call3", "call2", "last"}));
+
+    order.clear();
+    QEventLoop second;
+    postTask(4, second);
+    runUntilQuit(second);
+    EXPECT_EQ(order, (std::vector<std::string>{"task", "call4", "last"}));
+    g_calls = nullptr;
 }
 
 TEST(QtScheduler, MainQueueTaskWaitingInANestedEventLoopSeesLaterTasksRun)

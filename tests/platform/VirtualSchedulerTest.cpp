@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ protected:
     std::vector<std::string> ran;
     std::vector<Duration> times;
 };
+
+// Queued calls take a plain function: it names what it ran in this list.
+std::vector<std::string>* g_calls = nullptr;
+
+void recordCall(std::uint64_t argument) { g_calls->push_back("call" + std::to_string(argument)); }
 
 TEST_F(VirtualSchedulerTest, RunsByDueTimeAndKeepsSubmissionOrderForEqualTimes)
 {
@@ -165,6 +171,37 @@ TEST_F(VirtualSchedulerTest, SerialAndGlobalQueuesShareTheVirtualTimeline)
 
     EXPECT_EQ(ran, (std::vector<std::string>{"status", "global", "try", "main"}));
     EXPECT_EQ(times, (std::vector<Duration>{Duration::zero(), seconds(0.5), seconds(1.0), seconds(1.0)}));
+}
+
+// A queued call runs where a task posted at that moment would have: whatever waits in the list for now
+// goes first, whatever is posted after it goes after, also when it is kept apart from the list.
+TEST_F(VirtualSchedulerTest, AQueuedCallRunsWhereATaskPostedThenWould)
+{
+    g_calls = &ran;
+    auto& main = scheduler.mainQueue();
+    main.asyncCall(recordCall, 1);
+    EXPECT_EQ(scheduler.pendingCount(), 1u);
+    main.async(record("after call1"));
+    main.asyncAfter(Duration::zero(), record("timed after call1"));
+    main.asyncCall(recordCall, 2);
+    main.async([&] {
+        ran.push_back("task");
+        main.asyncCall(recordCall, 3);
+        main.async(record("posted after call3"));
+    });
+    main.asyncAfter(seconds(1.0), [&] {
+        ran.push_back("later");
+        main.asyncCall(recordCall, 4);
+    });
+    scheduler.serialQueue("com.try").asyncCall(recordCall, 5);
+    EXPECT_TRUE(ran.empty());
+
+    scheduler.advance(seconds(1.0));
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"call1", "after call1", "timed after call1", "call2", "task", "call5",
+                                             "call3", "posted after call3", "later", "call4"}));
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+    g_calls = nullptr;
 }
 
 TEST_F(VirtualSchedulerTest, IsMainThreadOnlyOutsideSerialAndGlobalTasks)

@@ -29,8 +29,6 @@ QRectF CoordinateSpaces::rootFromScreen(const QRectF& r) const
 
 QPointF CoordinateSpaces::eventFromRoot(const QPointF& p) const { return p - m_main.topLeft(); }
 
-QPointF CoordinateSpaces::rootFromEvent(const QPointF& p) const { return p + m_main.topLeft(); }
-
 QPointF CoordinateSpaces::eventFromScreen(const QPointF& p) const { return {p.x(), m_main.height() - p.y()}; }
 
 QPointF CoordinateSpaces::screenFromEvent(const QPointF& p) const { return {p.x(), m_main.height() - p.y()}; }

@@ -28,7 +28,8 @@ public:
     QRectF rootFromScreen(const QRectF& r) const;
 
     QPointF eventFromRoot(const QPointF& p) const;
-    QPointF rootFromEvent(const QPointF& p) const;
+    // Every posted pen event goes through here.
+    QPointF rootFromEvent(const QPointF& p) const { return p + m_main.topLeft(); }
     // (x, Hm - y), as the pen mapping and the pointer position compute it.
     QPointF eventFromScreen(const QPointF& p) const;
     QPointF screenFromEvent(const QPointF& p) const;

@@ -35,6 +35,14 @@ public:
             return nullptr;
         return std::static_pointer_cast<const T>(m_object);
     }
+    // The same without taking a share of it: good while this object holds it.
+    template <class T>
+    const T* get() const
+    {
+        if (!m_object || !m_type || *m_type != typeid(T))
+            return nullptr;
+        return static_cast<const T*>(m_object.get());
+    }
     // A number's value as a boolean or an integer (a boolean reads 0 or 1), like a boxed number.
     std::optional<bool> boolValue() const;
     std::optional<std::int64_t> integerValue() const;

@@ -22,7 +22,16 @@ class VirtualScheduler::VirtualQueue final : public TaskQueue {
 public:
     VirtualQueue(VirtualScheduler& scheduler, bool onWorker) : m_scheduler(scheduler), m_onWorker(onWorker) {}
 
-    void async(Task task) override { m_scheduler.m_tasks.addNow(m_scheduler.now(), std::move(task), tag()); }
+    void async(Task task) override { m_scheduler.m_tasks.addNow(m_scheduler.m_now, std::move(task), tag()); }
+
+    void asyncCall(QueuedCall fn, std::uint64_t argument) override
+    {
+        if (m_onWorker || m_scheduler.m_call.fn || !m_scheduler.m_tasks.wouldRunFirst(m_scheduler.m_now)) {
+            TaskQueue::asyncCall(fn, argument);
+            return;
+        }
+        m_scheduler.m_call = {fn, argument};
+    }
 
     TimerHandle asyncAfter(Duration delay, Task task) override
     {
@@ -77,7 +86,18 @@ void VirtualScheduler::advanceTo(Duration time)
     Task task;
     Duration due{};
     std::uint32_t tag = kMainTag;
-    while (m_tasks.takeNextDueBy(target, task, due, tag)) {
+    for (;;) {
+        // A waiting call was posted when it would have run first, and everything in the list after it.
+        if (m_call.fn) {
+            const WaitingCall call = std::exchange(m_call, {});
+            const bool outer = m_onWorker;
+            m_onWorker = false;
+            call.fn(call.argument);
+            m_onWorker = outer;
+            continue;
+        }
+        if (!m_tasks.takeNextDueBy(target, task, due, tag))
+            break;
         m_now = std::max(m_now, due);
         const bool outer = m_onWorker;
         m_onWorker = tag == kWorkerTag;
@@ -89,7 +109,7 @@ void VirtualScheduler::advanceTo(Duration time)
     m_now = target;
 }
 
-std::size_t VirtualScheduler::pendingCount() const { return m_tasks.pendingCount(); }
+std::size_t VirtualScheduler::pendingCount() const { return m_tasks.pendingCount() + (m_call.fn ? 1 : 0); }
 
 Clock& VirtualScheduler::clock() { return *m_clock; }
 

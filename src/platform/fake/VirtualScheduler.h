@@ -46,8 +46,16 @@ private:
     static constexpr std::uint32_t kMainTag = 0;
     static constexpr std::uint32_t kWorkerTag = 1;
 
+    // A call queued on the main queue when it would have run first waits here rather than in the list,
+    // and runs before it.
+    struct WaitingCall {
+        QueuedCall fn = nullptr;
+        std::uint64_t argument = 0;
+    };
+
     Duration m_now{0};
     bool m_onWorker = false;
+    WaitingCall m_call;
     DueTaskList m_tasks;
     std::unique_ptr<VirtualClock> m_clock;
     std::unique_ptr<VirtualQueue> m_main;
