@@ -171,11 +171,15 @@ void LVHIDHandler::hidInputReport(HidInterfaceId id, const QByteArray& report)
     Registration registration;
     {
         const std::lock_guard lock(m_lock);
-        const auto found = m_interfaces.find(id);
-        if (found == m_interfaces.end())
-            return;
-        device = found->second.device.get();
-        registration = found->second.registration;
+        if (!m_lastReportInterface || m_lastReportId != id) {
+            const auto found = m_interfaces.find(id);
+            if (found == m_interfaces.end())
+                return;
+            m_lastReportId = id;
+            m_lastReportInterface = &found->second;
+        }
+        device = m_lastReportInterface->device.get();
+        registration = m_lastReportInterface->registration;
     }
     if (!device || !registration.callback || !device->isOpen())
         return;

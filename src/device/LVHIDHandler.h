@@ -102,6 +102,10 @@ private:
     // Interfaces are found by id for every report, so device and callback are one look-up under one lock.
     mutable lv::platform::ShortLock m_lock;
     std::map<lv::platform::HidInterfaceId, Interface> m_interfaces;
+    // The interface the last report came from: reports come in runs from one interface. Records are
+    // never taken out of the map, so the pointer stays good.
+    lv::platform::HidInterfaceId m_lastReportId = 0;
+    Interface* m_lastReportInterface = nullptr;
     lv::platform::LifeToken m_life;
 };
 

@@ -25,11 +25,10 @@ struct ReportOrigin {
     std::uint32_t type = 0;
 };
 
-lv::platform::PendingReports<ReportOrigin>& pendingReports()
-{
-    static lv::platform::PendingReports<ReportOrigin> reports;
-    return reports;
-}
+// Made before the program runs, so a report's two calls reach it without asking whether it was made.
+lv::platform::PendingReports<ReportOrigin> g_pendingReports;
+
+lv::platform::PendingReports<ReportOrigin>& pendingReports() { return g_pendingReports; }
 
 // The main queue's turn of a report: its interface's delegate gets it, if the delegate is still there.
 void deliverPendingReport(std::uint64_t sequence)

@@ -2,14 +2,36 @@
 
 #include "common/core/LVNC.h"
 
+#include <atomic>
+
 const QString MHIDEventBridge::MRecvTabletDataModel_Noti = QStringLiteral("MRecvTabletDataModel_Noti");
 const QString MHIDEventBridge::MOpenTabletKeyFunctionView_Noti = QStringLiteral("MOpenTabletKeyFunctionView_Noti");
 const QString MHIDEventBridge::MRecvTabletBootlaoder_Noti = QStringLiteral("MRecvTabletBootlaoder_Noti");
 const QString MHIDEventBridge::MRecvTabletResetSystem_Noti = QStringLiteral("MRecvTabletResetSystem_Noti");
 
+namespace {
+
+// Every parsed report goes out in the same notification, which spares each report a new one and a
+// copy of its name. A post that finds it in use (an observer posting a report of its own, or another
+// thread) makes a notification of its own.
+struct ReportNotification {
+    LVNotification notification{MHIDEventBridge::MRecvTabletDataModel_Noti, {}, {}};
+    std::atomic<bool> posting{false};
+};
+
+} // namespace
+
 void MHIDEventBridge::postRecvTabletDataModelNoti(std::shared_ptr<const MHIDTabletDataModel> model)
 {
-    LVNC::postNotificationName(MRecvTabletDataModel_Noti, LVObject(std::move(model)));
+    static ReportNotification reused;
+    if (reused.posting.exchange(true, std::memory_order_acquire)) {
+        LVNC::postNotificationName(MRecvTabletDataModel_Noti, LVObject(std::move(model)));
+        return;
+    }
+    reused.notification.object.hold(std::move(model));
+    LVNC::postNotification(reused.notification);
+    reused.notification.object.release();
+    reused.posting.store(false, std::memory_order_release);
 }
 
 void MHIDEventBridge::addRecvTabletDataModelNotiWithObserver(LVObserver* observer, LVSelector selector)

@@ -116,6 +116,9 @@ private:
     // The pen-button function now down goes up, where it needs to.
     void letGoOfLastPenEventModel();
     void post(const lv::platform::SyntheticEvent& event);
+    void post(const lv::platform::TabletPoint& point);
+    // A refused post: the permission is asked again before the next report.
+    void postRefused(std::uint32_t eventType);
     void applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler);
     // The one place the pen's phase changes: the sample becomes lastPenModel, and the pen takes the
     // phase its code names.

@@ -21,25 +21,18 @@
 #include <vector>
 
 using lv::platform::EventField::kClickState;
-using lv::platform::EventField::kDeltaX;
-using lv::platform::EventField::kDeltaY;
 using lv::platform::EventField::kPressure;
 using lv::platform::EventField::kProximityCapabilityMask;
 using lv::platform::EventField::kProximityEnter;
 using lv::platform::EventField::kProximityPointerType;
 using lv::platform::EventField::kSubtype;
-using lv::platform::EventField::kTabletPointButtons;
-using lv::platform::EventField::kTabletPointPressure;
-using lv::platform::EventField::kTabletTiltX;
-using lv::platform::EventField::kTabletTiltY;
 using lv::platform::Services;
 using lv::platform::SyntheticEvent;
+using lv::platform::TabletPoint;
 namespace EventType = lv::platform::EventType;
 
 namespace {
 
-constexpr double kSubtypeTabletPoint = 1;
-constexpr double kSubtypeTabletProximity = 2;
 constexpr double kPointerTypePen = 1;
 constexpr double kPenCapabilities = 6087;
 constexpr double kDoubleClickDistance = 2.0;
@@ -57,12 +50,22 @@ SyntheticEvent mouseEvent(std::uint32_t type, QPointF position, std::int32_t but
 
 void MEventHandler::post(const SyntheticEvent& event)
 {
-    if (!Services::eventSink().post(event)) {
-        static lv::platform::RateLimitedLog refusedEvents(lvEngine, "refused events");
-        if (refusedEvents.admit())
-            qCWarning(lvEngine) << "event of type" << event.type << "refused, permission asked again";
-        m_trusted.reset();
-    }
+    if (!Services::eventSink().post(event))
+        postRefused(event.type);
+}
+
+void MEventHandler::post(const TabletPoint& point)
+{
+    if (!Services::eventSink().postTabletPoint(point))
+        postRefused(point.type);
+}
+
+void MEventHandler::postRefused(std::uint32_t eventType)
+{
+    static lv::platform::RateLimitedLog refusedEvents(lvEngine, "refused events");
+    if (refusedEvents.admit())
+        qCWarning(lvEngine) << "event of type" << eventType << "refused, permission asked again";
+    m_trusted.reset();
 }
 
 void MEventHandler::postKJJKeyEventWithEventModel(const std::shared_ptr<MPrefEventModel>& eventModel, bool keyDown)
@@ -122,7 +125,7 @@ void MEventHandler::postTabletProximityEventWithPenModel(const MEventPenModel& p
     tablet.fields = proximity;
     SyntheticEvent mouse = mouseEvent(EventType::kMouseMoved, penModel.mPoint, lv::platform::kLeftButton);
     mouse.fields = proximity;
-    mouse.fields[kSubtype] = kSubtypeTabletProximity;
+    mouse.fields[kSubtype] = lv::platform::EventSubtype::kTabletProximity;
     if (isEnterProximity) {
         post(tablet);
         post(mouse);
@@ -134,23 +137,26 @@ void MEventHandler::postTabletProximityEventWithPenModel(const MEventPenModel& p
 
 void MEventHandler::postMouseEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel, std::uint32_t eventType)
 {
-    std::optional<double> pressure;
-    std::optional<QPointF> delta;
-    bool buttons = false;
-    bool pointPressure = false;
+    TabletPoint point;
+    point.type = eventType;
+    point.position = penModel->mPoint;
+    point.pressure = penModel->mPress;
+    point.tiltX = penModel->mTilt_x;
+    point.tiltY = penModel->mTilt_y;
     if (eventType == EventType::kLeftMouseDragged) {
         if (!lastPenDragModel)
             lastPenDragModel = lastPenDownModel;
         if (lastPenDragModel && lastPenModel) {
-            delta = QPointF(std::trunc(penModel->mPoint.x() - lastPenModel->mPoint.x()),
-                            std::trunc(penModel->mPoint.y() - lastPenModel->mPoint.y()));
+            point.delta = QPointF(std::trunc(penModel->mPoint.x() - lastPenModel->mPoint.x()),
+                                  std::trunc(penModel->mPoint.y() - lastPenModel->mPoint.y()));
+            point.carriesDelta = true;
         }
         lastPenDragModel = penModel;
-        buttons = true;
-        pressure = penModel->mPress;
-        pointPressure = true;
+        point.carriesButtons = true;
+        point.carriesPressure = true;
+        point.carriesPointPressure = true;
     } else if (eventType == EventType::kLeftMouseUp) {
-        buttons = true;
+        point.carriesButtons = true;
         lastPenDragModel.reset();
     } else if (eventType == EventType::kLeftMouseDown) {
         const lv::platform::Duration now = Services::clock().now();
@@ -165,34 +171,17 @@ void MEventHandler::postMouseEventWithPenModel(const std::shared_ptr<MEventPenMo
         }
         lastPenDownModel = penModel;
         lastPenDownTime = now;
-        buttons = true;
-        pressure = penModel->mPress;
+        point.carriesButtons = true;
+        point.carriesPressure = true;
     }
 
-    SyntheticEvent event = mouseEvent(eventType, penModel->mPoint, lv::platform::kLeftButton);
-    // In the order of their numbers, so each field is appended to the event's map, none moved.
-    lv::platform::EventFields& fields = event.fields;
-    fields[kClickState] = 1;
-    if (pressure)
-        fields[kPressure] = *pressure;
-    if (delta) {
-        fields[kDeltaX] = delta->x();
-        fields[kDeltaY] = delta->y();
-    }
-    fields[kSubtype] = kSubtypeTabletPoint;
-    if (buttons)
-        fields[kTabletPointButtons] = 1;
-    if (pointPressure)
-        fields[kTabletPointPressure] = penModel->mPress;
-    fields[kTabletTiltX] = penModel->mTilt_x;
-    fields[kTabletTiltY] = penModel->mTilt_y;
     if (lastEventModel)
-        event.flags = lastEventModel->getPenEventFlags();
+        point.flags = lastEventModel->getPenEventFlags();
     else if (lastPenEventModel)
-        event.flags = lastPenEventModel->getPenEventFlags();
+        point.flags = lastPenEventModel->getPenEventFlags();
     else
-        event.flags = MPrefEventModel::kNoModifierFlag;
-    post(event);
+        point.flags = MPrefEventModel::kNoModifierFlag;
+    post(point);
 }
 
 void MEventHandler::postMouseLeftDoubleClickEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)

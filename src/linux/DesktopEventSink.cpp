@@ -30,11 +30,23 @@ void DesktopEventSink::makeDevices()
                   qPrintable(error));
 }
 
-bool DesktopEventSink::post(const SyntheticEvent& event)
+UinputEventSink* DesktopEventSink::madeDevices()
 {
     if (!m_devices && (!m_lastAttempt || m_clock.now() - *m_lastAttempt >= kRetryInterval))
         makeDevices();
-    return m_devices && m_devices->post(event);
+    return m_devices.get();
+}
+
+bool DesktopEventSink::post(const SyntheticEvent& event)
+{
+    UinputEventSink* const sink = madeDevices();
+    return sink && sink->post(event);
+}
+
+bool DesktopEventSink::postTabletPoint(const TabletPoint& point)
+{
+    UinputEventSink* const sink = madeDevices();
+    return sink && sink->postTabletPoint(point);
 }
 
 QPointF DesktopEventSink::pointerLocationInRoot() const { return UinputEventSink::desktopPointerLocation(); }

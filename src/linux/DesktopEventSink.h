@@ -21,6 +21,7 @@ public:
     DesktopEventSink(Displays& displays, const Clock& clock);
 
     bool post(const SyntheticEvent& event) override;
+    bool postTabletPoint(const TabletPoint& point) override;
     QPointF pointerLocationInRoot() const override;
     Duration doubleClickInterval() const override;
 
@@ -29,6 +30,8 @@ public:
     bool hasDevices() const { return m_devices != nullptr; }
 
 private:
+    // The devices, made again first when they are missing and the last attempt is a while ago.
+    UinputEventSink* madeDevices();
     void makeDevices();
 
     Displays& m_displays;

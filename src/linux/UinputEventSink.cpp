@@ -80,9 +80,19 @@ UinputEventSink::~UinputEventSink() = default;
 bool UinputEventSink::post(const SyntheticEvent& event)
 {
     m_frames.clear();
-    const bool expressed = m_encoder.encode(event, m_frames);
+    return writeEncoded(m_encoder.encode(event, m_frames), event.type);
+}
+
+bool UinputEventSink::postTabletPoint(const TabletPoint& point)
+{
+    m_frames.clear();
+    return writeEncoded(m_encoder.encode(point, m_frames), point.type);
+}
+
+bool UinputEventSink::writeEncoded(bool expressed, std::uint32_t type)
+{
     if (m_frames.overflowed())
-        qCWarning(lvLinux) << "event of type" << event.type << "makes more than" << UinputFrames::kCapacity
+        qCWarning(lvLinux) << "event of type" << type << "makes more than" << UinputFrames::kCapacity
                            << "input events for one device; the rest is not written";
     // One write() per device, in the order the devices' first frames came, so held modifiers reach the
     // desktop before the pointer event they modify.

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
 
     // False when a write failed or the event cannot be expressed.
     bool post(const SyntheticEvent& event) override;
+    // Encodes the sample straight into the pen's frames; the same frames as its event's.
+    bool postTabletPoint(const TabletPoint& point) override;
     QPointF pointerLocationInRoot() const override;
     Duration doubleClickInterval() const override;
 
@@ -46,6 +49,9 @@ public:
 private:
     UinputEventSink(std::unique_ptr<UinputDevices> devices, Displays* displays, std::array<int, 3> fds,
                     QRectF rootGeometry, QRectF mainDisplayInRoot, const Clock& clock);
+    // The frames of the event of this type just encoded, one write() per device; false when the event
+    // was not expressed or a write failed.
+    bool writeEncoded(bool expressed, std::uint32_t type);
     // The device's frames of the event being posted, with as many write() calls as it takes.
     bool writeFrames(UinputDevice device);
 

@@ -15,9 +15,6 @@
 namespace lv::platform {
 namespace {
 
-constexpr double kSubtypeTabletPoint = 1;
-constexpr double kSubtypeTabletProximity = 2;
-
 struct ModifierKey {
     std::uint64_t flag;
     std::uint16_t key;
@@ -89,11 +86,11 @@ inline double fieldOr(const EventFields& fields, std::uint32_t number, double fa
 }
 
 // A touch keeps its pressure above the floor, so the tip stays down however lightly it presses.
-inline std::int32_t touchPressure(const EventFields& fields)
+inline std::int32_t touchPressure(double pressure)
 {
-    const double pressure = std::clamp(finiteOr(fieldOr(fields, EventField::kPressure, 0), 0), 0.0, 1.0);
     using E = UinputFrameEncoder;
-    return E::kPressureFloor + roundClamped(pressure * (E::kPressureMax - E::kPressureFloor));
+    return E::kPressureFloor
+         + roundClamped(std::clamp(finiteOr(pressure, 0), 0.0, 1.0) * (E::kPressureMax - E::kPressureFloor));
 }
 
 bool isButtonDown(std::uint32_t type)
@@ -137,8 +134,14 @@ void UinputFrameEncoder::setGeometry(QRectF rootGeometry, QRectF mainDisplayInRo
     m_hasRelease = false;
 }
 
+UinputFrameEncoder::PenSample UinputFrameEncoder::penSampleOf(const SyntheticEvent& event)
+{
+    return {event.type, event.position, fieldOr(event.fields, EventField::kPressure, 0),
+            fieldValue(event.fields, EventField::kTabletTiltX), fieldValue(event.fields, EventField::kTabletTiltY)};
+}
+
 // A pen sample's frame, written where the frames are kept.
-inline void UinputFrameEncoder::penFrame(const SyntheticEvent& event, bool touching, std::int32_t pressure,
+inline void UinputFrameEncoder::penFrame(const PenSample& sample, bool touching, std::int32_t pressure,
                                          UinputFrames& frames)
 {
     input_event* const frame = frames.room(UinputDevice::Pen, kLongestPenFrame);
@@ -154,45 +157,53 @@ inline void UinputFrameEncoder::penFrame(const SyntheticEvent& event, bool touch
     if (touching != m_touching) {
         put(EV_KEY, BTN_TOUCH, touching ? 1 : 0);
         if (!touching)
-            noteRelease(event.position);
+            noteRelease(sample.position);
         m_touching = touching;
     }
-    const QPoint at = penPosition(event.position);
+    const QPoint at = penPosition(sample.position);
     put(EV_ABS, ABS_X, at.x());
     put(EV_ABS, ABS_Y, at.y());
     put(EV_ABS, ABS_PRESSURE, pressure);
     // Event tilt y grows away from the user, the kernel's towards the user.
-    if (const double* tiltX = fieldValue(event.fields, EventField::kTabletTiltX))
-        put(EV_ABS, ABS_TILT_X, tiltDegrees(*tiltX));
-    if (const double* tiltY = fieldValue(event.fields, EventField::kTabletTiltY))
-        put(EV_ABS, ABS_TILT_Y, -tiltDegrees(*tiltY));
+    if (sample.tiltX)
+        put(EV_ABS, ABS_TILT_X, tiltDegrees(*sample.tiltX));
+    if (sample.tiltY)
+        put(EV_ABS, ABS_TILT_Y, -tiltDegrees(*sample.tiltY));
     put(EV_SYN, SYN_REPORT, 0);
     frames.added(UinputDevice::Pen, static_cast<std::size_t>(next - frame));
 }
 
-inline void UinputFrameEncoder::encodeTabletPoint(const SyntheticEvent& event, UinputFrames& frames)
+inline void UinputFrameEncoder::encodeTabletPoint(const PenSample& sample, UinputFrames& frames)
 {
     if (!m_inProximity)
-        enterProximity(event.position, frames);
-    switch (event.type) {
+        enterProximity(sample.position, frames);
+    switch (sample.type) {
     case EventType::kLeftMouseDown:
         m_touchSpent = false;
-        penFrame(event, true, touchPressure(event.fields), frames);
+        penFrame(sample, true, touchPressure(sample.pressure), frames);
         break;
     case EventType::kLeftMouseDragged:
         if (m_touchSpent)
-            penFrame(event, false, 0, frames);
+            penFrame(sample, false, 0, frames);
         else
-            penFrame(event, true, touchPressure(event.fields), frames);
+            penFrame(sample, true, touchPressure(sample.pressure), frames);
         break;
     case EventType::kLeftMouseUp:
         m_touchSpent = false;
-        penFrame(event, false, 0, frames);
+        penFrame(sample, false, 0, frames);
         break;
     default:
-        penFrame(event, false, 0, frames);
+        penFrame(sample, false, 0, frames);
         break;
     }
+}
+
+bool UinputFrameEncoder::encode(const TabletPoint& point, UinputFrames& frames)
+{
+    modifierFrame(point.flags, frames);
+    encodeTabletPoint(
+        {point.type, point.position, point.carriesPressure ? point.pressure : 0, &point.tiltX, &point.tiltY}, frames);
+    return true;
 }
 
 bool UinputFrameEncoder::encode(const SyntheticEvent& event, UinputFrames& frames)
@@ -227,7 +238,7 @@ bool UinputFrameEncoder::encode(const SyntheticEvent& event, UinputFrames& frame
 
     const double* const subtypeField = fieldValue(event.fields, EventField::kSubtype);
     const std::optional<double> subtype = subtypeField ? std::optional<double>(*subtypeField) : std::nullopt;
-    const bool tabletEvent = subtype == kSubtypeTabletPoint || subtype == kSubtypeTabletProximity;
+    const bool tabletEvent = subtype == EventSubtype::kTabletPoint || subtype == EventSubtype::kTabletProximity;
     if (!tabletEvent && (event.type == EventType::kMouseMoved || event.type == EventType::kLeftMouseDragged)) {
         static lv::platform::RateLimitedLog plainMoves(lvLinux, "pointer moves without tablet data");
         if (plainMoves.admit())
@@ -242,10 +253,10 @@ bool UinputFrameEncoder::encode(const SyntheticEvent& event, UinputFrames& frame
         return false;
     }
     modifierFrame(event.flags, frames);
-    if (subtype == kSubtypeTabletProximity)
+    if (subtype == EventSubtype::kTabletProximity)
         encodeProximity(event.position, fieldOr(event.fields, EventField::kProximityEnter, 0) != 0, frames);
-    else if (subtype == kSubtypeTabletPoint)
-        encodeTabletPoint(event, frames);
+    else if (subtype == EventSubtype::kTabletPoint)
+        encodeTabletPoint(penSampleOf(event), frames);
     else if (event.mouseButton == kLeftButton && m_inProximity)
         encodePenClick(event, frames);
     else
@@ -363,6 +374,7 @@ void UinputFrameEncoder::enterProximity(const QPointF& position, UinputFrames& f
 // click: the pair that stands for that touch is dropped, so the desktop counts two clicks in all.
 void UinputFrameEncoder::encodePenClick(const SyntheticEvent& event, UinputFrames& frames)
 {
+    const PenSample sample = penSampleOf(event);
     if (event.type == EventType::kLeftMouseDown) {
         m_droppingClickUp = false;
         const bool secondClick = fieldOr(event.fields, EventField::kClickState, 1) == 2;
@@ -370,13 +382,13 @@ void UinputFrameEncoder::encodePenClick(const SyntheticEvent& event, UinputFrame
             m_droppingClickUp = true;
             return;
         }
-        penFrame(event, true, touchPressure(event.fields), frames);
+        penFrame(sample, true, touchPressure(sample.pressure), frames);
     } else {
         if (m_droppingClickUp) {
             m_droppingClickUp = false;
             return;
         }
-        penFrame(event, false, 0, frames);
+        penFrame(sample, false, 0, frames);
     }
     m_touchSpent = true;
 }

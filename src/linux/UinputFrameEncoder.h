@@ -3,7 +3,8 @@
 #include "common/core/CoordinateSpaces.h"
 #include "linux/UinputFrames.h"
 #include "platform/Clock.h"
-#include "platform/EventSink.h"
+#include "platform/SyntheticEvent.h"
+#include "platform/TabletPoint.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -52,6 +53,8 @@ public:
     bool encode(const SyntheticEvent& event, UinputFrames& frames);
     // The same frames appended in the order they were made.
     bool encode(const SyntheticEvent& event, std::vector<UinputWrite>& writes);
+    // Adds the frames of one pen sample: the same as for the event the sample stands for.
+    bool encode(const TabletPoint& point, UinputFrames& frames);
 
     // Event space follows the main display. A new root extent means a new pen device, so the pen
     // starts out of proximity again.
@@ -73,9 +76,21 @@ private:
     // The touch change, the axes and SYN_REPORT.
     static constexpr std::size_t kLongestPenFrame = 7;
 
+    // What a pen frame is made of: a TabletPoint's values as they are, or an event's read once out of
+    // its fields. An event may leave the tilts out, and its frame then does too.
+    struct PenSample {
+        std::uint32_t type;
+        QPointF position;
+        // The touch's pressure, 0 to 1; 0 where the event carries no EventField::kPressure.
+        double pressure;
+        const double* tiltX;
+        const double* tiltY;
+    };
+    static PenSample penSampleOf(const SyntheticEvent& event);
+
     bool encodeKey(const SyntheticEvent& event, UinputFrames& frames);
     void encodeProximity(const QPointF& position, bool enter, UinputFrames& frames);
-    void encodeTabletPoint(const SyntheticEvent& event, UinputFrames& frames);
+    void encodeTabletPoint(const PenSample& sample, UinputFrames& frames);
     void encodeButton(const SyntheticEvent& event, UinputFrames& frames);
     void encodePenClick(const SyntheticEvent& event, UinputFrames& frames);
     void encodeScroll(const SyntheticEvent& event, UinputFrames& frames);
@@ -98,8 +113,8 @@ private:
     bool setKey(std::uint16_t code, bool down, UinputFrames& frames);
     bool isKeyDown(std::uint16_t code) const;
     void enterProximity(const QPointF& position, UinputFrames& frames);
-    // One pen frame at the event's position: BTN_TOUCH when the touch changes, the axes, SYN_REPORT.
-    void penFrame(const SyntheticEvent& event, bool touching, std::int32_t pressure, UinputFrames& frames);
+    // One pen frame at the sample's position: BTN_TOUCH when the touch changes, the axes, SYN_REPORT.
+    void penFrame(const PenSample& sample, bool touching, std::int32_t pressure, UinputFrames& frames);
     void noteRelease(const QPointF& position);
     bool followsLastRelease(const QPointF& position) const;
     QPoint penPosition(const QPointF& eventPosition) const;

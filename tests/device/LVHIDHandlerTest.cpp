@@ -207,6 +207,33 @@ TEST_F(LVHIDHandlerTest, ReportsArriveWholeAndLongOnesAreCutToTheBuffer)
     EXPECT_EQ(received.reportIDs[1], 0xFCu);
 }
 
+// Reports mostly come in runs from one interface; runs from two interfaces that take turns must each
+// still reach their own callback.
+TEST_F(LVHIDHandlerTest, ReportsOfTwoInterfacesTakingTurnsReachTheirOwnCallbacks)
+{
+    start();
+    LVHIDDeviceHandle first = plug();
+    const lv::platform::HidInterfaceId firstId = id;
+    LVHIDDeviceHandle second = plug();
+    const lv::platform::HidInterfaceId secondId = id;
+    ASSERT_NE(first, second);
+    std::array<std::uint8_t, 8> firstBuffer{}, secondBuffer{};
+    Received firstReceived, secondReceived;
+    handler.registerInputReportCallbackWithHidDeviceRef(first, firstBuffer.data(), 8, recordReport, &firstReceived);
+    handler.registerInputReportCallbackWithHidDeviceRef(second, secondBuffer.data(), 8, recordReport, &secondReceived);
+
+    hid().injectInputReport(firstId, hexBytes("02 A0 01"));
+    hid().injectInputReport(secondId, hexBytes("02 A0 02"));
+    hid().injectInputReport(firstId, hexBytes("02 A0 03"));
+    hid().injectInputReport(firstId, hexBytes("02 A0 04"));
+    hid().injectInputReport(secondId, hexBytes("02 A0 05"));
+    platform.scheduler().runUntilIdle();
+
+    EXPECT_EQ(firstReceived.reports,
+              (std::vector<QByteArray>{hexBytes("02 A0 01"), hexBytes("02 A0 03"), hexBytes("02 A0 04")}));
+    EXPECT_EQ(secondReceived.reports, (std::vector<QByteArray>{hexBytes("02 A0 02"), hexBytes("02 A0 05")}));
+}
+
 TEST_F(LVHIDHandlerTest, NoReportAfterRemovalAndLaterSendsFailCleanly)
 {
     start();

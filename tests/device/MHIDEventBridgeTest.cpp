@@ -122,6 +122,43 @@ TEST(MHIDEventBridge, RemovingOneNotificationKeepsTheObserversOtherRegistrations
     }
 }
 
+// Reports go out one after another in the same notification: an observer that posts a report of its
+// own while hearing one, and a report heard after another, each carry their own report, and none is
+// held once its post is over.
+TEST(MHIDEventBridge, EachReportIsHeardWithItsOwnObjectAndLetGoAfterItsPost)
+{
+    Listener listener;
+    const auto outer = report(1);
+    const auto inner = report(2);
+    const auto later = report(3);
+    struct Forwarder : LVObserver {
+    } forwarder;
+    std::vector<std::uint16_t> forwarderHeard;
+    MHIDEventBridge::addRecvTabletDataModelNotiWithObserver(&forwarder, [&](const LVNotification& n) {
+        const MHIDTabletDataModel* model = n.object.get<MHIDTabletDataModel>();
+        ASSERT_NE(model, nullptr);
+        forwarderHeard.push_back(model->mPoint_x);
+        if (model->mPoint_x == 1)
+            MHIDEventBridge::postRecvTabletDataModelNoti(inner);
+        // The outer report is still the object after the inner one's post.
+        EXPECT_EQ(n.object.get<MHIDTabletDataModel>(), model);
+    });
+    MHIDEventBridge::addRecvTabletDataModelNotiWithObserver(&listener, listener.selector());
+
+    MHIDEventBridge::postRecvTabletDataModelNoti(outer);
+    MHIDEventBridge::postRecvTabletDataModelNoti(later);
+
+    EXPECT_EQ(forwarderHeard, (std::vector<std::uint16_t>{1, 2, 3}));
+    ASSERT_EQ(listener.heard.size(), 3u);
+    EXPECT_EQ(listener.heard[0].object.as<MHIDTabletDataModel>(), inner);
+    EXPECT_EQ(listener.heard[1].object.as<MHIDTabletDataModel>(), outer);
+    EXPECT_EQ(listener.heard[2].object.as<MHIDTabletDataModel>(), later);
+    listener.heard.clear();
+    EXPECT_EQ(outer.use_count(), 1) << "held after its post";
+    EXPECT_EQ(inner.use_count(), 1) << "held after its post";
+    EXPECT_EQ(later.use_count(), 1) << "held after its post";
+}
+
 TEST(MHIDEventBridge, ObserverAddedTwiceHearsEachReportTwice)
 {
     Listener listener;

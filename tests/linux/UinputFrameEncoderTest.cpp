@@ -1,6 +1,7 @@
 #include "support/DesktopEvents.h"
 
 #include "linux/UinputFrameEncoder.h"
+#include "linux/UinputWrites.h"
 #include "platform/fake/VirtualScheduler.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,8 @@
 
 using lv::platform::Duration;
 using lv::platform::UinputCode;
-using lv::platform::UinputDevice;
 using lv::platform::UinputFrameEncoder;
-using lv::platform::UinputWrite;
 using lv::platform::VirtualScheduler;
-
-namespace lv::platform {
-
-void PrintTo(const UinputWrite& w, std::ostream* os)
-{
-    static const char* const devices[] = {"pen", "mouse", "keyboard"};
-    *os << '{' << devices[static_cast<int>(w.device)] << ' ' << w.type << ' ' << w.code << ' ' << w.value << '}';
-}
-
-} // namespace lv::platform
 
 namespace lv::test {
 namespace {
@@ -43,37 +32,6 @@ const QPointF C(1919.6, 0.2); // 1919 (the last pixel), 0
 const QPointF kAnyDelta(0, 0);
 // A key code the key tables do not list.
 constexpr std::int32_t kUnknownKey = 0x7FFF;
-
-UinputWrite P(std::uint16_t type, std::uint16_t code, std::int32_t value)
-{
-    return {UinputDevice::Pen, type, code, value};
-}
-UinputWrite M(std::uint16_t type, std::uint16_t code, std::int32_t value)
-{
-    return {UinputDevice::Mouse, type, code, value};
-}
-UinputWrite K(std::uint16_t code, std::int32_t value) { return {UinputDevice::Keyboard, EV_KEY, code, value}; }
-const UinputWrite PSYN{UinputDevice::Pen, EV_SYN, SYN_REPORT, 0};
-const UinputWrite MSYN{UinputDevice::Mouse, EV_SYN, SYN_REPORT, 0};
-const UinputWrite KSYN{UinputDevice::Keyboard, EV_SYN, SYN_REPORT, 0};
-
-// A pen frame at a position with a pressure; tilt as the engine's pen events carry it.
-std::vector<UinputWrite> penAt(std::int32_t x, std::int32_t y, std::int32_t pressure, std::int32_t tiltX = 0,
-                               std::int32_t tiltY = 0)
-{
-    return {P(EV_ABS, ABS_X, x),          P(EV_ABS, ABS_Y, y),          P(EV_ABS, ABS_PRESSURE, pressure),
-            P(EV_ABS, ABS_TILT_X, tiltX), P(EV_ABS, ABS_TILT_Y, tiltY), PSYN};
-}
-
-// Besides the one of event lists.
-using lv::test::concat;
-std::vector<UinputWrite> concat(std::initializer_list<std::vector<UinputWrite>> parts)
-{
-    std::vector<UinputWrite> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // A pause before an event, in virtual time.
 struct Step {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/EventSink.h"
+#include "platform/TabletPoint.h"
 #include "platform/fake/RecordingEventSink.h"
 
 #include <gmock/gmock.h>
@@ -179,6 +180,31 @@ inline SyntheticEvent leftUp(QPointF at)
     SyntheticEvent e = penEvent(EventType::kLeftMouseUp, at);
     e.fields[EventField::kTabletPointButtons] = 1;
     return e;
+}
+
+// A pen sample as the engine makes it for an event type: a touch carries its pressure and the
+// buttons, a drag the tablet pressure as well (and its deltas, withDelta), a lift the buttons.
+inline platform::TabletPoint penSample(std::uint32_t type, QPointF at, double pressure = 0, double tiltX = 0,
+                                       double tiltY = 0, std::uint64_t flags = kNoModifiers)
+{
+    platform::TabletPoint point;
+    point.type = type;
+    point.position = at;
+    point.flags = flags;
+    point.pressure = pressure;
+    point.tiltX = tiltX;
+    point.tiltY = tiltY;
+    point.carriesPressure = type == EventType::kLeftMouseDown || type == EventType::kLeftMouseDragged;
+    point.carriesPointPressure = type == EventType::kLeftMouseDragged;
+    point.carriesButtons = type != EventType::kMouseMoved;
+    return point;
+}
+
+inline platform::TabletPoint withDelta(platform::TabletPoint point, QPointF delta)
+{
+    point.carriesDelta = true;
+    point.delta = delta;
+    return point;
 }
 
 // A click of another mouse button, as a pen-button function makes it.

@@ -32,6 +32,11 @@ void LVNC::postNotificationName(const QString& name, LVObject&& object)
     registry().post(LVNotification{name, std::move(object), {}}, sender);
 }
 
+void LVNC::postNotification(const LVNotification& notification)
+{
+    registry().post(notification, notification.object.identity());
+}
+
 void LVNC::removeObserver(LVObserver* observer) { registry().remove(observer); }
 
 void LVNC::removeObserver(LVObserver* observer, const QString& name, const void* object)

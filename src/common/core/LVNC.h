@@ -14,6 +14,8 @@ public:
                                      const QVariantMap& userInfo = {});
     // The same for an object the caller lets go of, which the notification then takes without a copy.
     static void postNotificationName(const QString& name, LVObject&& object);
+    // A notification the caller made; its object is the sender.
+    static void postNotification(const LVNotification& notification);
     static void removeObserver(LVObserver* observer);
     static void removeObserver(LVObserver* observer, const QString& name, const void* object = nullptr);
 };

@@ -27,6 +27,22 @@ public:
 
     bool isNone() const { return !m_object && std::holds_alternative<std::monostate>(m_scalar); }
 
+    // Holds the shared object alone, and nothing after release(): for a notification posted again and
+    // again with another object each time, which then costs no new notification.
+    template <class T>
+    void hold(std::shared_ptr<T> object)
+    {
+        m_object = std::move(object);
+        m_type = &typeid(T);
+        if (!std::holds_alternative<std::monostate>(m_scalar))
+            m_scalar = std::monostate();
+    }
+    void release()
+    {
+        m_object.reset();
+        m_type = nullptr;
+    }
+
     // The shared object when it is of type T, else none.
     template <class T>
     std::shared_ptr<const T> as() const
