@@ -184,10 +184,10 @@ void MEventHandler::handOver(const MHIDTabletDataModel& model, std::shared_ptr<M
 
 // The phase follows the code of every accepted sample, also where the function of a pen button held
 // its move or drag step back.
-inline void MEventHandler::acceptPenSample(std::shared_ptr<MEventPenModel> sample)
+inline void MEventHandler::acceptPenSample(const MEventPenModel& sample)
 {
-    m_penPhase = lv::penPhaseOfCode(sample->mType).value_or(PenPhase::Away);
-    lastPenModel.swap(sample);
+    m_penPhase = lv::penPhaseOfCode(sample.mType).value_or(PenPhase::Away);
+    lastPenModel = sample;
 }
 
 inline void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler)
@@ -198,13 +198,13 @@ inline void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, c
     if (!pressure || pressure->mMode != MPenYGPref::kModeMouse)
         return;
     if (!mouseModeStartPenModel || curMouseSpeed != pressure->mMouseSpeed) {
-        mouseModeStartPenModel = std::make_shared<MEventPenModel>(penModel);
+        mouseModeStartPenModel = penModel;
         mouseModeStartPenModel->mPoint = getMouseLocationByFlippedY();
         curMouseSpeed = pressure->mMouseSpeed;
         mouseModeEnterPenModel.reset();
     }
     if (!mouseModeEnterPenModel)
-        mouseModeEnterPenModel = std::make_shared<MEventPenModel>(penModel);
+        mouseModeEnterPenModel = penModel;
     penModel.mPoint = MPrefHandlerPenEvent::getRelativePointWithCurPoint(
         penModel.mPoint, mouseModeEnterPenModel->mPoint, mouseModeStartPenModel->mPoint, pressure->mMouseSpeed);
 }
@@ -217,22 +217,18 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
     if (!phase)
         return;
     const auto& screens = m_store.mScreenObserver();
-    std::shared_ptr<MEventPenModel> penModel;
-    if (prefHandler && screens) {
-        penModel = m_penModels.acquire();
-        const MPrefHandlerPenEvent& mapping =
-            m_penMapping.mappingFor(prefHandler, *screens, m_store.settingsRevision());
-        if (!mapping.transformDataModel(model, *penModel))
-            penModel.reset();
-    }
-    if (!penModel) {
+    MEventPenModel penModel;
+    const bool mapped = prefHandler && screens
+                     && m_penMapping.mappingFor(prefHandler, *screens, m_store.settingsRevision())
+                            .transformDataModel(model, penModel);
+    if (!mapped) {
         // Leaving, or lifting, where the area does not reach must not leave a button or key held
         // until the pen comes back.
         if (*phase == PenPhase::Away || (*phase == PenPhase::Hovering && m_penPhase == PenPhase::Touching))
             leaveAtLastPosition();
         return;
     }
-    applyPressureAndMouseMode(*penModel, *prefHandler);
+    applyPressureAndMouseMode(penModel, *prefHandler);
 
     switch (code) {
     case ReportCode::Hover:
@@ -267,26 +263,26 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
     case ReportCode::KeyByte:
         break;
     }
-    acceptPenSample(std::move(penModel));
+    acceptPenSample(penModel);
 }
 
 void MEventHandler::leaveAtLastPosition()
 {
     if (m_penPhase == PenPhase::Away || !lastPenModel)
         return;
-    auto leaving = std::make_shared<MEventPenModel>(*lastPenModel);
-    leaving->mType = ReportCode::Leave;
-    leaving->mPress = 0;
+    MEventPenModel leaving = *lastPenModel;
+    leaving.mType = ReportCode::Leave;
+    leaving.mPress = 0;
     checkLastPenEventModel();
     penOutWithPenModel(leaving);
-    acceptPenSample(std::move(leaving));
+    acceptPenSample(leaving);
 }
 
-void MEventHandler::penMoveWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)
+void MEventHandler::penMoveWithPenModel(const MEventPenModel& penModel)
 {
     switch (m_penPhase) {
     case PenPhase::Away:
-        postTabletProximityEventWithPenModel(*penModel, true);
+        postTabletProximityEventWithPenModel(penModel, true);
         break;
     case PenPhase::Hovering:
         postMouseEventWithPenModel(penModel, lv::platform::EventType::kMouseMoved);
@@ -299,11 +295,11 @@ void MEventHandler::penMoveWithPenModel(const std::shared_ptr<MEventPenModel>& p
 
 // A touch straight after leaving (the hover samples were outside the area or never came) enters
 // proximity and presses first, so the desktop sees a whole stroke.
-void MEventHandler::penDragWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)
+void MEventHandler::penDragWithPenModel(const MEventPenModel& penModel)
 {
     switch (m_penPhase) {
     case PenPhase::Away:
-        postTabletProximityEventWithPenModel(*penModel, true);
+        postTabletProximityEventWithPenModel(penModel, true);
         postMouseEventWithPenModel(penModel, lv::platform::EventType::kLeftMouseDown);
         break;
     case PenPhase::Hovering:
@@ -315,17 +311,17 @@ void MEventHandler::penDragWithPenModel(const std::shared_ptr<MEventPenModel>& p
     }
 }
 
-void MEventHandler::penOutWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)
+void MEventHandler::penOutWithPenModel(const MEventPenModel& penModel)
 {
     switch (m_penPhase) {
     case PenPhase::Away:
         break;
     case PenPhase::Hovering:
-        postTabletProximityEventWithPenModel(*penModel, false);
+        postTabletProximityEventWithPenModel(penModel, false);
         break;
     case PenPhase::Touching:
         postMouseEventWithPenModel(penModel, lv::platform::EventType::kLeftMouseUp);
-        postTabletProximityEventWithPenModel(*penModel, false);
+        postTabletProximityEventWithPenModel(penModel, false);
         break;
     }
     mouseModeStartPenModel.reset();
@@ -333,15 +329,14 @@ void MEventHandler::penOutWithPenModel(const std::shared_ptr<MEventPenModel>& pe
 }
 
 void MEventHandler::penKeyWithPenKeyModel(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
-                                          const std::shared_ptr<MEventPenModel>& penModel)
+                                          const MEventPenModel& penModel)
 {
     if (lastPenEventModel || !keyModel)
         return;
     runPenKeyFunction(keyModel, penModel);
 }
 
-void MEventHandler::runPenKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
-                                      const std::shared_ptr<MEventPenModel>& penModel)
+void MEventHandler::runPenKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyModel, const MEventPenModel& penModel)
 {
     switch (keyModel->mType) {
     case FunctionType::Key:
@@ -360,15 +355,15 @@ void MEventHandler::runPenKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& k
         toggleEraser(keyModel);
         break;
     case FunctionType::DoubleClick:
-        postMouseLeftDoubleClickEventWithPenModel(penModel);
+        postMouseLeftDoubleClickEventWithPenModel(&penModel);
         lastPenEventModel = keyModel;
         break;
     case FunctionType::RightClick:
-        postMouseEventWithEventType(lv::platform::EventType::kRightMouseDown, lv::platform::kRightButton, penModel);
+        postMouseEventWithEventType(lv::platform::EventType::kRightMouseDown, lv::platform::kRightButton, &penModel);
         lastPenEventModel = keyModel;
         break;
     case FunctionType::MiddleClick:
-        postMouseEventWithEventType(lv::platform::EventType::kOtherMouseDown, lv::platform::kMiddleButton, penModel);
+        postMouseEventWithEventType(lv::platform::EventType::kOtherMouseDown, lv::platform::kMiddleButton, &penModel);
         lastPenEventModel = keyModel;
         break;
     case FunctionType::Scroll:
@@ -408,11 +403,11 @@ void MEventHandler::letGoOfLastPenEventModel()
         switch (lastPenEventModel->mType) {
         case FunctionType::MiddleClick:
             postMouseEventWithEventType(lv::platform::EventType::kOtherMouseUp, lv::platform::kMiddleButton,
-                                        lastPenModel);
+                                        lastSample());
             break;
         case FunctionType::RightClick:
             postMouseEventWithEventType(lv::platform::EventType::kRightMouseUp, lv::platform::kRightButton,
-                                        lastPenModel);
+                                        lastSample());
             break;
         default:
             postPenKJJKeyEventWithEventModel(lastPenEventModel, false);

@@ -2,7 +2,6 @@
 
 #include "common/core/LVLocalizedString.h"
 #include "common/core/LVNotification.h"
-#include "common/core/SharedObjectPool.h"
 #include "engine/MEventPenModel.h"
 #include "engine/PenMappingCache.h"
 #include "engine/PenPhase.h"
@@ -56,11 +55,10 @@ public:
     // Whether the function now down needs its key up at the release.
     bool needSetLastEventModelKeyUp() const;
 
-    void penMoveWithPenModel(const std::shared_ptr<MEventPenModel>& penModel);
-    void penDragWithPenModel(const std::shared_ptr<MEventPenModel>& penModel);
-    void penOutWithPenModel(const std::shared_ptr<MEventPenModel>& penModel);
-    void penKeyWithPenKeyModel(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
-                               const std::shared_ptr<MEventPenModel>& penModel);
+    void penMoveWithPenModel(const MEventPenModel& penModel);
+    void penDragWithPenModel(const MEventPenModel& penModel);
+    void penOutWithPenModel(const MEventPenModel& penModel);
+    void penKeyWithPenKeyModel(const std::shared_ptr<MPrefKJJKeyModel>& keyModel, const MEventPenModel& penModel);
     void checkLastPenEventModel()
     {
         if (lastPenEventModel)
@@ -75,11 +73,11 @@ public:
     void postKJJKeyEventWithEventModel(const std::shared_ptr<MPrefEventModel>& eventModel, bool keyDown);
     void postPenKJJKeyEventWithEventModel(const std::shared_ptr<MPrefKJJKeyModel>& eventModel, bool keyDown);
     void postTabletProximityEventWithPenModel(const MEventPenModel& penModel, bool isEnterProximity);
-    void postMouseEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel, std::uint32_t eventType);
-    void postMouseLeftDoubleClickEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel);
+    void postMouseEventWithPenModel(const MEventPenModel& penModel, std::uint32_t eventType);
+    // No sample, or one leaving, clicks at the pointer.
+    void postMouseLeftDoubleClickEventWithPenModel(const MEventPenModel* penModel);
     void postMouseLeftDoubleClickEventWithMouseCursorPosition(QPointF position);
-    void postMouseEventWithEventType(std::uint32_t eventType, std::int32_t mouseButton,
-                                     const std::shared_ptr<MEventPenModel>& penModel);
+    void postMouseEventWithEventType(std::uint32_t eventType, std::int32_t mouseButton, const MEventPenModel* penModel);
     void postMouseEventWithEventType(std::uint32_t eventType, std::int32_t mouseButton, QPointF position);
     void postScrollWheelEventWithOffset(std::int32_t offset);
     // Brings the first running application with that identifier to the front; false when none runs.
@@ -99,14 +97,14 @@ public:
 
     std::shared_ptr<MPrefEventModel> lastEventModel;
     std::shared_ptr<MPrefKJJKeyModel> lastPenEventModel;
-    std::shared_ptr<MEventPenModel> lastPenModel;
-    std::shared_ptr<MEventPenModel> mouseModeStartPenModel;
-    std::shared_ptr<MEventPenModel> mouseModeEnterPenModel;
+    std::optional<MEventPenModel> lastPenModel;
+    std::optional<MEventPenModel> mouseModeStartPenModel;
+    std::optional<MEventPenModel> mouseModeEnterPenModel;
     double curMouseSpeed = 0;
-    std::shared_ptr<MEventPenModel> lastPenDownModel;
+    std::optional<MEventPenModel> lastPenDownModel;
     // On the monotonic clock; none after a double click.
     std::optional<lv::platform::Duration> lastPenDownTime;
-    std::shared_ptr<MEventPenModel> lastPenDragModel;
+    std::optional<MEventPenModel> lastPenDragModel;
     std::shared_ptr<MPrefKJJKeyModel> pen_eraser_model;
 
 private:
@@ -122,12 +120,13 @@ private:
     void applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler);
     // The one place the pen's phase changes: the sample becomes lastPenModel, and the pen takes the
     // phase its code names.
-    void acceptPenSample(std::shared_ptr<MEventPenModel> sample);
+    void acceptPenSample(const MEventPenModel& sample);
+    // The latest accepted sample, if any.
+    const MEventPenModel* lastSample() const { return lastPenModel ? &*lastPenModel : nullptr; }
     void leaveAtLastPosition();
     void postKeyEvent(const MPrefEventModel& eventModel, bool keyDown);
     // The pen-button step's own work once a function is known to act.
-    void runPenKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyModel,
-                           const std::shared_ptr<MEventPenModel>& penModel);
+    void runPenKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyModel, const MEventPenModel& penModel);
     void toggleEraser(const std::shared_ptr<MPrefKJJKeyModel>& keyModel);
     QString toastText(const std::optional<QString>& name) const;
     // Lets the express-key or wheel function now down go; nothing is down afterwards.
@@ -142,9 +141,6 @@ private:
     std::optional<bool> m_trusted;
     lv::platform::TimerHandle m_openKeyFunctionViewTimer;
     int m_devicesObserverToken = 0;
-    // Pen models for the next samples: the engine keeps only the latest sample, the press and the drag
-    // start, so a few models serve instead of one allocation per report.
-    lv::SharedObjectPool<MEventPenModel, 6> m_penModels;
     // Made once per document, settings and displays rather than for every report; let go with the
     // device.
     PenMappingCache m_penMapping;

@@ -135,20 +135,20 @@ void MEventHandler::postTabletProximityEventWithPenModel(const MEventPenModel& p
     }
 }
 
-void MEventHandler::postMouseEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel, std::uint32_t eventType)
+void MEventHandler::postMouseEventWithPenModel(const MEventPenModel& penModel, std::uint32_t eventType)
 {
     TabletPoint point;
     point.type = eventType;
-    point.position = penModel->mPoint;
-    point.pressure = penModel->mPress;
-    point.tiltX = penModel->mTilt_x;
-    point.tiltY = penModel->mTilt_y;
+    point.position = penModel.mPoint;
+    point.pressure = penModel.mPress;
+    point.tiltX = penModel.mTilt_x;
+    point.tiltY = penModel.mTilt_y;
     if (eventType == EventType::kLeftMouseDragged) {
         if (!lastPenDragModel)
             lastPenDragModel = lastPenDownModel;
         if (lastPenDragModel && lastPenModel) {
-            point.delta = QPointF(std::trunc(penModel->mPoint.x() - lastPenModel->mPoint.x()),
-                                  std::trunc(penModel->mPoint.y() - lastPenModel->mPoint.y()));
+            point.delta = QPointF(std::trunc(penModel.mPoint.x() - lastPenModel->mPoint.x()),
+                                  std::trunc(penModel.mPoint.y() - lastPenModel->mPoint.y()));
             point.carriesDelta = true;
         }
         lastPenDragModel = penModel;
@@ -161,12 +161,12 @@ void MEventHandler::postMouseEventWithPenModel(const std::shared_ptr<MEventPenMo
     } else if (eventType == EventType::kLeftMouseDown) {
         const lv::platform::Duration now = Services::clock().now();
         if (lastPenDownModel && lastPenDownTime
-            && std::abs(lastPenDownModel->mPoint.x() - penModel->mPoint.x()) <= kDoubleClickDistance
+            && std::abs(lastPenDownModel->mPoint.x() - penModel.mPoint.x()) <= kDoubleClickDistance
             && now - *lastPenDownTime <= Services::eventSink().doubleClickInterval()
-            && std::abs(lastPenDownModel->mPoint.y() - penModel->mPoint.y()) <= kDoubleClickDistance) {
+            && std::abs(lastPenDownModel->mPoint.y() - penModel.mPoint.y()) <= kDoubleClickDistance) {
             lastPenDownTime.reset();
             lastPenDownModel = penModel;
-            postMouseLeftDoubleClickEventWithPenModel(penModel);
+            postMouseLeftDoubleClickEventWithPenModel(&penModel);
             return;
         }
         lastPenDownModel = penModel;
@@ -184,7 +184,7 @@ void MEventHandler::postMouseEventWithPenModel(const std::shared_ptr<MEventPenMo
     post(point);
 }
 
-void MEventHandler::postMouseLeftDoubleClickEventWithPenModel(const std::shared_ptr<MEventPenModel>& penModel)
+void MEventHandler::postMouseLeftDoubleClickEventWithPenModel(const MEventPenModel* penModel)
 {
     postMouseLeftDoubleClickEventWithMouseCursorPosition(
         penModel && penModel->mType != lv::ReportCode::Leave ? penModel->mPoint : getMouseLocationByFlippedY());
@@ -208,7 +208,7 @@ void MEventHandler::postMouseLeftDoubleClickEventWithMouseCursorPosition(QPointF
 }
 
 void MEventHandler::postMouseEventWithEventType(std::uint32_t eventType, std::int32_t mouseButton,
-                                                const std::shared_ptr<MEventPenModel>& penModel)
+                                                const MEventPenModel* penModel)
 {
     postMouseEventWithEventType(eventType, mouseButton,
                                 penModel && penModel->mType != lv::ReportCode::Leave ? penModel->mPoint

@@ -128,7 +128,7 @@ void MEventHandler::runKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyM
         break;
     case FunctionType::DoubleClick:
         releaseLastEventModel();
-        postMouseLeftDoubleClickEventWithPenModel(lastPenModel);
+        postMouseLeftDoubleClickEventWithPenModel(lastSample());
         hudShowToast(toastText(keyModel->mName));
         lastEventModel = keyModel;
         break;
