@@ -2,13 +2,22 @@
 # is defined after this point, and the libraries from outside come in as imported targets whose headers count as
 # system headers, so their warnings are neither shown nor fatal.
 if(DEFINED ENV{CI})
-  set(lorvan_werror_default ON)
+  set(lorvan_in_ci ON)
 else()
-  set(lorvan_werror_default OFF)
+  set(lorvan_in_ci OFF)
 endif()
-option(LORVAN_WERROR "Treat compiler warnings in the project's own code as errors" ${lorvan_werror_default})
+option(LORVAN_WERROR "Treat compiler warnings in the project's own code as errors" ${lorvan_in_ci})
 if(LORVAN_WERROR)
   add_compile_options(-Werror)
+endif()
+
+# Unity builds, on in CI: each target compiles its files in batches of eight, which parses the headers they share
+# once a batch and takes less than half the compile time of a clean build. Elsewhere files compile one by one, so a
+# change recompiles its own file only; that build, and the tidy pass that parses every file alone, keep each file
+# complete in what it includes. Names private to a file must then differ from those of the files beside it.
+option(LORVAN_UNITY_BUILD "Compile each target's files in batches: quicker clean builds, slower rebuilds" ${lorvan_in_ci})
+if(LORVAN_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
 endif()
 
 # Headers nearly every file includes, compiled once per target: the build is dominated by Qt's headers.

@@ -10,8 +10,8 @@
 namespace lv::platform {
 namespace {
 
-const QString kPath = QStringLiteral("/com/lorvan/Tablet");
-const QString kInterface = QStringLiteral("com.lorvan.Tablet.Application");
+const QString kApplicationPath = QStringLiteral("/com/lorvan/Tablet");
+const QString kApplicationInterface = QStringLiteral("com.lorvan.Tablet.Application");
 // A running copy that takes longer than this to answer is taken as hung.
 constexpr int kShowTimeoutMs = 10000;
 
@@ -31,7 +31,7 @@ DBusSingleInstance::~DBusSingleInstance()
 {
     if (!m_owner)
         return;
-    m_connection.unregisterObject(kPath);
+    m_connection.unregisterObject(kApplicationPath);
     m_connection.unregisterService(m_serviceName);
 }
 
@@ -53,14 +53,15 @@ SingleInstance::Claim DBusSingleInstance::claim(std::function<void()> showReques
         return Claim::Second;
     m_owner = true;
     m_showRequested = std::move(showRequested);
-    if (!m_connection.registerObject(kPath, this, QDBusConnection::ExportScriptableSlots))
+    if (!m_connection.registerObject(kApplicationPath, this, QDBusConnection::ExportScriptableSlots))
         qCWarning(lvLinux) << "a later launch cannot show this window:" << m_connection.lastError().message();
     return Claim::First;
 }
 
 bool DBusSingleInstance::askFirstToShow()
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(m_serviceName, kPath, kInterface, QStringLiteral("Show"));
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(m_serviceName, kApplicationPath, kApplicationInterface, QStringLiteral("Show"));
     const QDBusMessage reply = m_connection.call(call, QDBus::Block, kShowTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         qCWarning(lvLinux) << "asking the running copy to show its window failed:" << reply.errorMessage();

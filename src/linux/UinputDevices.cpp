@@ -25,8 +25,6 @@ const char* deviceName(UinputDevice device)
     return LORVAN_APP_NAME;
 }
 
-std::size_t indexOf(UinputDevice device) { return static_cast<std::size_t>(device); }
-
 } // namespace
 
 void UinputDevices::Destroy::operator()(libevdev_uinput* device) const { libevdev_uinput_destroy(device); }
@@ -38,21 +36,24 @@ Result<std::unique_ptr<UinputDevices>> UinputDevices::create(const QRectF& rootG
         Result<DevicePtr> created = createDevice(device, rootGeometry);
         if (!created)
             return Error{created.error()};
-        devices->m_devices[indexOf(device)] = std::move(created).value();
+        devices->m_devices[deviceIndex(device)] = std::move(created).value();
     }
     return devices;
 }
 
 UinputDevices::~UinputDevices() = default;
 
-int UinputDevices::fd(UinputDevice device) const { return libevdev_uinput_get_fd(m_devices[indexOf(device)].get()); }
+int UinputDevices::fd(UinputDevice device) const
+{
+    return libevdev_uinput_get_fd(m_devices[deviceIndex(device)].get());
+}
 
 Result<void> UinputDevices::recreatePen(const QRectF& rootGeometry)
 {
     Result<DevicePtr> created = createDevice(UinputDevice::Pen, rootGeometry);
     if (!created)
         return Error{created.error()};
-    m_devices[indexOf(UinputDevice::Pen)] = std::move(created).value();
+    m_devices[deviceIndex(UinputDevice::Pen)] = std::move(created).value();
     return {};
 }
 

@@ -42,8 +42,6 @@ const char* deviceWord(UinputDevice device)
     return "device";
 }
 
-std::size_t indexOf(UinputDevice device) { return static_cast<std::size_t>(device); }
-
 } // namespace
 
 std::unique_ptr<UinputEventSink> UinputEventSink::create(Displays& displays, const Clock& clock, QString& error)
@@ -108,7 +106,7 @@ bool UinputEventSink::writeFrames(UinputDevice device)
     const auto* data = reinterpret_cast<const char*>(frames.data());
     std::size_t left = frames.size_bytes();
     while (left > 0) {
-        const ssize_t n = ::write(m_fds[indexOf(device)], data, left);
+        const ssize_t n = ::write(m_fds[deviceIndex(device)], data, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -150,7 +148,7 @@ void UinputEventSink::rootGeometryChanged(QRectF rootGeometry)
             m_encoder.setGeometry(m_encoder.rootGeometry(), main);
             return;
         }
-        m_fds[indexOf(UinputDevice::Pen)] = m_devices->fd(UinputDevice::Pen);
+        m_fds[deviceIndex(UinputDevice::Pen)] = m_devices->fd(UinputDevice::Pen);
     }
     m_encoder.setGeometry(rootGeometry, main);
 }

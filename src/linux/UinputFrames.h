@@ -13,6 +13,9 @@ namespace lv::platform {
 // The three virtual devices synthetic input is written to.
 enum class UinputDevice { Pen, Mouse, Keyboard };
 
+// A device's place in arrays that hold something per device.
+constexpr std::size_t deviceIndex(UinputDevice device) { return static_cast<std::size_t>(device); }
+
 // One input_event to write to one of the virtual devices.
 struct UinputWrite {
     UinputDevice device;

@@ -1,18 +1,16 @@
 #include "simulator/SimulatedBootLoader.h"
 
+#include "simulator/SimulatedWire.h"
 #include "simulator/SimulatorLog.h"
+
+using lv::simulated::big16;
+using lv::simulated::kPackageLength;
+using lv::simulated::kResultSuccess;
 
 namespace {
 
-constexpr std::uint8_t kResultSuccess = 0;
 constexpr std::uint8_t kResultRefused = 1;
 constexpr int kHeadLength = 7;
-constexpr int kPackageLength = 1025;
-
-std::uint16_t big16(const QByteArray& bytes, int offset)
-{
-    return std::uint16_t((std::uint8_t(bytes[offset]) << 8) | std::uint8_t(bytes[offset + 1]));
-}
 
 using Reply = SimulatedBootLoader::Reply;
 

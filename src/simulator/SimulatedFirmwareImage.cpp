@@ -1,14 +1,16 @@
 #include "simulator/SimulatedFirmwareImage.h"
 
 #include "device/MCRC.h"
+#include "simulator/SimulatedWire.h"
 
 #include <algorithm>
 #include <cstdint>
 
+using lv::simulated::kPackageLength;
+
 namespace {
 
 constexpr qsizetype kHeaderLength = 26;
-constexpr qsizetype kPackageLength = 1025;
 constexpr qsizetype kInfoAt = 18;
 constexpr qsizetype kInfoLength = 8;
 

@@ -2,6 +2,7 @@
 
 #include "device/MCRC.h"
 #include "platform/fake/FakeHid.h"
+#include "simulator/SimulatedWire.h"
 #include "simulator/SimulatorLog.h"
 
 #include <QtGlobal>
@@ -11,16 +12,12 @@
 using lv::platform::HidInterfaceId;
 using lv::platform::HidTransport;
 using lv::platform::whileAlive;
+using lv::simulated::big16;
+using lv::simulated::kResultSuccess;
 
 namespace {
 
-constexpr std::uint8_t kResultSuccess = 0;
 constexpr int kUsbHeaderLength = 14;
-
-std::uint16_t big16(const QByteArray& bytes, int offset)
-{
-    return std::uint16_t((std::uint8_t(bytes[offset]) << 8) | std::uint8_t(bytes[offset + 1]));
-}
 
 std::uint32_t little32(const QByteArray& bytes)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/MUSBReq.h"
+#include "support/HexBytes.h"
 
 #include <QByteArray>
 
@@ -8,9 +9,6 @@
 #include <deque>
 #include <memory>
 #include <utility>
-
-// Bytes written out as hex pairs, spaces allowed: "FD 89 FF".
-inline QByteArray hexBytes(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
 inline QByteArray withZerosTo(QByteArray bytes, qsizetype length)
 {

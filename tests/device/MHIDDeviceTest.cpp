@@ -196,7 +196,7 @@ TEST(MHIDDeviceRef, ReportBufferFollowsTheReportLength)
     EXPECT_EQ(fromList->getReport().size(), 85u);
 }
 
-class RecordingDelegate : public MHIDDeviceRefDelegate {
+class RecordingRefDelegate : public MHIDDeviceRefDelegate {
 public:
     struct Call {
         std::shared_ptr<MHIDDeviceRef> deviceRef;
@@ -247,7 +247,7 @@ struct MHIDDeviceRefReports : ::testing::Test {
         handler.callback(handler.context, status, nullptr, 0, std::uint8_t(report[0]), handler.report, report.size());
     }
     lv::platform::FakePlatform platform;
-    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<RecordingRefDelegate> delegate = std::make_shared<RecordingRefDelegate>();
     RecordingHandler handler;
     std::shared_ptr<MHIDDevice> device = std::make_shared<MHIDDevice>();
     std::shared_ptr<MHIDDeviceRef> deviceRef = std::make_shared<MHIDDeviceRef>();

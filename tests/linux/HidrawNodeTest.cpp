@@ -25,9 +25,9 @@ namespace {
 using lv::test::RecordedMessages;
 
 // Far beyond any honest wait; reaching it means something was lost.
-constexpr int kGenerousWaitMs = 30000;
+constexpr int kGenerousNodeWaitMs = 30000;
 
-bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, kGenerousWaitMs); }
+bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, kGenerousNodeWaitMs); }
 
 // A socket pair keeps report boundaries as a hidraw node does: the node's end does not block, the
 // peer's end (the tablet) does.

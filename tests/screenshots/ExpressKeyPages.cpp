@@ -28,10 +28,11 @@
 #include <cstdio>
 #include <memory>
 
+using lv::screenshots::kPageSize;
+
 namespace {
 
 // The page area of the main window: the window less the tab list and the device bar.
-constexpr QSize kPageSize(760, 544);
 constexpr int kGap = 16;
 const QColor kGapColour(0x80, 0x80, 0x80);
 

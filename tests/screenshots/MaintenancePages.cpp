@@ -1,5 +1,6 @@
 #include "MaintenancePages.h"
 
+#include "ScreenshotFiles.h"
 #include "ShellPages.h"
 
 #include "common/core/Bundle.h"
@@ -22,9 +23,10 @@
 #include <cstdio>
 #include <memory>
 
+using lv::screenshots::kWindowSize;
+
 namespace {
 
-constexpr QSize kWindowSize(960, 600);
 const QString kSettingsPage = QStringLiteral("MCommonSettingVC");
 const QString kAboutPage = QStringLiteral("MCommonAboutVC");
 // The rows of the settings and about tabs in the tab list.

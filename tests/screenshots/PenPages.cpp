@@ -19,10 +19,11 @@
 #include <cmath>
 #include <numbers>
 
+using lv::screenshots::kPageSize;
+
 namespace {
 
 // The page area of the main window under the device's name.
-constexpr QSize kPageSize(760, 544);
 
 bool savePage(QWidget& page, const QString& outDir, const QString& stem)
 {

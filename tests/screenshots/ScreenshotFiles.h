@@ -11,6 +11,10 @@ namespace lv::screenshots {
 
 inline constexpr double kScales[] = {1.0, 2.0};
 
+// The main window's size, and the size of a settings page inside it.
+inline constexpr QSize kWindowSize(960, 600);
+inline constexpr QSize kPageSize(760, 544);
+
 // The widget with its children and window background, at `scale` device pixels per point.
 inline QImage draw(QWidget& widget, double scale)
 {

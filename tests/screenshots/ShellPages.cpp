@@ -21,9 +21,9 @@
 
 #include <memory>
 
-namespace {
+using lv::screenshots::kWindowSize;
 
-constexpr QSize kWindowSize(960, 600);
+namespace {
 
 QImage draw(QWidget& page, double scale, QWidget* over = nullptr)
 {

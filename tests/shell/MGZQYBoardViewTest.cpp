@@ -1,5 +1,6 @@
 #include "shell/MGZQYBoardView.h"
 
+#include "NibFrame.h"
 #include "common/widgets/LVImageView.h"
 #include "support/RecordedMessages.h"
 
@@ -11,18 +12,13 @@ namespace {
 
 using lv::Dictionary;
 
-Dictionary frame(double x, double y, double width, double height)
-{
-    return {{"x", x}, {"y", y}, {"width", width}, {"height", height}};
-}
-
 Dictionary nibOfSize(double width, double height)
 {
     return {
         {"class", "MGZQYBoardView"},
         {"size", Dictionary{{"width", width}, {"height", height}}},
-        {"ivBoard", Dictionary{{"frame", frame(0, 0, width, height)}}},
-        {"gzqyView", Dictionary{{"frame", frame(0, 0, width / 2, height / 2)}}},
+        {"ivBoard", Dictionary{{"frame", nibFrame(0, 0, width, height)}}},
+        {"gzqyView", Dictionary{{"frame", nibFrame(0, 0, width / 2, height / 2)}}},
     };
 }
 
@@ -74,8 +70,8 @@ TEST(MGZQYBoardView, APictureWithoutWidthOrHeightHasNothingToFit)
 TEST(MGZQYBoardView, SetupTransformFrameMapsBothChildFramesThroughTheTransform)
 {
     Dictionary nib = nibOfSize(1000, 400);
-    nib["ivBoard"] = Dictionary{{"frame", frame(0, 0, 1000, 400)}};
-    nib["gzqyView"] = Dictionary{{"frame", frame(300, 50, 500, 300)}};
+    nib["ivBoard"] = Dictionary{{"frame", nibFrame(0, 0, 1000, 400)}};
+    nib["gzqyView"] = Dictionary{{"frame", nibFrame(300, 50, 500, 300)}};
     const auto view = MGZQYBoardView::withNib(nib, "mapped");
     ASSERT_TRUE(view);
     EXPECT_EQ(view->ori_gzqyView_frame, QRectF(300, 50, 500, 300));
@@ -112,7 +108,7 @@ TEST(MGZQYBoardView, ALayoutWithoutItsSizeOrFramesMakesNoView)
     Dictionary noArea = nibOfSize(10, 10);
     noArea.erase("gzqyView");
     Dictionary negative = nibOfSize(10, 10);
-    negative["ivBoard"] = Dictionary{{"frame", frame(0, 0, -1, 10)}};
+    negative["ivBoard"] = Dictionary{{"frame", nibFrame(0, 0, -1, 10)}};
     Dictionary textual = nibOfSize(10, 10);
     textual["size"] = Dictionary{{"width", "10"}, {"height", 10}};
     for (const Dictionary& nib : {noSize, noArea, negative, textual})

@@ -8,27 +8,27 @@ namespace {
 
 using lv::Dictionary;
 
-Dictionary frame(double left, double top, double width, double height)
+Dictionary masonryFrame(double left, double top, double width, double height)
 {
     return {{"mLeft", left}, {"mTop", top}, {"mWidth", width}, {"mHeight", height}};
 }
 
-const Dictionary kKeys{{"3", frame(150, 90, 320, 152)}, {"4", "not a frame"}};
+const Dictionary kKeys{{"3", masonryFrame(150, 90, 320, 152)}, {"4", "not a frame"}};
 
 // Three models: one laid out in full, one whose entry is no dictionary, one with a board alone.
 class MTabletBoardMasonryPrefHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bundle.write(
-            "plist", "MTabletBoardMasonry",
-            Dictionary{
-                {"KT201", Dictionary{{"board", Dictionary{{"mWidth", 548.0}, {"mHeight", 288.0}}},
-                                     {"wheel_kjj", frame(188, 30, 320, 152)},
-                                     {"key_kjj", Dictionary{{"mDefault", frame(188, 36, 320, 152)}, {"keys", kKeys}}}}},
-                {"KT202", lv::Array{1, 2}},
-                {"KT203", Dictionary{{"board", Dictionary{{"mWidth", 600.0}, {"mHeight", 300.0}}}}},
-            });
+        bundle.write("plist", "MTabletBoardMasonry",
+                     Dictionary{
+                         {"KT201", Dictionary{{"board", Dictionary{{"mWidth", 548.0}, {"mHeight", 288.0}}},
+                                              {"wheel_kjj", masonryFrame(188, 30, 320, 152)},
+                                              {"key_kjj", Dictionary{{"mDefault", masonryFrame(188, 36, 320, 152)},
+                                                                     {"keys", kKeys}}}}},
+                         {"KT202", lv::Array{1, 2}},
+                         {"KT203", Dictionary{{"board", Dictionary{{"mWidth", 600.0}, {"mHeight", 300.0}}}}},
+                     });
     }
 
     lv::test::TemporaryBundle bundle;

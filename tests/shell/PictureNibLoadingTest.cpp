@@ -3,6 +3,7 @@
 #include "shell/MGZQYBoardView.h"
 #include "shell/MTabletBoardView.h"
 
+#include "NibFrame.h"
 #include "TemporaryBundle.h"
 #include "support/RecordedMessages.h"
 
@@ -12,16 +13,11 @@ namespace {
 
 using lv::Dictionary;
 
-Dictionary frame(double x, double y, double width, double height)
-{
-    return {{"x", x}, {"y", y}, {"width", width}, {"height", height}};
-}
-
 const Dictionary kWorkArea{
     {"class", "MGZQYBoardView"},
     {"size", Dictionary{{"width", 300}, {"height", 200}}},
-    {"ivBoard", Dictionary{{"frame", frame(0, 0, 300, 200)}}},
-    {"gzqyView", Dictionary{{"frame", frame(100, 20, 180, 160)}}},
+    {"ivBoard", Dictionary{{"frame", nibFrame(0, 0, 300, 200)}}},
+    {"gzqyView", Dictionary{{"frame", nibFrame(100, 20, 180, 160)}}},
 };
 
 class PictureNibLoadingTest : public ::testing::Test {
@@ -32,13 +28,13 @@ protected:
         bundle.write("nibs", "MTabletBoardView_KT201",
                      Dictionary{{"class", "MTabletBoardView"},
                                 {"size", Dictionary{{"width", 300}, {"height", 200}}},
-                                {"keys", lv::Array{Dictionary{{"tag", 1}, {"frame", frame(10, 10, 44, 26)}},
-                                                   Dictionary{{"tag", 2}, {"frame", frame(10, 50, 44, 26)}}}},
-                                {"wheel", Dictionary{{"tag", 3}, {"frame", frame(10, 90, 72, 72)}}}});
+                                {"keys", lv::Array{Dictionary{{"tag", 1}, {"frame", nibFrame(10, 10, 44, 26)}},
+                                                   Dictionary{{"tag", 2}, {"frame", nibFrame(10, 50, 44, 26)}}}},
+                                {"wheel", Dictionary{{"tag", 3}, {"frame", nibFrame(10, 90, 72, 72)}}}});
         bundle.write("nibs", "MTabletBoardView_KT202",
                      Dictionary{{"class", "MTabletBoardView"},
                                 {"size", Dictionary{{"width", 300}, {"height", 200}}},
-                                {"keys", lv::Array{Dictionary{{"frame", frame(10, 10, 44, 26)}}}}});
+                                {"keys", lv::Array{Dictionary{{"frame", nibFrame(10, 10, 44, 26)}}}}});
         bundle.write("nibs", "NotADictionary", lv::Array{1});
     }
 

@@ -5,6 +5,7 @@
 #include "device/MHIDEventBridge.h"
 #include "platform/fake/FakePlatform.h"
 #include "simulator/SimulatedTablet.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@ namespace {
 
 using lv::platform::seconds;
 using Pen = SimulatedReports::PenSample;
-
-QByteArray hexBytes(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
 QByteArray zeroFilled(const char* hex, int length, std::initializer_list<std::pair<int, std::uint8_t>> placed = {})
 {

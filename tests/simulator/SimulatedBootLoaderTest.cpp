@@ -1,13 +1,13 @@
 #include "simulator/SimulatedBootLoader.h"
 
+#include "support/HexBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using Bus = SimulatedBootLoader::Reply::Bus;
 using Step = SimulatedBootLoader::Step;
-
-QByteArray hexBytes(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
 // A data payload: the 7-byte head written out by hand, then `length` bytes of `fill`.
 QByteArray packet(const char* head, int length, char fill = 0x5A) { return hexBytes(head) + QByteArray(length, fill); }

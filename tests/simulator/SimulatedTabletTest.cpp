@@ -7,6 +7,7 @@
 #include "device/MHIDInterfaceReq.h"
 #include "device/MUSBReq.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/HexBytes.h"
 #include "support/Models.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,6 @@ namespace {
 using lv::platform::HidInterfaceId;
 using lv::platform::HidTransport;
 using Pen = SimulatedReports::PenSample;
-
-QByteArray hexBytes(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
 // `prefix`, then zero bytes up to `length`, with the given bytes placed at their offsets.
 QByteArray answer(const char* prefix, int length, std::initializer_list<std::pair<int, std::uint8_t>> placed = {})

@@ -6,7 +6,7 @@
 
 namespace {
 
-lv::ObserverRegistry<QString>& registry()
+lv::ObserverRegistry<QString>& distributedRegistry()
 {
     // Never destroyed, for the same reason as the local centre's: observers may leave during exit.
     static auto* const instance = new lv::ObserverRegistry<QString>;
@@ -15,7 +15,8 @@ lv::ObserverRegistry<QString>& registry()
 
 void deliver(const QString& name, const QString& object, const QVariantMap& userInfo)
 {
-    registry().post(LVNotification{name, object.isEmpty() ? LVObject() : LVObject(object), userInfo}, object);
+    distributedRegistry().post(LVNotification{name, object.isEmpty() ? LVObject() : LVObject(object), userInfo},
+                               object);
 }
 
 // Hooked on every add and post rather than once: the installed notifier can be replaced (tests install
@@ -33,7 +34,7 @@ lv::platform::DistributedNotifier& hookedNotifier()
 void LVDNC::addObserver(LVObserver* observer, LVSelector selector, const QString& name, const QString& object)
 {
     hookedNotifier();
-    registry().add(observer, std::move(selector), name, object);
+    distributedRegistry().add(observer, std::move(selector), name, object);
 }
 
 void LVDNC::postNotificationName(const QString& name, const QString& object, const QVariantMap& userInfo)
@@ -41,9 +42,9 @@ void LVDNC::postNotificationName(const QString& name, const QString& object, con
     hookedNotifier().post(name, object, userInfo);
 }
 
-void LVDNC::removeObserver(LVObserver* observer) { registry().remove(observer); }
+void LVDNC::removeObserver(LVObserver* observer) { distributedRegistry().remove(observer); }
 
 void LVDNC::removeObserver(LVObserver* observer, const QString& name, const QString& object)
 {
-    registry().remove(observer, name, object);
+    distributedRegistry().remove(observer, name, object);
 }

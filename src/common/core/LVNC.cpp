@@ -6,7 +6,7 @@
 
 namespace {
 
-lv::ObserverRegistry<const void*>& registry()
+lv::ObserverRegistry<const void*>& inProcessRegistry()
 {
     // Never destroyed: observers with static storage leave the centre while the process exits,
     // after function-local statics may already be gone.
@@ -18,28 +18,28 @@ lv::ObserverRegistry<const void*>& registry()
 
 void LVNC::addObserver(LVObserver* observer, LVSelector selector, const QString& name, const void* object)
 {
-    registry().add(observer, std::move(selector), name, object);
+    inProcessRegistry().add(observer, std::move(selector), name, object);
 }
 
 void LVNC::postNotificationName(const QString& name, const LVObject& object, const QVariantMap& userInfo)
 {
-    registry().post(LVNotification{name, object, userInfo}, object.identity());
+    inProcessRegistry().post(LVNotification{name, object, userInfo}, object.identity());
 }
 
 void LVNC::postNotificationName(const QString& name, LVObject&& object)
 {
     const void* const sender = object.identity();
-    registry().post(LVNotification{name, std::move(object), {}}, sender);
+    inProcessRegistry().post(LVNotification{name, std::move(object), {}}, sender);
 }
 
 void LVNC::postNotification(const LVNotification& notification)
 {
-    registry().post(notification, notification.object.identity());
+    inProcessRegistry().post(notification, notification.object.identity());
 }
 
-void LVNC::removeObserver(LVObserver* observer) { registry().remove(observer); }
+void LVNC::removeObserver(LVObserver* observer) { inProcessRegistry().remove(observer); }
 
 void LVNC::removeObserver(LVObserver* observer, const QString& name, const void* object)
 {
-    registry().remove(observer, name, object);
+    inProcessRegistry().remove(observer, name, object);
 }

@@ -17,7 +17,7 @@ struct Registry {
     QHash<QString, LVNibRegistry::Factory> factories;
 };
 
-Registry& registry()
+Registry& nibRegistry()
 {
     static Registry instance;
     return instance;
@@ -27,21 +27,21 @@ Registry& registry()
 
 void LVNibRegistry::registerNib(const QString& name, Factory factory)
 {
-    Registry& r = registry();
+    Registry& r = nibRegistry();
     const std::lock_guard lock(r.mutex);
     r.factories[name] = std::move(factory);
 }
 
 void LVNibRegistry::unregisterNib(const QString& name)
 {
-    Registry& r = registry();
+    Registry& r = nibRegistry();
     const std::lock_guard lock(r.mutex);
     r.factories.remove(name);
 }
 
 bool LVNibRegistry::isRegistered(const QString& name)
 {
-    Registry& r = registry();
+    Registry& r = nibRegistry();
     const std::lock_guard lock(r.mutex);
     return r.factories.contains(name);
 }
@@ -69,7 +69,7 @@ std::unique_ptr<QObject> LVNibRegistry::instantiate(const QString& name)
 {
     Factory factory;
     {
-        Registry& r = registry();
+        Registry& r = nibRegistry();
         const std::lock_guard lock(r.mutex);
         factory = r.factories.value(name);
     }

@@ -157,3 +157,5 @@ std::vector<std::shared_ptr<MCommonFirmwareInfoModel>> FirmwareChecks::parseUpda
 }
 
 double FirmwareChecks::versionNumber(const QString& text) { return leadingNumber(text); }
+
+bool FirmwareChecks::isTorla(const MHIDDevice& device) { return device.displayName.contains(QLatin1String("Torla")); }

@@ -42,4 +42,7 @@ public:
 
     // The leading number of a version text, read locale-independently; 0 when it starts with none.
     static double versionNumber(const QString& text);
+
+    // A device of the Torla line, whose firmware comes online only and goes to the device its own way.
+    static bool isTorla(const MHIDDevice& device);
 };

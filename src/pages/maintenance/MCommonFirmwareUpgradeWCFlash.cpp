@@ -4,6 +4,7 @@
 #include "device/MHIDInterfaceHandler.h"
 #include "device/MHIDManager.h"
 #include "pages/PagesLog.h"
+#include "pages/maintenance/FirmwareChecks.h"
 #include "pages/maintenance/FirmwareImage.h"
 #include "platform/Hid.h"
 #include "platform/LifeToken.h"
@@ -39,7 +40,6 @@ constexpr std::uint32_t kAnswerFirmwareData = 0x03010104;
 constexpr int kTorlaReportLength = 64;
 constexpr int kTorlaPieceLength = 62;
 constexpr std::uint16_t kControlBufferLength = 255;
-const QString kTorla = QStringLiteral("Torla");
 
 const QString kWaitingForBootLoader = QStringLiteral("等待设备进入更新模式");
 const QString kCheckingFlash = QStringLiteral("检查设备flash");
@@ -81,8 +81,6 @@ lv::platform::TaskQueue& torlaQueue()
 {
     return Services::scheduler().serialQueue(QStringLiteral("com.firmware.torla"));
 }
-
-bool isTorla(const MHIDDevice& device) { return device.displayName.contains(kTorla); }
 
 } // namespace
 
@@ -222,7 +220,7 @@ void MCommonFirmwareUpgradeWC::enterBoot()
     }
     upgradeStatus.store(UpgradeStatus::EnteringBoot);
     armStepTimeout(kReturnTimeout, kNotReturned);
-    if (isTorla(device)) {
+    if (FirmwareChecks::isTorla(device)) {
         torlaEnterBoot();
         return;
     }
@@ -402,7 +400,7 @@ void MCommonFirmwareUpgradeWC::receiveUpgradeData(const QByteArray& report)
     const std::shared_ptr<MHIDDevice> device = m_devices.curDevice();
     if (!device)
         return;
-    if (isTorla(*device))
+    if (FirmwareChecks::isTorla(*device))
         receiveTorlaData(report, *device);
     else
         receiveStandardData(report);

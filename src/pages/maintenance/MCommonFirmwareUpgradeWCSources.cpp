@@ -43,8 +43,6 @@ const QString kDownloadFailed = QStringLiteral("下载失败");
 const QString kUnreadableFile = QStringLiteral("无法读取固件文件");
 const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
 
-bool isTorla(const MHIDDevice& device) { return device.displayName.contains(QLatin1String("Torla")); }
-
 // The update server's address, always a folder, so names resolve inside it.
 QUrl firmwareServer()
 {
@@ -226,7 +224,7 @@ void MCommonFirmwareUpgradeWC::inputUpgrade()
         }
         self.binIndex = 0;
         const QUrl url = serverFile(QUrl::toPercentEncoding(text) + ".bin");
-        self.downloadFirmwareWithURL(url, !isTorla(*device));
+        self.downloadFirmwareWithURL(url, !FirmwareChecks::isTorla(*device));
     };
     Services::dialogs().showAlert(alert, whileAlive(weak_from_this(), answered));
 }
@@ -250,7 +248,7 @@ void MCommonFirmwareUpgradeWC::firmwareUpgradeAction()
             return;
         }
         // The Torla line is never flashed from a picked file: say so instead of leaving the controls off.
-        if (isTorla(*device)) {
+        if (FirmwareChecks::isTorla(*device)) {
             self.updateShowStatusLab(kTorlaLocalFile, true);
             return;
         }

@@ -12,9 +12,9 @@ namespace {
 using Message = lv::platform::FakeDistributedNotifier::Message;
 
 // Records every call as "<tag>:<name>:<object text>".
-class Recorder : public LVObserver {
+class DistributedRecorder : public LVObserver {
 public:
-    Recorder(std::vector<std::string>& log, QString tag) : m_log(log), m_tag(std::move(tag)) {}
+    DistributedRecorder(std::vector<std::string>& log, QString tag) : m_log(log), m_tag(std::move(tag)) {}
 
     LVSelector selector()
     {
@@ -53,7 +53,7 @@ TEST_F(LVDNCTest, PostsGoToTheNotifierUnchanged)
 
 TEST_F(LVDNCTest, ArrivalsReachObserversByNameAndObject)
 {
-    Recorder byName(log, "name"), byObject(log, "object"), everything(log, "all");
+    DistributedRecorder byName(log, "name"), byObject(log, "object"), everything(log, "all");
     LVDNC::addObserver(&byName, byName.selector(), "N");
     LVDNC::addObserver(&byObject, byObject.selector(), "N", "app");
     LVDNC::addObserver(&everything, everything.selector(), QString());
@@ -88,8 +88,8 @@ TEST_F(LVDNCTest, ArrivalCarriesItsUserInfo)
 
 TEST_F(LVDNCTest, RemovedAndDestroyedObserversHearNothing)
 {
-    Recorder removedOne(log, "removedOne"), removedAll(log, "removedAll"), kept(log, "kept");
-    auto destroyed = std::make_unique<Recorder>(log, "destroyed");
+    DistributedRecorder removedOne(log, "removedOne"), removedAll(log, "removedAll"), kept(log, "kept");
+    auto destroyed = std::make_unique<DistributedRecorder>(log, "destroyed");
     LVDNC::addObserver(&removedOne, removedOne.selector(), "N", "app");
     LVDNC::addObserver(&removedOne, removedOne.selector(), "M");
     LVDNC::addObserver(&removedAll, removedAll.selector(), "N");
@@ -109,7 +109,7 @@ TEST_F(LVDNCTest, RemovedAndDestroyedObserversHearNothing)
 TEST(LVDNC, ANotifierInstalledLaterIsHookedOnItsFirstUse)
 {
     std::vector<std::string> log;
-    Recorder observer(log, "o");
+    DistributedRecorder observer(log, "o");
     {
         ScopedFakeNotifier first;
         LVDNC::addObserver(&observer, observer.selector(), "N");

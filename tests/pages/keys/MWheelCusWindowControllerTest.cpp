@@ -23,7 +23,7 @@
 namespace lv::test {
 namespace {
 
-constexpr std::int32_t kKeyZ = 6;
+constexpr std::int32_t kZKeyCode = 6;
 constexpr std::int32_t kKeyY = 16;
 constexpr std::int32_t kUpArrow = 126;
 constexpr std::int32_t kDownArrow = 125;
@@ -103,7 +103,7 @@ TEST_F(MWheelCusWindowControllerTest, ControlZOnTheLeftAloneNamesTheGroupWithATr
     EXPECT_EQ(finished.at(0).at(0).toInt(), KeyComboDialog::kSaved);
     EXPECT_EQ(handed->mName, "'Ctrl' + 'Z'/");
     EXPECT_EQ(handed->leftWheel->m_eventFlags_Group, std::vector<std::int64_t>{2});
-    EXPECT_EQ(handed->leftWheel->keycode, kKeyZ);
+    EXPECT_EQ(handed->leftWheel->keycode, kZKeyCode);
     EXPECT_EQ(handed->leftWheel->mName, "'Ctrl' + 'Z'");
     EXPECT_EQ(handed->rightWheel->m_eventFlags_Group, std::vector<std::int64_t>{});
     EXPECT_EQ(handed->rightWheel->keycode, MKeyInputButton::kNoKey);
@@ -142,12 +142,12 @@ TEST_F(MWheelCusWindowControllerTest, AKeyGoesToTheArmedDirectionOnly)
     dialog.left().keyInputBtn().click();
     capture(dialog.right(), KEY_Z);
     EXPECT_EQ(dialog.left().keyInputBtn().keyCode(), MKeyInputButton::kNoKey);
-    EXPECT_EQ(dialog.right().keyInputBtn().keyCode(), kKeyZ);
+    EXPECT_EQ(dialog.right().keyInputBtn().keyCode(), kZKeyCode);
 }
 
 TEST_F(MWheelCusWindowControllerTest, ClosingLeavesTheGroupAsItWas)
 {
-    open(group(side({2}, kKeyZ), side({}, MKeyInputButton::kNoKey), QStringLiteral("mine")));
+    open(group(side({2}, kZKeyCode), side({}, MKeyInputButton::kNoKey), QStringLiteral("mine")));
     dialog.left().shiftBtn().click();
     dialog.right().altBtn().click();
     dialog.dismissSelf();

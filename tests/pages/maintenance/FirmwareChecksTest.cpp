@@ -51,8 +51,6 @@ MCommonFirmwareInfoModel entry(std::int32_t cpu, std::int32_t pen, double minVer
 
 std::optional<QString> none() { return std::nullopt; }
 
-} // namespace
-
 TEST(FirmwareChecks, CheckFTestsChipOnBitZeroAndPenOnBitTwo)
 {
     struct Case {
@@ -317,3 +315,5 @@ TEST(FirmwareChecks, UpdateListsWithoutEntries)
     for (const Case& c : cases)
         EXPECT_TRUE(FirmwareChecks::parseUpdateList(c.body, QStringLiteral("Tablet A")).empty()) << c.what;
 }
+
+} // namespace

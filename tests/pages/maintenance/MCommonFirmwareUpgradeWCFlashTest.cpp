@@ -8,6 +8,7 @@
 #include "simulator/SimulatedFirmwareImage.h"
 #include "simulator/SimulatedTablet.h"
 #include "simulator/SimulatedTorlaBootLoader.h"
+#include "support/HexBytes.h"
 #include "support/Models.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +42,6 @@ const QString kDeviceLost = QStringLiteral("设备已断开,更新未完成");
 const QString kSendFailed = QStringLiteral("无法发送更新数据");
 const QString kNoFirmwareData = QStringLiteral("没有可发送的固件数据");
 const QString kNotRestarted = QStringLiteral("设备未重新启动,请重新插拔设备");
-
-QByteArray hexBytes(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
 // A payload whose bytes differ from package to package.
 QByteArray payloadOf(int length)

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kMargin = 40;
+constexpr int kAboutMargin = 40;
 constexpr int kUrlBarWidth = 520;
 constexpr int kUrlBarHeight = 28;
 
@@ -105,7 +105,7 @@ void MCommonAboutVC::buildViews()
     }
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin - 16);
+    column->setContentsMargins(kAboutMargin, kAboutMargin, kAboutMargin, kAboutMargin - 16);
     column->setSpacing(12);
     column->addStretch(1);
     column->addWidget(m_lorvanTitleLab, 0, Qt::AlignHCenter);

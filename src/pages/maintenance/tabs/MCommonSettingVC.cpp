@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kMargin = 32;
+constexpr int kSettingsMargin = 32;
 constexpr int kRowSpacing = 10;
 constexpr int kSectionSpacing = 18;
 constexpr int kLanguagePopWidth = 220;
@@ -196,7 +196,7 @@ void MCommonSettingVC::buildViews()
     basics->setColumnStretch(1, 1);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kMargin, kMargin - 8, kMargin, kMargin - 8);
+    column->setContentsMargins(kSettingsMargin, kSettingsMargin - 8, kSettingsMargin, kSettingsMargin - 8);
     column->setSpacing(kRowSpacing);
     column->addWidget(m_bfTitleLab);
     column->addLayout(basics);
