@@ -20,6 +20,28 @@ if(LORVAN_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
 endif()
 
+# Link-time optimisation, on in GCC's optimised builds of the application alone (tests off: installs, packages, the
+# road's instruction count). A pen report crosses some fifty small functions in a dozen files, which the compiler
+# joins only when it sees them all at the link. A build with tests leaves it off: each of the twenty test programs
+# would pay the whole-program pass at its link, which doubles the build's time, and objects that carry both forms
+# for a quick link of the tests trip the linker where a library is named twice on a link line.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$" AND NOT LORVAN_SANITIZE
+   AND NOT LORVAN_TESTS)
+  set(lorvan_lto_default ON)
+else()
+  set(lorvan_lto_default OFF)
+endif()
+option(LORVAN_LTO "Link with link-time optimisation (GCC)" ${lorvan_lto_default})
+if(LORVAN_LTO)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "LORVAN_LTO needs GCC; this build uses ${CMAKE_CXX_COMPILER_ID}")
+  endif()
+  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+  # At the link the code of Qt's headers no longer counts as a system header's, and GCC 12 takes the size check of
+  # QHash's growth, inlined there, for an allocation of 2^64 bytes.
+  add_link_options(-Wno-alloc-size-larger-than)
+endif()
+
 # Headers nearly every file includes, compiled once per target: the build is dominated by Qt's headers.
 set(LORVAN_PRECOMPILED_HEADERS <QByteArray> <QHash> <QString> <QStringList> <QVariant>
   <functional> <map> <memory> <optional> <variant> <vector>)
