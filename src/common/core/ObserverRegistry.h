@@ -9,16 +9,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace lv {
 
-// The registrations of one notification centre. A post walks a snapshot of the list without holding
-// the lock, so observers may add, remove and post from inside a call. The list is copied only when
-// a registration changes, which keeps the per-report post free of allocations. `Filter` is what a
-// registration holds to pick its senders; its default value picks every sender.
+// The registrations of one notification centre. A post walks the list without holding the lock, so
+// observers may add, remove and post from inside a call: a change makes a new list, and the list it
+// replaces stays until no post walks any list (posts count themselves in), which spares each post a
+// share of its list. The list is copied only when a registration changes, which keeps the per-report
+// post free of allocations. `Filter` is what a registration holds to pick its senders; its default
+// value picks every sender.
 template <class Filter>
 class ObserverRegistry {
 public:
@@ -30,10 +33,13 @@ public:
             return;
         }
         auto registration = std::make_shared<Registration>(observer, std::move(selector), name, filter);
-        const std::lock_guard lock(m_lock);
-        auto list = std::make_shared<List>(*m_list);
-        list->push_back(std::move(registration));
-        m_list = std::move(list);
+        {
+            const std::lock_guard lock(m_lock);
+            auto list = std::make_unique<List>(*m_owned);
+            list->push_back(std::move(registration));
+            replaceLocked(std::move(list));
+        }
+        reclaimIfIdle();
     }
 
     void remove(LVObserver* observer)
@@ -53,12 +59,8 @@ public:
     // Calls every live registration whose name and filter accept the notification from `sender`.
     void post(const LVNotification& notification, const Filter& sender) const
     {
-        std::shared_ptr<const List> snapshot;
-        {
-            const std::lock_guard lock(m_lock);
-            snapshot = m_list;
-        }
-        for (const auto& r : *snapshot) {
+        const Walk walk(*this);
+        for (const auto& r : *walk.list) {
             // Checked per call: an observer removed by an earlier call of this same post is skipped.
             if (r->removed.load())
                 continue;
@@ -84,27 +86,78 @@ private:
     };
     using List = std::vector<std::shared_ptr<Registration>>;
 
+    // A post, counted in for as long as it walks the list it found.
+    struct Walk {
+        explicit Walk(const ObserverRegistry& registry) : registry(registry)
+        {
+            registry.m_walks.fetch_add(1);
+            list = registry.m_current.load();
+        }
+        ~Walk()
+        {
+            if (registry.m_walks.fetch_sub(1) == 1 && registry.m_hasReplaced.load())
+                registry.reclaimIfIdle();
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+        const ObserverRegistry& registry;
+        const List* list = nullptr;
+    };
+
     template <class Predicate>
     void removeIf(Predicate matches)
     {
-        const std::lock_guard lock(m_lock);
-        // Every observer leaves both centres when destroyed, mostly with nothing registered: that
-        // must not copy the list.
-        if (std::none_of(m_list->begin(), m_list->end(), [&](const auto& r) { return matches(*r); }))
-            return;
-        auto list = std::make_shared<List>();
-        list->reserve(m_list->size());
-        for (const auto& r : *m_list) {
-            if (matches(*r))
-                r->removed.store(true);
-            else
-                list->push_back(r);
+        {
+            const std::lock_guard lock(m_lock);
+            // Every observer leaves both centres when destroyed, mostly with nothing registered: that
+            // must not copy the list.
+            if (std::none_of(m_owned->begin(), m_owned->end(), [&](const auto& r) { return matches(*r); }))
+                return;
+            auto list = std::make_unique<List>();
+            list->reserve(m_owned->size());
+            for (const auto& r : *m_owned) {
+                if (matches(*r))
+                    r->removed.store(true);
+                else
+                    list->push_back(r);
+            }
+            replaceLocked(std::move(list));
         }
-        m_list = std::move(list);
+        reclaimIfIdle();
+    }
+
+    // Posts that start from now on walk the new list; one walking the old list goes on with it.
+    void replaceLocked(std::unique_ptr<List> list)
+    {
+        m_replaced.push_back(std::move(m_owned));
+        m_owned = std::move(list);
+        m_current.store(m_owned.get());
+        m_hasReplaced.store(true);
+    }
+
+    // Lets the replaced lists go once no post walks one. A post counted in after the check found the
+    // current list, which stays. The registrations go outside the lock: what an observer's call
+    // captured may add or remove registrations as it goes.
+    void reclaimIfIdle() const
+    {
+        std::vector<std::unique_ptr<List>> released;
+        {
+            const std::lock_guard lock(m_lock);
+            if (m_walks.load() != 0)
+                return;
+            released.swap(m_replaced);
+            m_hasReplaced.store(false);
+        }
     }
 
     mutable platform::ShortLock m_lock;
-    std::shared_ptr<const List> m_list = std::make_shared<const List>();
+    // The current list, owned here and read by posts through m_current without the lock.
+    std::unique_ptr<List> m_owned = std::make_unique<List>();
+    std::atomic<const List*> m_current{m_owned.get()};
+    mutable std::vector<std::unique_ptr<List>> m_replaced;
+    mutable std::atomic<bool> m_hasReplaced{false};
+    mutable std::atomic<std::size_t> m_walks{0};
 };
 
 } // namespace lv

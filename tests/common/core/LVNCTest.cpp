@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -192,6 +194,58 @@ TEST_F(LVNCTest, ChangesDuringAPostTakeEffectAsPromised)
     log.clear();
     LVNC::postNotificationName("N");
     EXPECT_EQ(log, (std::vector<std::string>{"added:N"}));
+}
+
+TEST_F(LVNCTest, AnObserverRemovedDuringAPostIsLetGoWhenThePostEnds)
+{
+    auto captured = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = captured;
+    LVObserver observer;
+    bool heldDuringItsCall = false;
+    LVNC::addObserver(
+        &observer,
+        [&, captured](const LVNotification&) {
+            LVNC::removeObserver(&observer);
+            heldDuringItsCall = !watch.expired();
+        },
+        "N");
+    captured.reset();
+
+    LVNC::postNotificationName("N");
+    EXPECT_TRUE(heldDuringItsCall);
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(LVNCTest, PostsOnSeveralThreadsReachEveryObserverWhileOthersComeAndGo)
+{
+    constexpr int kThreads = 4;
+    constexpr int kPostsPerThread = 2000;
+    std::atomic<int> steadyCalls{0};
+    LVObserver steady;
+    LVNC::addObserver(
+        &steady, [&](const LVNotification&) { steadyCalls.fetch_add(1); }, "Busy");
+
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([] {
+            for (int i = 0; i < kPostsPerThread; ++i)
+                LVNC::postNotificationName("Busy");
+        });
+    }
+    // Each passing observer's call reads state its registration holds, which a post that still walks
+    // an older list may reach after the observer was removed.
+    for (int i = 0; i < 500; ++i) {
+        LVObserver passing;
+        auto state = std::make_shared<std::atomic<int>>(0);
+        LVNC::addObserver(
+            &passing, [state](const LVNotification&) { state->fetch_add(1); }, "Busy");
+        LVNC::removeObserver(&passing);
+    }
+    for (std::thread& poster : posters)
+        poster.join();
+    LVNC::removeObserver(&steady);
+
+    EXPECT_EQ(steadyCalls.load(), kThreads * kPostsPerThread);
 }
 
 TEST_F(LVNCTest, PostingWithNoObserverDoesNothing)
