@@ -6,11 +6,9 @@
 
 #include <cstdint>
 
-// One parsed pen or key report of a connected tablet.
-class MHIDTabletDataModel {
-public:
-    QString vpID;
-    QString modelName;
+// What a parsed report says, without the texts that name its tablet: all that handling a pen sample
+// reads, copied without touching shared characters.
+struct MHIDTabletSample {
     lv::ReportCode mCode{};
     std::uint16_t mKeyCode = 0;
     std::uint16_t mPoint_x = 0;
@@ -18,19 +16,16 @@ public:
     std::uint16_t mPress = 0;
     std::uint8_t mTilt_x = 0;
     std::uint8_t mTilt_y = 0;
+};
+
+// One parsed pen or key report of a connected tablet.
+class MHIDTabletDataModel : public MHIDTabletSample {
+public:
+    QString vpID;
+    QString modelName;
 
     void showDesc() const {}
 
-    // The other report's code and values, this one's texts left as they are: what handling a pen
-    // sample reads, taken without touching the texts' shared characters.
-    void assignValues(const MHIDTabletDataModel& other)
-    {
-        mCode = other.mCode;
-        mKeyCode = other.mKeyCode;
-        mPoint_x = other.mPoint_x;
-        mPoint_y = other.mPoint_y;
-        mPress = other.mPress;
-        mTilt_x = other.mTilt_x;
-        mTilt_y = other.mTilt_y;
-    }
+    // The other report's code and values, this one's texts left as they are.
+    void assignValues(const MHIDTabletSample& other) { static_cast<MHIDTabletSample&>(*this) = other; }
 };

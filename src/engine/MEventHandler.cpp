@@ -80,8 +80,7 @@ public:
                 handler->recvKeyDataModel(report, prefHandler);
                 return;
             }
-            MHIDTabletDataModel sample;
-            sample.assignValues(front.report);
+            const MHIDTabletSample sample = front.report;
             handler->recvPenDataWithModel(sample, prefHandler);
             return;
         }
@@ -209,7 +208,7 @@ inline void MEventHandler::applyPressureAndMouseMode(MEventPenModel& penModel, c
         penModel.mPoint, mouseModeEnterPenModel->mPoint, mouseModeStartPenModel->mPoint, pressure->mMouseSpeed);
 }
 
-void MEventHandler::recvPenDataWithModel(const MHIDTabletDataModel& model,
+void MEventHandler::recvPenDataWithModel(const MHIDTabletSample& model,
                                          const std::shared_ptr<MPrefHandler>& prefHandler)
 {
     const ReportCode code = model.mCode;

@@ -2,6 +2,7 @@
 
 #include "common/core/LVLocalizedString.h"
 #include "common/core/LVNotification.h"
+#include "device/MHIDTabletDataModel.h"
 #include "engine/MEventPenModel.h"
 #include "engine/PenMappingCache.h"
 #include "engine/PenPhase.h"
@@ -47,7 +48,7 @@ public:
     // Queues the report for the next turn of the main queue; reports keep their order.
     void recvDataWithModel(std::shared_ptr<const MHIDTabletDataModel> model,
                            std::shared_ptr<MPrefHandler> prefHandler) override;
-    void recvPenDataWithModel(const MHIDTabletDataModel& model, const std::shared_ptr<MPrefHandler>& prefHandler);
+    void recvPenDataWithModel(const MHIDTabletSample& model, const std::shared_ptr<MPrefHandler>& prefHandler);
     void recvKeyDataModel(const MHIDTabletDataModel& model, const std::shared_ptr<MPrefHandler>& prefHandler);
     // The tablet that fed the engine went away: every key, button and pen state it held is let go at
     // the last known position, and the pen leaves proximity.

@@ -208,13 +208,13 @@ inline QPointF MPrefHandlerPenEvent::tiltOf(double dataTiltX, double dataTiltY) 
 }
 
 std::shared_ptr<MEventPenModel> MPrefHandlerPenEvent::getPenModelByTransformDataModel(
-    const MHIDTabletDataModel& data) const
+    const MHIDTabletSample& data) const
 {
     auto model = std::make_shared<MEventPenModel>();
     return transformDataModel(data, *model) ? model : nullptr;
 }
 
-bool MPrefHandlerPenEvent::transformDataModel(const MHIDTabletDataModel& data, MEventPenModel& model) const
+bool MPrefHandlerPenEvent::transformDataModel(const MHIDTabletSample& data, MEventPenModel& model) const
 {
     const QPointF tabletPoint(data.mPoint_x, data.mPoint_y);
     if (!holds(m_tabletRect, tabletPoint))

@@ -29,10 +29,10 @@ public:
 
     // The mapped sample; none when the raw point lies outside the tablet-side work area, or when the
     // document's values make the point not finite.
-    std::shared_ptr<MEventPenModel> getPenModelByTransformDataModel(const MHIDTabletDataModel& data) const;
+    std::shared_ptr<MEventPenModel> getPenModelByTransformDataModel(const MHIDTabletSample& data) const;
     // The same mapping written into a model the caller holds; false, with the model left in no
     // particular state, where the above gives none.
-    bool transformDataModel(const MHIDTabletDataModel& data, MEventPenModel& model) const;
+    bool transformDataModel(const MHIDTabletSample& data, MEventPenModel& model) const;
 
     // The tablet-side work area of the current rotation as fractions of the tablet in its own
     // orientation, origin top-left. Empty without a board model.
