@@ -25,11 +25,10 @@ endif()
 # joins only when it sees them all at the link. A build with tests leaves it off: each of the twenty test programs
 # would pay the whole-program pass at its link, which doubles the build's time, and objects that carry both forms
 # for a quick link of the tests trip the linker where a library is named twice on a link line.
+set(lorvan_lto_default OFF)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$" AND NOT LORVAN_SANITIZE
    AND NOT LORVAN_TESTS)
   set(lorvan_lto_default ON)
-else()
-  set(lorvan_lto_default OFF)
 endif()
 option(LORVAN_LTO "Link with link-time optimisation (GCC)" ${lorvan_lto_default})
 if(LORVAN_LTO)
