@@ -181,11 +181,11 @@ void MEventHandler::handOver(const MHIDTabletDataModel& model, std::shared_ptr<M
     Services::scheduler().mainQueue().asyncCall(handOverToEngine, handOvers().add(this, model, std::move(prefHandler)));
 }
 
-// The phase follows the code of every accepted sample, also where the function of a pen button held
-// its move or drag step back.
-inline void MEventHandler::acceptPenSample(const MEventPenModel& sample)
+// The phase follows the code of every accepted sample (`phase` is its code's), also where the function
+// of a pen button held its move or drag step back.
+inline void MEventHandler::acceptPenSample(const MEventPenModel& sample, PenPhase phase)
 {
-    m_penPhase = lv::penPhaseOfCode(sample.mType).value_or(PenPhase::Away);
+    m_penPhase = phase;
     lastPenModel = sample;
 }
 
@@ -262,7 +262,7 @@ void MEventHandler::recvPenDataWithModel(const MHIDTabletSample& model,
     case ReportCode::KeyByte:
         break;
     }
-    acceptPenSample(penModel);
+    acceptPenSample(penModel, *phase);
 }
 
 void MEventHandler::leaveAtLastPosition()
@@ -274,7 +274,7 @@ void MEventHandler::leaveAtLastPosition()
     leaving.mPress = 0;
     checkLastPenEventModel();
     penOutWithPenModel(leaving);
-    acceptPenSample(leaving);
+    acceptPenSample(leaving, PenPhase::Away);
 }
 
 void MEventHandler::penMoveWithPenModel(const MEventPenModel& penModel)

@@ -121,7 +121,7 @@ private:
     void applyPressureAndMouseMode(MEventPenModel& penModel, const MPrefHandler& prefHandler);
     // The one place the pen's phase changes: the sample becomes lastPenModel, and the pen takes the
     // phase its code names.
-    void acceptPenSample(const MEventPenModel& sample);
+    void acceptPenSample(const MEventPenModel& sample, lv::PenPhase phase);
     // The latest accepted sample, if any.
     const MEventPenModel* lastSample() const { return lastPenModel ? &*lastPenModel : nullptr; }
     void leaveAtLastPosition();
