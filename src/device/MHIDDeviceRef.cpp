@@ -30,6 +30,10 @@ lv::platform::PendingReports<ReportOrigin> g_pendingReports;
 
 lv::platform::PendingReports<ReportOrigin>& pendingReports() { return g_pendingReports; }
 
+// Every report asks whether its bytes are logged: the category is found once here rather than through
+// its function's first-use guard each time. Its filter rules may still change; they change it in place.
+const QLoggingCategory& g_reportMessages = lvDeviceMessages();
+
 // The main queue's turn of a report: its interface's delegate gets it, if the delegate is still there.
 void deliverPendingReport(std::uint64_t sequence)
 {
@@ -98,7 +102,7 @@ void MHIDDeviceRef::registerInputReportCallbackWithHandler(LVHIDHandler* handler
 
 void MHIDDeviceRef::inputReportCallbackWithData(QByteArrayView data, std::uint32_t reportID, std::uint32_t type)
 {
-    if (lvDeviceMessages().isDebugEnabled())
+    if (g_reportMessages.isDebugEnabled())
         logReceived(data);
     if (mDelegate.expired())
         return;

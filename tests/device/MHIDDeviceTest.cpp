@@ -7,6 +7,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "support/Models.h"
 #include "support/ProductDeviceRef.h"
+#include "support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,18 @@ TEST_F(MHIDDeviceRefReports, NoDelegateNoHandOver)
     deviceRef->mDelegate.reset();
     deliver(0, hexBytes("02 10"));
     EXPECT_EQ(platform.scheduler().pendingCount(), 0u);
+}
+
+// The device messages log is switched on while the program runs (its filter rules change then), long
+// after the interfaces have asked it the first time.
+TEST_F(MHIDDeviceRefReports, ReportBytesGoToTheMessageLogOnceItsDebugLinesAreOn)
+{
+    deliver(0, hexBytes("02 10"));
+    const lv::test::RecordedMessages debugLines(QtDebugMsg);
+    deliver(0, hexBytes("02 10 34 02"));
+    EXPECT_EQ(debugLines.linesIn("lorvan.device.messages"), QStringList{"接收数据: 0x02 0x10 0x34 0x02 "});
+    platform.scheduler().runUntilIdle();
+    EXPECT_EQ(delegate->calls.size(), 2u) << "logged or not, every report goes on";
 }
 
 // The delegate is the device manager; its report turns may still be queued when it goes.
