@@ -63,8 +63,10 @@ public:
     FirstReportLog()
     {
         MHIDEventBridge::addRecvTabletDataModelNotiWithObserver(this, [this](const LVNotification& n) {
-            const auto model = n.object.as<MHIDTabletDataModel>();
-            if (!model || m_told)
+            if (m_told)
+                return;
+            const MHIDTabletDataModel* const model = n.object.get<MHIDTabletDataModel>();
+            if (!model)
                 return;
             m_told = true;
             qCInfo(lvApp, "first report of %s posted: x %u, y %u, pressure %u", qPrintable(model->vpID),

@@ -12,16 +12,24 @@ namespace lv::platform {
 // line is fine). Usable with std::lock_guard.
 class ShortLock {
 public:
+    // The free lock's exchange stays small enough to be inlined where the lock is taken; the wait is
+    // out of line.
     void lock() noexcept
     {
-        while (m_held.exchange(true, std::memory_order_acquire)) {
-            while (m_held.load(std::memory_order_relaxed))
-                std::this_thread::yield();
-        }
+        if (m_held.exchange(true, std::memory_order_acquire))
+            waitAndLock();
     }
     void unlock() noexcept { m_held.store(false, std::memory_order_release); }
 
 private:
+    [[gnu::noinline]] void waitAndLock() noexcept
+    {
+        do {
+            while (m_held.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        } while (m_held.exchange(true, std::memory_order_acquire));
+    }
+
     std::atomic<bool> m_held{false};
 };
 

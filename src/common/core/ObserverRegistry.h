@@ -35,9 +35,9 @@ public:
         auto registration = std::make_shared<Registration>(observer, std::move(selector), name, filter);
         {
             const std::lock_guard lock(m_lock);
-            auto list = std::make_unique<List>(*m_owned);
-            list->push_back(std::move(registration));
-            replaceLocked(std::move(list));
+            Registrations all = m_owned->all;
+            all.push_back(std::move(registration));
+            replaceLocked(List::indexed(std::move(all)));
         }
         reclaimIfIdle();
     }
@@ -60,11 +60,9 @@ public:
     void post(const LVNotification& notification, const Filter& sender) const
     {
         const Walk walk(*this);
-        for (const auto& r : *walk.list) {
+        for (const Registration* r : walk.list->registrationsFor(notification.name)) {
             // Checked per call: an observer removed by an earlier call of this same post is skipped.
             if (r->removed.load())
-                continue;
-            if (!r->name.isEmpty() && !sameText(r->name, notification.name))
                 continue;
             if (!(r->filter == Filter{}) && !(r->filter == sender))
                 continue;
@@ -84,7 +82,55 @@ private:
         const Filter filter;
         std::atomic<bool> removed{false};
     };
-    using List = std::vector<std::shared_ptr<Registration>>;
+    using Registrations = std::vector<std::shared_ptr<Registration>>;
+
+    // The registrations, and the ones a post of each name calls: those of the name and those of every
+    // name (no name), in the order they were added. Sorted out when a registration comes or goes, so a
+    // post finds its registrations by one look-up of its name instead of matching every registration
+    // against it: the settings window's pages register for the language and the screens, and each
+    // tablet report is posted past them.
+    struct List {
+        struct Named {
+            QString name;
+            std::vector<const Registration*> registrations;
+        };
+
+        static std::unique_ptr<List> indexed(Registrations registrations)
+        {
+            auto list = std::make_unique<List>();
+            list->all = std::move(registrations);
+            for (const auto& r : list->all) {
+                if (r->name.isEmpty()) {
+                    list->ofEveryName.push_back(r.get());
+                    continue;
+                }
+                if (std::none_of(list->byName.begin(), list->byName.end(),
+                                 [&](const Named& named) { return sameText(named.name, r->name); }))
+                    list->byName.push_back({r->name, {}});
+            }
+            for (Named& named : list->byName) {
+                for (const auto& r : list->all) {
+                    if (r->name.isEmpty() || sameText(r->name, named.name))
+                        named.registrations.push_back(r.get());
+                }
+            }
+            return list;
+        }
+
+        const std::vector<const Registration*>& registrationsFor(const QString& name) const
+        {
+            for (const Named& named : byName) {
+                if (sameText(named.name, name))
+                    return named.registrations;
+            }
+            return ofEveryName;
+        }
+
+        // Owns the registrations the other members name.
+        Registrations all;
+        std::vector<Named> byName;
+        std::vector<const Registration*> ofEveryName;
+    };
 
     // A post, counted in for as long as it walks the list it found.
     struct Walk {
@@ -112,17 +158,17 @@ private:
             const std::lock_guard lock(m_lock);
             // Every observer leaves both centres when destroyed, mostly with nothing registered: that
             // must not copy the list.
-            if (std::none_of(m_owned->begin(), m_owned->end(), [&](const auto& r) { return matches(*r); }))
+            if (std::none_of(m_owned->all.begin(), m_owned->all.end(), [&](const auto& r) { return matches(*r); }))
                 return;
-            auto list = std::make_unique<List>();
-            list->reserve(m_owned->size());
-            for (const auto& r : *m_owned) {
+            Registrations kept;
+            kept.reserve(m_owned->all.size());
+            for (const auto& r : m_owned->all) {
                 if (matches(*r))
                     r->removed.store(true);
                 else
-                    list->push_back(r);
+                    kept.push_back(r);
             }
-            replaceLocked(std::move(list));
+            replaceLocked(List::indexed(std::move(kept)));
         }
         reclaimIfIdle();
     }

@@ -127,6 +127,29 @@ TEST_F(LVNCTest, EmptyNameObservesEveryName)
     EXPECT_EQ(log, (std::vector<std::string>{"all:N", "all:M"}));
 }
 
+// Registrations are sorted by name when they come and go; a post still calls those of its name and
+// those of every name together, in the order they were added.
+TEST_F(LVNCTest, APostCallsItsNameAndEveryNameInRegistrationOrder)
+{
+    Recorder a(log, "a"), all(log, "all"), m(log, "m"), b(log, "b");
+    LVNC::addObserver(&a, a.selector(), "N");
+    LVNC::addObserver(&all, all.selector(), QString());
+    LVNC::addObserver(&m, m.selector(), "M");
+    LVNC::addObserver(&b, b.selector(), "N");
+
+    LVNC::postNotificationName("N");
+    LVNC::postNotificationName("M");
+    LVNC::postNotificationName("O");
+    EXPECT_EQ(log, (std::vector<std::string>{"a:N", "all:N", "b:N", "all:M", "m:M", "all:O"}));
+
+    log.clear();
+    LVNC::removeObserver(&all);
+    LVNC::removeObserver(&a, "N");
+    LVNC::postNotificationName("N");
+    LVNC::postNotificationName("O");
+    EXPECT_EQ(log, (std::vector<std::string>{"b:N"}));
+}
+
 TEST_F(LVNCTest, RemovingOneRegistrationKeepsTheOthers)
 {
     Recorder a(log, "a"), b(log, "b");
