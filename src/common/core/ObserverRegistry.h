@@ -95,6 +95,8 @@ private:
             std::vector<const Registration*> registrations;
         };
 
+        // One pass in the order of adding: a name seen for the first time starts with the registrations
+        // of every name before it, and each later one joins the lists it belongs to.
         static std::unique_ptr<List> indexed(Registrations registrations)
         {
             auto list = std::make_unique<List>();
@@ -102,17 +104,15 @@ private:
             for (const auto& r : list->all) {
                 if (r->name.isEmpty()) {
                     list->ofEveryName.push_back(r.get());
+                    for (Named& named : list->byName)
+                        named.registrations.push_back(r.get());
                     continue;
                 }
-                if (std::none_of(list->byName.begin(), list->byName.end(),
-                                 [&](const Named& named) { return sameText(named.name, r->name); }))
-                    list->byName.push_back({r->name, {}});
-            }
-            for (Named& named : list->byName) {
-                for (const auto& r : list->all) {
-                    if (r->name.isEmpty() || sameText(r->name, named.name))
-                        named.registrations.push_back(r.get());
-                }
+                auto found = std::find_if(list->byName.begin(), list->byName.end(),
+                                          [&](const Named& named) { return sameText(named.name, r->name); });
+                if (found == list->byName.end())
+                    found = list->byName.insert(found, Named{r->name, list->ofEveryName});
+                found->registrations.push_back(r.get());
             }
             return list;
         }
