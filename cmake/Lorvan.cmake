@@ -11,11 +11,13 @@ if(LORVAN_WERROR)
   add_compile_options(-Werror)
 endif()
 
-# Unity builds, on in CI: each target compiles its files in batches of eight, which parses the headers they share
-# once a batch and takes less than half the compile time of a clean build. Elsewhere files compile one by one, so a
-# change recompiles its own file only; that build, and the tidy pass that parses every file alone, keep each file
-# complete in what it includes. Names private to a file must then differ from those of the files beside it.
-option(LORVAN_UNITY_BUILD "Compile each target's files in batches: quicker clean builds, slower rebuilds" ${lorvan_in_ci})
+# Unity builds, on in builds with tests: each target compiles its files in batches of eight, which parses the headers
+# they share once a batch and takes less than half the compile time of a clean build, so a new clone builds and tests
+# in minutes; a change recompiles its batch. With -DLORVAN_UNITY_BUILD=OFF files compile one by one, so a change
+# recompiles its own file only. Builds of the application alone (installs, the road's instruction count) compile file
+# by file, as the tidy pass does, which parses every file alone and keeps each file complete in what it includes.
+# Names private to a file must differ from those of the files beside it.
+option(LORVAN_UNITY_BUILD "Compile each target's files in batches: quicker clean builds, slower rebuilds" ${LORVAN_TESTS})
 if(LORVAN_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
 endif()
