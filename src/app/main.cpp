@@ -14,7 +14,9 @@
 #include "linux/LinuxPlatform.h"
 #include "linux/QtTrayIcon.h"
 #include "linux/TerminationSignals.h"
+#include "platform/FileAside.h"
 #include "platform/Services.h"
+#include "platform/SettingsPaths.h"
 #include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefManager.h"
 #include "shell/AppDelegate.h"
@@ -156,11 +158,6 @@ int main(int argc, char** argv)
     // The interface language is settled before anything shows a text (the root page does it first thing
     // when it loads): a first start takes the session's.
     const auto settleLanguage = [] { MLanguageManager::shareInstance(); };
-    // SIGTERM and SIGINT end the event loop, so everything below is torn down in order.
-    const lv::platform::TerminationSignals terminationSignals([](int number) {
-        qCInfo(lvApp, "signal %d: quitting", number);
-        QCoreApplication::exit(0);
-    });
     // One copy per session drives the tablets; a later launch shows the running copy's window. The
     // simulation runs beside it.
     std::unique_ptr<lv::platform::DBusSingleInstance> singleInstance;
@@ -185,6 +182,10 @@ int main(int argc, char** argv)
                                    : simulate     ? LinuxPlatform::Mode::Simulation
                                                   : LinuxPlatform::Mode::Desktop;
     LinuxPlatform platform(lv::Bundle::main().root(), mode);
+    // Saves killed before their rename leave their files aside; each start clears the old ones.
+    const lv::platform::SettingsPaths& paths = lv::platform::Services::settingsPaths();
+    lv::platform::FileAside::removeStale(paths.prefFolder());
+    lv::platform::FileAside::removeStale(paths.configFolder());
     if (!withDisplay)
         settleLanguage();
     // On the desktop toasts show in their own window; without a display they stay in the log.
@@ -245,5 +246,14 @@ int main(int argc, char** argv)
             simulation->stopAfter(lv::platform::seconds(*simulateFor), [] { QCoreApplication::exit(0); });
         simulation->start();
     }
+    // From here SIGTERM and SIGINT end the event loop, so everything above is torn down in order. Until
+    // here they keep their default action: a start-up that waits on something (a pipe, a bus) still ends
+    // at once, and every file it writes is written aside and renamed, so nothing is left half-written. A
+    // signal that comes after this point and before the loop runs waits in the handler's socket and ends
+    // the loop as soon as it starts.
+    const lv::platform::TerminationSignals terminationSignals([](int number) {
+        qCInfo(lvApp, "signal %d: quitting", number);
+        QCoreApplication::exit(0);
+    });
     return app->exec();
 }

@@ -6,12 +6,12 @@
 #include "linux/DesktopEventSink.h"
 #include "linux/FollowedDisplays.h"
 #include "linux/GioWorkspace.h"
+#include "linux/IniFileUserDefaults.h"
 #include "linux/LinuxHid.h"
 #include "linux/LinuxHostInfo.h"
 #include "linux/LinuxPermissions.h"
 #include "linux/LoggedPostingPermissions.h"
 #include "linux/LoggingToast.h"
-#include "linux/QSettingsUserDefaults.h"
 #include "linux/QtDialogs.h"
 #include "linux/QtHttpClient.h"
 #include "linux/QtScheduler.h"
@@ -58,7 +58,7 @@ private:
     SteadyClock m_clock;
     QtScheduler m_scheduler;
     XdgSettingsPaths m_paths;
-    QSettingsUserDefaults m_userDefaults;
+    IniFileUserDefaults m_userDefaults;
     DBusDistributedNotifier m_distributedNotifier;
     // RandR on X11, Qt's screens elsewhere, a fixed display without a window system.
     std::unique_ptr<Displays> m_systemDisplays;

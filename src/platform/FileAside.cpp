@@ -2,12 +2,16 @@
 
 #include "platform/PlatformLog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lv::platform {
@@ -24,7 +28,38 @@ QString asideName(const QString& destination)
         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
+bool isAsideName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+\\.part-[0-9a-f]{8}$"));
+    return pattern.match(name).hasMatch();
+}
+
 } // namespace
+
+int FileAside::removeStale(const QString& folder, std::chrono::seconds age)
+{
+    const QDir dir(folder);
+    const std::time_t before = std::time(nullptr) - std::time_t(age.count());
+    int removed = 0;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isAsideName(name))
+            continue;
+        const QString path = dir.filePath(name);
+        struct stat status {};
+        // lstat: a link is never followed, whatever it names.
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)
+            || status.st_mtime >= before)
+            continue;
+        if (::unlink(QFile::encodeName(path).constData()) == 0) {
+            ++removed;
+            qCInfo(lvPlatform, "removed %s, left by a save that did not finish", qPrintable(path));
+        } else {
+            qCWarning(lvPlatform, "could not remove %s, left by a save that did not finish: %s", qPrintable(path),
+                      qPrintable(lastSystemError()));
+        }
+    }
+    return removed;
+}
 
 std::optional<QString> FileAside::Disk::create(QFile& file)
 {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,11 @@ public:
     };
 
     static std::shared_ptr<Disk> realDisk();
+
+    // Removes from `folder` the files aside that writers killed before their rename left behind: regular
+    // files named as this writer names them and last changed more than `age` ago, so a save under way in
+    // another process keeps its file. Links, folders and every other name stay. Answers how many went.
+    static int removeStale(const QString& folder, std::chrono::seconds age = std::chrono::minutes(1));
 
     explicit FileAside(QString destination, std::shared_ptr<Disk> disk = realDisk());
     // Removes the file aside unless it was committed.

@@ -1,80 +1,121 @@
 #include "prefs/SettingsFile.h"
 
 #include "common/core/PropertyList.h"
+#include "platform/KeptAside.h"
 #include "prefs/PrefsLog.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace lv {
 namespace {
 
-// "<file>.corrupt-20261214T120000.123Z", with "-001"... after it when that name is taken: names sort
-// by the time they were kept aside.
-QString freeAsideName(const QString& path)
+// The file a path names, so a hold ends when the file is gone or replaced by another.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// What stat says of the path: an identity, none when nothing is there, or an unknown one.
+struct Stated {
+    bool missing = false;
+    std::optional<FileIdentity> identity;
+};
+
+Stated stated(const QString& path)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss.zzz'Z'"));
-    const QString base = path + QLatin1String(SettingsFile::kCorruptSuffix) + stamp;
-    QString name = base;
-    for (int taken = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++taken)
-        name = base + QStringLiteral("-%1").arg(taken, 3, 10, QLatin1Char('0'));
-    return name;
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+        return {.missing = false, .identity = FileIdentity{status.st_dev, status.st_ino}};
+    return {.missing = errno == ENOENT, .identity = std::nullopt};
 }
 
-// Removes the oldest copies beyond the limit; only regular files, never a folder or what a link names.
-void removeOldCopies(const QString& path)
-{
-    QStringList copies = SettingsFile::keptAsideCopies(path);
-    while (copies.size() > SettingsFile::kMaxKeptAside) {
-        const QString oldest = copies.takeFirst();
-        const QFileInfo info(oldest);
-        if (!info.isFile() || info.isSymLink()) {
-            qCWarning(lvPrefs) << "leaving" << oldest << "alone: it is not a regular file";
-            continue;
+// The files that could not be read when last asked for, by path: the settings in them were never seen,
+// so no save may replace them while they stay the file they were.
+class HeldFiles {
+public:
+    void hold(const QString& path, const QString& cause)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held.insert_or_assign(path, Held{stated(path).identity, cause});
+    }
+    void release(const QString& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held.erase(path);
+    }
+    // Why `path` must not be replaced; none once it is gone or another file took its place.
+    std::optional<QString> cause(const QString& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto held = m_held.find(path);
+        if (held == m_held.end())
+            return std::nullopt;
+        const Stated now = stated(path);
+        if (now.missing || (now.identity && held->second.identity && *now.identity != *held->second.identity)) {
+            m_held.erase(held);
+            return std::nullopt;
         }
-        if (QFile::remove(oldest))
-            qCInfo(lvPrefs) << "removed the oldest kept-aside copy" << oldest;
-        else
-            qCWarning(lvPrefs) << "cannot remove the oldest kept-aside copy" << oldest;
+        return held->second.cause;
     }
-}
 
-void keepAside(const QString& path, const QString& reason)
+private:
+    struct Held {
+        std::optional<FileIdentity> identity;
+        QString cause;
+    };
+    std::mutex m_mutex;
+    std::map<QString, Held> m_held;
+};
+
+HeldFiles& heldFiles()
 {
-    const QString aside = freeAsideName(path);
-    if (!QDir().rename(path, aside)) {
-        qCWarning(lvPrefs) << "cannot keep the unreadable" << path << "aside:" << reason;
-        return;
-    }
-    qCWarning(lvPrefs) << "kept the unreadable" << path << "aside as" << aside << ":" << reason;
-    removeOldCopies(path);
+    static HeldFiles held;
+    return held;
 }
 
 } // namespace
 
 std::optional<Dictionary> SettingsFile::read(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return std::nullopt;
-    if (info.exists() && !info.isFile()) {
-        qCWarning(lvPrefs) << "the settings file" << path
-                           << "is not a regular file; it is left alone and defaults are used";
-        return std::nullopt;
-    }
-    Result<Value> value = PropertyList::readFile(path);
+    PropertyList::FileFault fault = PropertyList::FileFault::Missing;
+    Result<Value> value = PropertyList::readFile(path, &fault);
     if (!value) {
-        // Only what can be read as a file is kept aside, so nothing else is ever moved.
-        if (QFileInfo(path).isFile())
-            keepAside(path, value.error());
-        else
-            qCWarning(lvPrefs) << "cannot read" << path << ":" << value.error();
+        switch (fault) {
+        case PropertyList::FileFault::Missing:
+            heldFiles().release(path);
+            break;
+        case PropertyList::FileFault::NotRegular:
+            qCWarning(lvPrefs) << "the settings file" << path
+                               << "is not a regular file; it is left alone and defaults are used";
+            break;
+        case PropertyList::FileFault::Unreadable:
+            // It may hold good settings: moving it aside or saving over it would lose them for a
+            // passing fault.
+            qCWarning(lvPrefs).noquote() << "cannot read the settings file:" << value.error()
+                                         << "; it is left as it is and defaults are used in memory, not saved over it";
+            heldFiles().hold(path, value.error());
+            break;
+        case PropertyList::FileFault::Damaged:
+            heldFiles().release(path);
+            platform::KeptAside::keep(path, value.error());
+            break;
+        }
         return std::nullopt;
     }
+    heldFiles().release(path);
     if (!value->isDictionary()) {
-        keepAside(path, QStringLiteral("it holds no dictionary"));
+        platform::KeptAside::keep(path, QStringLiteral("it holds no dictionary"));
         return std::nullopt;
     }
     return value->toDictionary();
@@ -82,6 +123,11 @@ std::optional<Dictionary> SettingsFile::read(const QString& path)
 
 Result<void> SettingsFile::write(const QString& path, const Dictionary& dictionary)
 {
+    if (const std::optional<QString> cause = heldFiles().cause(path)) {
+        qCWarning(lvPrefs).noquote() << "not saving over" << path << "; it could not be read (" << *cause
+                                     << "), so the settings in it stay and the change lives in memory only";
+        return Error{QStringLiteral("%1 could not be read and is not saved over: %2").arg(path, *cause)};
+    }
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         qCWarning(lvPrefs) << "cannot make the settings folder" << folder;
@@ -93,17 +139,6 @@ Result<void> SettingsFile::write(const QString& path, const Dictionary& dictiona
     return written;
 }
 
-QStringList SettingsFile::keptAsideCopies(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString prefix = info.fileName() + QLatin1String(kCorruptSuffix);
-    QStringList copies;
-    const QDir folder = info.absoluteDir();
-    const QStringList names =
-        folder.entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : names)
-        copies << folder.filePath(name);
-    return copies;
-}
+QStringList SettingsFile::keptAsideCopies(const QString& path) { return platform::KeptAside::copies(path); }
 
 } // namespace lv

@@ -10,7 +10,13 @@
 
 #include <memory>
 
+#include <csignal>
+#include <ctime>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using lv::platform::FaultyDisk;
 using lv::platform::FileAside;
@@ -152,6 +158,85 @@ TEST_F(FileAsideTest, ALinkedDestinationStaysALink)
     ASSERT_FALSE(file.commit());
     EXPECT_TRUE(QFileInfo(destination()).isSymLink());
     EXPECT_EQ(contents(), "new copy");
+}
+
+// Sets a file's (or a link's own) modification time `seconds` into the past.
+void ageBy(const QString& path, int seconds)
+{
+    const timespec when{.tv_sec = std::time(nullptr) - seconds, .tv_nsec = 0};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// A save killed between writing its file aside and the rename: the child writes part of the file, says
+// so through a pipe and waits; it is killed there, as a crash or a power cut would stop it.
+QString fileAsideOfAKilledSave(const QString& destination)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FileAside file(destination);
+        const bool written = !file.open() && !file.write("half of the settings");
+        const char said = written ? 'y' : 'n';
+        [[maybe_unused]] const ssize_t sent = ::write(ready[1], &said, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char said = 'n';
+    const bool heard = ::read(ready[0], &said, 1) == 1;
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!heard || said != 'y' || !WIFSIGNALED(status))
+        return {};
+    const QFileInfo target(destination);
+    const QStringList left =
+        target.absoluteDir().entryList({target.fileName() + ".part-*"}, QDir::Files | QDir::Hidden);
+    return left.size() == 1 ? target.absoluteDir().filePath(left.first()) : QString();
+}
+
+TEST_F(FileAsideTest, OnlyStaleFilesAsideOfTheWriterAreRemoved)
+{
+    const QString settings = folder.filePath(QStringLiteral(".KT202"));
+    const QString killed = fileAsideOfAKilledSave(settings);
+    ASSERT_FALSE(killed.isEmpty()) << "the killed save left its file aside";
+    const QString fresh = fileAsideOfAKilledSave(folder.filePath(QStringLiteral(".globalSetting")));
+    ASSERT_FALSE(fresh.isEmpty());
+    EXPECT_EQ(FileAside::removeStale(folder.path()), 0) << "a save under way elsewhere keeps its file";
+    ageBy(killed, 120);
+
+    // Old things that are not the writer's files aside, each with something of the user's at stake.
+    const QString user = folder.filePath(QStringLiteral("notes.txt"));
+    writeDestination("user's");
+    ASSERT_TRUE(QFile::copy(destination(), user));
+    const QStringList others{
+        folder.filePath(QStringLiteral("notes.part-1234567")),
+        folder.filePath(QStringLiteral("notes.part-0123456789")),
+        folder.filePath(QStringLiteral("notes.part-ABCDEF12")),
+        folder.filePath(QStringLiteral(".part-0123abcd")),
+    };
+    for (const QString& other : others) {
+        ASSERT_TRUE(QFile::copy(user, other));
+        ageBy(other, 120);
+    }
+    const QString link = folder.filePath(QStringLiteral("linked.part-0123abcd"));
+    ASSERT_TRUE(QFile::link(user, link));
+    ageBy(link, 120);
+    const QString subfolder = folder.filePath(QStringLiteral("folder.part-0123abcd"));
+    ASSERT_TRUE(QDir().mkpath(subfolder + QStringLiteral("/inside")));
+    ageBy(subfolder, 120);
+
+    EXPECT_EQ(FileAside::removeStale(folder.path()), 1);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    for (const QString& kept : others + QStringList{user, subfolder + QStringLiteral("/inside")})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << qPrintable(kept);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(), "user's");
 }
 
 } // namespace

@@ -4,14 +4,8 @@
 #   cmake -DAPP=<path to lorvan-tablet> -DWORK=<scratch folder> -P check_headless_simulation.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
-          XDG_CONFIG_HOME=${WORK}/config XDG_DATA_HOME=${WORK}/data
-          ${APP} --simulate KT202 --simulate-for 1
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err
-  TIMEOUT 60)
+include(${CMAKE_CURRENT_LIST_DIR}/headless_simulation_run.cmake)
+run_headless_simulation(${WORK})
 
 if(NOT status STREQUAL "0")
   message(FATAL_ERROR "expected exit status 0, got '${status}'; stderr:\n${err}\nstdout:\n${out}")

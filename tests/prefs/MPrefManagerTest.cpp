@@ -5,6 +5,7 @@
 #include "prefs/MPrefGlobalSetting.h"
 #include "prefs/SettingsFile.h"
 #include "support/Models.h"
+#include "support/NoFreeDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,29 @@ TEST_F(MPrefManagerTest, AnUnreadableFileIsKeptAsideAndReplacedByTheDefault)
     ASSERT_EQ(copies.size(), 2) << "each unreadable file is kept";
     EXPECT_EQ(readBytes(copies.first()), garbage);
     EXPECT_EQ(readBytes(copies.last()), "second");
+}
+
+// A passing fault (here no descriptor is left) keeps the user's file from being read: it is neither kept
+// aside nor replaced by the default, and the next load reads the user's settings again.
+TEST_F(MPrefManagerTest, AFileThatCannotBeReadStaysAsItIs)
+{
+    Dictionary stored = bundleDefault(kModelKT201);
+    stored["fromTheUser"] = "kept";
+    ASSERT_TRUE(lv::SettingsFile::write(fileOf(kModelKT201), stored));
+    const QByteArray before = readBytes(fileOf(kModelKT201));
+    MPrefManager store;
+    {
+        const lv::test::NoFreeDescriptors exhausted;
+        ASSERT_TRUE(exhausted.exhausted());
+        store.loadPrefWithDevice(device(kModelKT201));
+        store.savePref();
+    }
+    EXPECT_EQ(readBytes(fileOf(kModelKT201)), before);
+    EXPECT_TRUE(lv::SettingsFile::keptAsideCopies(fileOf(kModelKT201)).isEmpty());
+
+    store.loadPrefWithDevice(device(kModelKT201));
+    ASSERT_TRUE(store.mPrefHandler());
+    EXPECT_EQ(store.mPrefHandler()->fileDictionary.at("fromTheUser").toString(), "kept");
 }
 
 TEST_F(MPrefManagerTest, ASaveKeepsUnknownKeysAndWritesAnUnusableFieldAsTheModelsDefault)

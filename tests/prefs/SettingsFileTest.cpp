@@ -1,4 +1,5 @@
 #include "prefs/SettingsFile.h"
+#include "support/NoFreeDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,12 @@ protected:
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
+    }
+
+    static QByteArray bytesOf(const QString& file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<unreadable>");
     }
 
     QTemporaryDir folder;
@@ -86,6 +93,61 @@ TEST_F(SettingsFileTest, OnlyRegularFilesAreEverRemovedAsOldCopies)
         lv::SettingsFile::read(path);
     }
     EXPECT_TRUE(QFileInfo::exists(oldest + QStringLiteral("/keep.txt")));
+}
+
+// A good file the program may not read for a moment (here no descriptor is left; root reads any mode) is
+// no damaged file: it stays where it is and no save replaces it until it has been read again.
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeitherKeptAsideNorSavedOver)
+{
+    writeBytes(path, kSettings);
+    {
+        const lv::test::NoFreeDescriptors exhausted;
+        ASSERT_TRUE(exhausted.exhausted());
+        EXPECT_FALSE(lv::SettingsFile::read(path));
+    }
+    EXPECT_TRUE(lv::SettingsFile::keptAsideCopies(path).isEmpty());
+    const lv::Dictionary changed{{QStringLiteral("speed"), 9}};
+    const lv::Result<void> refused = lv::SettingsFile::write(path, changed);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().contains("Too many open files")) << qPrintable(refused.error());
+    EXPECT_EQ(bytesOf(path), kSettings);
+
+    // Read again once the fault passed: the user's settings come back and saves go through.
+    const auto read = lv::SettingsFile::read(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->at(QStringLiteral("speed")).toInteger(), 3);
+    EXPECT_TRUE(lv::SettingsFile::write(path, changed));
+    EXPECT_EQ(lv::SettingsFile::read(path)->at(QStringLiteral("speed")).toInteger(), 9);
+}
+
+// The hold ends with the file it was for: once it is gone (the user cleared the settings), a save
+// writes a new one.
+TEST_F(SettingsFileTest, AFileThatCouldNotBeReadMayBeWrittenOnceItIsGone)
+{
+    writeBytes(path, kSettings);
+    {
+        const lv::test::NoFreeDescriptors exhausted;
+        ASSERT_TRUE(exhausted.exhausted());
+        EXPECT_FALSE(lv::SettingsFile::read(path));
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(lv::SettingsFile::write(path, {{QStringLiteral("speed"), 9}}));
+    EXPECT_EQ(lv::SettingsFile::read(path)->at(QStringLiteral("speed")).toInteger(), 9);
+}
+
+// Far larger than any settings file: refused unparsed, and kept aside as damaged, naming its size.
+TEST_F(SettingsFileTest, AFileFarLargerThanAnySettingsFileIsKeptAsideUnparsed)
+{
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(out.resize(32 * 1024 * 1024 - 1));
+    }
+    EXPECT_FALSE(lv::SettingsFile::read(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    const QStringList copies = lv::SettingsFile::keptAsideCopies(path);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(QFileInfo(copies.first()).size(), 32 * 1024 * 1024 - 1);
 }
 
 } // namespace

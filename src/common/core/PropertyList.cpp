@@ -7,24 +7,19 @@
 #include "common/core/PlistXmlWriter.h"
 
 #include "platform/FileAside.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 
 #include <plist/plist.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lv {
 namespace {
 
-// Settings and bundle files are small; anything far larger is refused before it is parsed.
-constexpr qsizetype kMaxBytes = 32 * 1024 * 1024;
+// Nothing this program reads as a property list comes near the cap for files.
+constexpr qsizetype kMaxBytes = PropertyList::kMaxFileBytes;
 constexpr int kMaxDepth = 512;
 // Nodes of the parsed tree, references expanded.
 constexpr qsizetype kMaxNodes = 256 * 1024;
@@ -39,39 +34,6 @@ QByteArray withoutByteOrderMark(const QByteArray& bytes)
 {
     static constexpr QByteArrayView kMark("\xEF\xBB\xBF", 3);
     return bytes.startsWith(kMark) ? bytes.sliced(kMark.size()) : bytes;
-}
-
-struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-};
-
-QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
-// The whole file, in a buffer of the size fstat gave and one byte more, so a file read to its end
-// takes one block of its own size. A file that grew since (or one whose size the system does not
-// know, reported as 0) is read on in doubling steps up to one byte past the cap, which tells the
-// caller it is too large.
-Result<QByteArray> readUpToCap(int fd, off_t statedSize)
-{
-    QByteArray bytes(qsizetype(std::min<off_t>(statedSize, kMaxBytes)) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, std::size_t(bytes.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return Error{systemReason()};
-        if (got == 0)
-            break;
-        filled += qsizetype(got);
-        if (filled > kMaxBytes)
-            break;
-        if (filled == bytes.size())
-            bytes.resize(std::min(bytes.size() * 2, kMaxBytes + 1));
-    }
-    bytes.truncate(filled);
-    return bytes;
 }
 
 } // namespace
@@ -107,29 +69,31 @@ Result<Value> PropertyList::read(const QByteArray& whole)
     return PlistTreeConverter::convert(root.get(), kMaxDepth);
 }
 
-Result<Value> PropertyList::readFile(const QString& path)
+Result<Value> PropertyList::readFile(const QString& path, FileFault* fault)
 {
-    // Opened without waiting, so a pipe or device at the path cannot hang the reader, then read only
-    // when it is a regular file.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Error{QStringLiteral("cannot open %1: %2").arg(path, systemReason())};
-    const FdCloser closer{fd};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return Error{QStringLiteral("cannot read %1: %2").arg(path, systemReason())};
-    if (!S_ISREG(status.st_mode))
-        return Error{QStringLiteral("%1 is not a regular file").arg(path)};
-    if (status.st_size > kMaxBytes)
-        return Error{QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxBytes)};
-    Result<QByteArray> bytes = readUpToCap(fd, status.st_size);
-    if (!bytes)
-        return Error{QStringLiteral("cannot read %1: %2").arg(path, bytes.error())};
-    if (bytes->size() > kMaxBytes)
-        return Error{QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxBytes)};
-    Result<Value> value = read(*bytes);
+    using lv::platform::RegularFile;
+    const RegularFile::Read read = RegularFile::read(path, kMaxBytes);
+    const auto failed = [fault](FileFault kind, const QString& message) {
+        if (fault)
+            *fault = kind;
+        return Error{message};
+    };
+    if (!read.bytes) {
+        switch (read.failure.fault) {
+        case RegularFile::Fault::Missing:
+            return failed(FileFault::Missing, read.failure.message);
+        case RegularFile::Fault::NotRegular:
+            return failed(FileFault::NotRegular, read.failure.message);
+        case RegularFile::Fault::Unreadable:
+            return failed(FileFault::Unreadable, read.failure.message);
+        case RegularFile::Fault::TooLarge:
+            break;
+        }
+        return failed(FileFault::Damaged, read.failure.message);
+    }
+    Result<Value> value = PropertyList::read(*read.bytes);
     if (!value)
-        return Error{QStringLiteral("%1: %2").arg(path, value.error())};
+        return failed(FileFault::Damaged, QStringLiteral("%1: %2").arg(path, value.error()));
     return value;
 }
 

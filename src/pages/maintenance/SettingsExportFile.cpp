@@ -6,6 +6,8 @@
 #include "prefs/MPrefHandler.h"
 #include "prefs/MPrefManager.h"
 
+#include <QFileInfo>
+
 namespace lv {
 namespace {
 
@@ -52,6 +54,14 @@ Result<void> SettingsExportFile::write(const QString& path, const MPrefHandler& 
     if (!written)
         qCWarning(lvPages).noquote() << "cannot export the settings:" << written.error();
     return written;
+}
+
+std::optional<qint64> SettingsExportFile::oversizedBytes(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= PropertyList::kMaxFileBytes)
+        return std::nullopt;
+    return info.size();
 }
 
 Result<SettingsExportFile::Contents> SettingsExportFile::read(const QString& path)

@@ -43,6 +43,8 @@ public:
     // Fails, naming the file and the reason, when it cannot be read as a property list, its root is no
     // dictionary, or it holds neither a "pref" nor a "setting" dictionary.
     static Result<Contents> read(const QString& path);
+    // The size of a file refused unread for being far larger than any settings file; none otherwise.
+    static std::optional<qint64> oversizedBytes(const QString& path);
 
     // Applies what the file holds to the running application: the document, checked as the model's own
     // file is, becomes the store's current document and is saved as the current model's; the four switches

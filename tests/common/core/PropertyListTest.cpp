@@ -431,8 +431,9 @@ TEST(PropertyListFile, AtomicWriteLeavesOnlyTheFile)
     EXPECT_EQ(*back, Value(Dictionary{{"b", 2}}));
 }
 
-// A file is read whole whatever its size up to the cap (32 MiB); a larger one is refused, naming the
-// path, before a byte of it is read (the file here is sparse).
+// A file is read whole whatever its size up to the cap (4 MiB, far above any settings file); a larger one
+// is refused as damaged, naming the path and its size, before a byte of it is read (the file here is
+// sparse).
 TEST(PropertyListFile, ReadWholeUpToTheCapAndRefusedPastIt)
 {
     QTemporaryDir dir;
@@ -447,11 +448,13 @@ TEST(PropertyListFile, ReadWholeUpToTheCapAndRefusedPastIt)
     const QString huge = dir.filePath("huge.plist");
     QFile file(huge);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(32 * 1024 * 1024 + 1));
+    ASSERT_TRUE(file.resize(4 * 1024 * 1024 + 1));
     file.close();
-    const lv::Result<Value> refused = PropertyList::readFile(huge);
+    PropertyList::FileFault fault = PropertyList::FileFault::Missing;
+    const lv::Result<Value> refused = PropertyList::readFile(huge, &fault);
     ASSERT_FALSE(refused.ok());
-    EXPECT_TRUE(refused.error().contains(huge) && refused.error().contains("larger than"))
+    EXPECT_EQ(fault, PropertyList::FileFault::Damaged);
+    EXPECT_TRUE(refused.error().contains(huge) && refused.error().contains("4194305 bytes"))
         << refused.error().toStdString();
 }
 

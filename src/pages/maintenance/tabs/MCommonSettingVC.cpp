@@ -371,7 +371,11 @@ void MCommonSettingVC::importFrom(const QString& path)
     const lv::Result<lv::SettingsExportFile::Contents> contents = lv::SettingsExportFile::read(path);
     if (!contents) {
         qCWarning(lvPages).noquote() << "nothing imported:" << contents.error();
-        tell(localized("这个文件不是可以导入的设置文件。"));
+        const std::optional<qint64> oversized = lv::SettingsExportFile::oversizedBytes(path);
+        constexpr double kMegabyte = 1024.0 * 1024.0;
+        tell(oversized ? localized("这个文件有 %1 MB，远大于任何设置文件，没有导入。")
+                             .arg(QString::number(double(*oversized) / kMegabyte, 'f', 1))
+                       : localized("这个文件不是可以导入的设置文件。"));
         return;
     }
     const QString modelName = curModelName();

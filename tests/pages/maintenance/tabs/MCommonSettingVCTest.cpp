@@ -491,6 +491,26 @@ TEST_F(SettingsPageTest, AFileThatHoldsNoSettingsChangesNothingAndSaysSo)
     EXPECT_EQ(alertTexts().size(), 3U);
 }
 
+// A well-formed settings file padded far beyond any real one is refused unread, and the user is told its
+// size.
+TEST_F(SettingsPageTest, AFileFarLargerThanAnySettingsFileIsRefusedNamingItsSize)
+{
+    openWith(kVpIdKT202);
+    const auto document = store->mPrefHandler();
+    const Dictionary documentOnDisk = documentFile();
+    Dictionary pref = documentOnDisk;
+    pref["padding"] = QString(5 * 1024 * 1024, QLatin1Char('x'));
+    const QByteArray bytes = PropertyList::toXml(Dictionary{{"pref", pref}, {"setting", Dictionary{}}});
+    ASSERT_GT(bytes.size(), 5 * 1024 * 1024);
+
+    ASSERT_NO_FATAL_FAILURE(importFrom(writeFile("padded.lorvan", bytes)));
+    EXPECT_EQ(store->mPrefHandler(), document);
+    EXPECT_EQ(documentFile(), documentOnDisk);
+    ASSERT_EQ(alertTexts().size(), 1U);
+    EXPECT_EQ(alertTexts().back(), "这个文件有 5.0 MB，远大于任何设置文件，没有导入。");
+    expectTranslated(QStringList{"这个文件有 %1 MB，远大于任何设置文件，没有导入。"});
+}
+
 TEST_F(SettingsPageTest, AnotherModelsSettingsAreRefusedWholeWithAMessage)
 {
     openWith(kVpIdKT202);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace lv::platform {
+
+// A damaged file of the user's is never overwritten with defaults before it is kept aside, renamed to
+// "<file>.corrupt-<UTC time>", so what the user had can still be recovered by hand; the newest few copies
+// of each file stay. Only regular files are ever moved or removed, never a folder or what a link names.
+class KeptAside {
+public:
+    static constexpr const char* kCorruptSuffix = ".corrupt-";
+    static constexpr int kMaxCopies = 5;
+
+    // Renames the regular file at `path` aside, saying why in the log, and removes the oldest copies
+    // beyond the limit. False, with a log line, when it could not be moved.
+    static bool keep(const QString& path, const QString& reason);
+    // The copies kept aside of a file, oldest first.
+    static QStringList copies(const QString& path);
+};
+
+} // namespace lv::platform

@@ -1,0 +1,104 @@
+# Runs the headless simulation with a fault in the settings where each run finds it, and checks that the
+# run still drives the simulated pen to the end of its round, exits with status 0, says what it found in
+# the log and leaves the user's files as the sound behaviour wants them.
+#   cmake -DAPP=<path to lorvan-tablet> -DWORK=<scratch folder> -P check_headless_faults.cmake
+
+include(${CMAKE_CURRENT_LIST_DIR}/headless_simulation_run.cmake)
+set(config_folder lorvan-tablet)
+
+# Runs the simulation in a fresh configuration folder prepared by the commands in ${prepare}, which see
+# the folder as ${CONFIG}; the run's output is left in ${name}_out and ${name}_err.
+function(run_with_fault name prepare)
+  set(root ${WORK}/${name})
+  file(REMOVE_RECURSE ${root})
+  set(CONFIG ${root}/config/${config_folder})
+  file(MAKE_DIRECTORY ${CONFIG}/lorvan_pref)
+  cmake_language(EVAL CODE "${prepare}")
+  run_headless_simulation(${root})
+  if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "${name}: expected exit status 0, got '${status}'; stderr:\n${err}\nstdout:\n${out}")
+  endif()
+  foreach(event proximity-in left-down left-up proximity-out)
+    if(NOT "\n${out}" MATCHES "\n[0-9]+\\.[0-9][0-9][0-9] ${event} x=[-0-9.]+ y=[-0-9.]+")
+      message(FATAL_ERROR "${name}: expected a '${event}' line on stdout, got:\n${out}\nstderr:\n${err}")
+    endif()
+  endforeach()
+  set(${name}_out "${out}" PARENT_SCOPE)
+  set(${name}_err "${err}" PARENT_SCOPE)
+  set(${name}_config "${CONFIG}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in name text pattern)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "${name}: expected '${pattern}' in:\n${text}")
+  endif()
+endfunction()
+
+function(expect_kind name path kind)
+  execute_process(COMMAND stat -c %F ${path} OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT found STREQUAL "${kind}")
+    message(FATAL_ERROR "${name}: expected ${path} to be a ${kind}, found '${found}'")
+  endif()
+endfunction()
+
+# A pipe at each file the program reads at start: a plain open would wait for a writer for ever.
+run_with_fault(pipes [=[
+  execute_process(COMMAND mkfifo ${CONFIG}/userDefaults.ini ${CONFIG}/lorvan_pref/.KT202
+                  ${CONFIG}/lorvan_pref/.globalSetting COMMAND_ERROR_IS_FATAL ANY)
+]=])
+foreach(file userDefaults.ini lorvan_pref/.KT202 lorvan_pref/.globalSetting)
+  expect_kind(pipes ${pipes_config}/${file} fifo)
+endforeach()
+expect_in(pipes "${pipes_err}" "userDefaults.ini is not a regular file")
+
+# A folder in the user defaults file's place.
+run_with_fault(folder [=[
+  file(MAKE_DIRECTORY ${CONFIG}/userDefaults.ini/inside)
+]=])
+expect_kind(folder ${folder_config}/userDefaults.ini/inside directory)
+
+# Damaged files are kept aside and the defaults written in their place.
+run_with_fault(damaged [=[
+  file(WRITE ${CONFIG}/userDefaults.ini "[General\nLVAppLanguage\n")
+  file(WRITE ${CONFIG}/lorvan_pref/.KT202 "<plist><dict><key>tablet_kjj_pref")
+]=])
+file(GLOB kept ${damaged_config}/userDefaults.ini.corrupt-* ${damaged_config}/lorvan_pref/.KT202.corrupt-*)
+list(LENGTH kept kept_count)
+if(NOT kept_count EQUAL 2)
+  message(FATAL_ERROR "damaged: expected both damaged files kept aside, found: ${kept}\n${damaged_err}")
+endif()
+file(READ ${damaged_config}/userDefaults.ini defaults)
+expect_in(damaged "${defaults}" "lorvan_pref_version=100")
+
+# A settings file far larger than any real one is refused unread and kept aside, naming its size.
+run_with_fault(oversized [=[
+  file(WRITE ${CONFIG}/lorvan_pref/.KT202 "<plist>")
+  execute_process(COMMAND truncate -s 5M ${CONFIG}/lorvan_pref/.KT202 COMMAND_ERROR_IS_FATAL ANY)
+]=])
+expect_in(oversized "${oversized_err}" "is 5242880 bytes")
+file(GLOB kept ${oversized_config}/lorvan_pref/.KT202.corrupt-*)
+if(NOT kept)
+  message(FATAL_ERROR "oversized: expected the large file kept aside\n${oversized_err}")
+endif()
+
+# Files aside of saves killed before their rename: the old one goes, a fresh one (a save under way in
+# another copy) and every other name stay.
+run_with_fault(leftovers [=[
+  file(WRITE ${CONFIG}/lorvan_pref/.KT202.part-0badc0de "half")
+  file(WRITE ${CONFIG}/userDefaults.ini.part-0badc0de "half")
+  file(WRITE ${CONFIG}/lorvan_pref/.KT202.part-fee1900d "under way")
+  file(WRITE ${CONFIG}/lorvan_pref/notes.part-0badc0de.txt "the user's")
+  execute_process(COMMAND touch -d "2 hours ago" ${CONFIG}/lorvan_pref/.KT202.part-0badc0de
+                  ${CONFIG}/userDefaults.ini.part-0badc0de ${CONFIG}/lorvan_pref/notes.part-0badc0de.txt
+                  COMMAND_ERROR_IS_FATAL ANY)
+]=])
+foreach(gone lorvan_pref/.KT202.part-0badc0de userDefaults.ini.part-0badc0de)
+  if(EXISTS ${leftovers_config}/${gone})
+    message(FATAL_ERROR "leftovers: expected ${gone} removed\n${leftovers_err}")
+  endif()
+endforeach()
+foreach(kept lorvan_pref/.KT202.part-fee1900d lorvan_pref/notes.part-0badc0de.txt)
+  if(NOT EXISTS ${leftovers_config}/${kept})
+    message(FATAL_ERROR "leftovers: expected ${kept} to stay\n${leftovers_err}")
+  endif()
+endforeach()
