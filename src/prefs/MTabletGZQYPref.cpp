@@ -1,6 +1,8 @@
 #include "prefs/MTabletGZQYPref.h"
 
 #include "common/core/LVLocalizedString.h"
+#include "common/core/LVScreen.h"
+#include "common/core/LVScreenFrame.h"
 #include "common/core/LVScreenObserver.h"
 #include "prefs/PrefsLog.h"
 
@@ -81,6 +83,18 @@ MTabletGZQYPref::ScreenTarget MTabletGZQYPref::getScreenTarget(const LVScreenObs
         return {kScreenTypeAll, nullptr, allScreen};
     default:
         return {mScreenType, nullptr, nullptr};
+    }
+}
+
+QSizeF MTabletGZQYPref::ScreenTarget::size(const LVScreenObserver& screens) const
+{
+    switch (screenType) {
+    case kScreenTypeAll:
+        return screens.mScreenFrame() ? screens.mScreenFrame()->transTotalFrame.size() : QSizeF(0, 0);
+    case kScreenTypeSingle:
+        return display ? display->transFrame.size() : QSizeF(0, 0);
+    default:
+        return {0, 0};
     }
 }
 

@@ -5,6 +5,7 @@
 #include "prefs/MTabletGZQYBoardModel.h"
 #include "prefs/MTabletGZQYScreenModel.h"
 
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -48,6 +49,10 @@ public:
         std::shared_ptr<LVScreen> display;
         // The screen-side area; none reads as fractions of 0.
         std::shared_ptr<MTabletGZQYScreenModel> area;
+
+        // The size the screen-side fractions count in: the union of all displays, or the chosen display; zero for
+        // an unknown choice and without displays.
+        QSizeF size(const LVScreenObserver& screens) const;
     };
 
     // The display of a one-display choice: the observer's display under the id that mDisplayID_str starts
