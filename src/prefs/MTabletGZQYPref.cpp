@@ -9,6 +9,7 @@
 #include <QDebug>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -73,14 +74,17 @@ std::shared_ptr<LVScreen> MTabletGZQYPref::getChosenScreen(const LVScreenObserve
 
 MTabletGZQYPref::ScreenTarget MTabletGZQYPref::getScreenTarget(const LVScreenObserver& screens) const
 {
+    // All screens are one display when only one is connected.
+    const std::vector<std::shared_ptr<LVScreen>>& connected = screens.mScreens();
+    ScreenTarget allScreens{kScreenTypeAll, connected.size() == 1 ? connected.front() : nullptr, allScreen};
     switch (mScreenType) {
     case kScreenTypeAll:
-        return {kScreenTypeAll, nullptr, allScreen};
+        return allScreens;
     case kScreenTypeSingle:
         if (std::shared_ptr<LVScreen> display = getChosenScreen(screens))
             return {kScreenTypeSingle, std::move(display),
                     getScreenModelWithDisplayIDStr(mDisplayID_str.value_or(QString()))};
-        return {kScreenTypeAll, nullptr, allScreen};
+        return allScreens;
     default:
         return {mScreenType, nullptr, nullptr};
     }

@@ -45,7 +45,8 @@ public:
     struct ScreenTarget {
         // kScreenTypeAll, kScreenTypeSingle, or an unknown choice, which maps onto nothing.
         std::int64_t screenType = 0;
-        // With kScreenTypeSingle, the chosen display.
+        // The one display the choice covers: with kScreenTypeSingle the chosen display, with kScreenTypeAll the
+        // only display connected; none when all screens are two or more.
         std::shared_ptr<LVScreen> display;
         // The screen-side area; none reads as fractions of 0.
         std::shared_ptr<MTabletGZQYScreenModel> area;
