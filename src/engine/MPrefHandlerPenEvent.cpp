@@ -93,27 +93,25 @@ void MPrefHandlerPenEvent::setUpTarget(const MPrefHandler& prefHandler, const LV
         return;
 
     const MTabletGZQYPref::ScreenTarget target = gzqy->getScreenTarget(screens);
-    const auto& screenArea = target.area;
-    QPointF origin;
-    QSizeF size;
-    if (target.screenType == MTabletGZQYPref::kScreenTypeAll) {
-        if (const auto& frame = screens.mScreenFrame()) {
-            origin = frame->oriTotalFrame.topLeft();
-            size = frame->transTotalFrame.size();
-        }
-    } else if (target.screenType == MTabletGZQYPref::kScreenTypeSingle) {
-        const LVScreen& screen = *target.display;
-        origin = screen.oriFrame.topLeft();
-        size = screen.transFrame.size();
-        const auto calibration = prefHandler.screenName && screen.mName == *prefHandler.screenName
-                                   ? prefHandler.getCalibrationTransform()
-                                   : std::nullopt;
-        if (calibration) {
+    // A pen display's calibration holds wherever the work area covers that display alone: chosen on its own, or as
+    // all screens when it is the only display.
+    if (target.display && prefHandler.screenName && target.display->mName == *prefHandler.screenName) {
+        if (const std::optional<lv::AffineTransform> calibration = prefHandler.getCalibrationTransform()) {
             m_target = Target::Calibration;
             m_calibration = *calibration;
-            m_calibrationOrigin = origin;
+            m_calibrationOrigin = target.display->oriFrame.topLeft();
             return;
         }
+    }
+
+    const auto& screenArea = target.area;
+    const QSizeF size = target.size(screens);
+    QPointF origin;
+    if (target.screenType == MTabletGZQYPref::kScreenTypeAll) {
+        if (const auto& frame = screens.mScreenFrame())
+            origin = frame->oriTotalFrame.topLeft();
+    } else if (target.screenType == MTabletGZQYPref::kScreenTypeSingle) {
+        origin = target.display->oriFrame.topLeft();
     }
 
     const double xf = screenArea ? screenArea->offset_x_scale : 0.0;

@@ -17,21 +17,6 @@ namespace {
 
 bool isUsableSize(double length) { return std::isfinite(length) && length > 0; }
 
-// The target's size: the union of all displays, or the chosen display; zero for any other choice.
-QSizeF screenSizeOf(const MTabletGZQYPref::ScreenTarget& target, const LVScreenObserver& screens)
-{
-    switch (target.screenType) {
-    case MTabletGZQYPref::kScreenTypeAll:
-        return screens.mScreenFrame() ? screens.mScreenFrame()->transTotalFrame.size() : QSizeF(0, 0);
-    case MTabletGZQYPref::kScreenTypeSingle:
-        return target.display->transFrame.size();
-    default:
-        return {0, 0};
-    }
-}
-
-bool isQuarterTurn(std::int64_t degrees) { return degrees == 90 || degrees == 270; }
-
 // A stored number as the mapping applies it: through single precision.
 std::optional<double> singlePrecision(const lv::Value& value)
 {
@@ -101,11 +86,10 @@ lv::Result<void> MPrefHandler::gzqyScaleChangedForModel(MTabletGZQYBoardModel& m
         return lv::Error{QStringLiteral("work area refit: the document has no work area")};
     const MTabletGZQYPref& area = *tablet_gzqy_pref;
     const MTabletGZQYPref::ScreenTarget target = area.getScreenTarget(screens);
-    const QSizeF screen = screenSizeOf(target, screens);
-    const double rawWidth = tabletInfo_pref ? tabletInfo_pref->maxWidth : 0;
-    const double rawHeight = tabletInfo_pref ? tabletInfo_pref->maxHeight : 0;
-    const double tabletWidth = isQuarterTurn(degrees) ? rawHeight : rawWidth;
-    const double tabletHeight = isQuarterTurn(degrees) ? rawWidth : rawHeight;
+    const QSizeF screen = target.size(screens);
+    const QSizeF tablet = getTabletSizeWithDegrees(degrees);
+    const double tabletWidth = tablet.width();
+    const double tabletHeight = tablet.height();
     if (!isUsableSize(screen.width()) || !isUsableSize(screen.height()) || !isUsableSize(tabletWidth)
         || !isUsableSize(tabletHeight))
         return lv::Error{QStringLiteral("work area refit: no proportions from a screen of %1 by %2 and a tablet of "
@@ -140,6 +124,15 @@ lv::Result<void> MPrefHandler::gzqyScaleChangedForModel(MTabletGZQYBoardModel& m
     model.offset_width_scale = width / tabletWidth;
     model.offset_height_scale = height / tabletHeight;
     return {};
+}
+
+QSizeF MPrefHandler::getTabletSizeWithDegrees(std::int64_t degrees) const
+{
+    const double width = tabletInfo_pref ? tabletInfo_pref->maxWidth : 0;
+    const double height = tabletInfo_pref ? tabletInfo_pref->maxHeight : 0;
+    if (degrees == 90 || degrees == 270)
+        return {height, width};
+    return {width, height};
 }
 
 std::optional<lv::AffineTransform> MPrefHandler::getCalibrationTransform() const

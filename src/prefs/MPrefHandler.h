@@ -10,6 +10,7 @@
 #include "prefs/MTabletInfoPref.h"
 #include "prefs/MTabletKJJPref.h"
 
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -55,6 +56,9 @@ public:
                                               const LVScreenObserver& screens) const;
     // The same for the current rotation.
     lv::Result<void> gzqyScaleChangedForModel(MTabletGZQYBoardModel& model, const LVScreenObserver& screens) const;
+    // The tablet's range in raw units as the tablet areas are drawn at a rotation: turned a quarter, width and
+    // height swapped, at 90 and 270. Zero without the tablet's information.
+    QSizeF getTabletSizeWithDegrees(std::int64_t degrees) const;
     // The calibration at the precision it is applied with (each value through single precision); none
     // without a dictionary, and when one of the six values is missing, no number or not finite there.
     std::optional<lv::AffineTransform> getCalibrationTransform() const;

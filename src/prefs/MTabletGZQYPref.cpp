@@ -1,12 +1,15 @@
 #include "prefs/MTabletGZQYPref.h"
 
 #include "common/core/LVLocalizedString.h"
+#include "common/core/LVScreen.h"
+#include "common/core/LVScreenFrame.h"
 #include "common/core/LVScreenObserver.h"
 #include "prefs/PrefsLog.h"
 
 #include <QDebug>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -71,16 +74,31 @@ std::shared_ptr<LVScreen> MTabletGZQYPref::getChosenScreen(const LVScreenObserve
 
 MTabletGZQYPref::ScreenTarget MTabletGZQYPref::getScreenTarget(const LVScreenObserver& screens) const
 {
+    // All screens are one display when only one is connected.
+    const std::vector<std::shared_ptr<LVScreen>>& connected = screens.mScreens();
+    ScreenTarget allScreens{kScreenTypeAll, connected.size() == 1 ? connected.front() : nullptr, allScreen};
     switch (mScreenType) {
     case kScreenTypeAll:
-        return {kScreenTypeAll, nullptr, allScreen};
+        return allScreens;
     case kScreenTypeSingle:
         if (std::shared_ptr<LVScreen> display = getChosenScreen(screens))
             return {kScreenTypeSingle, std::move(display),
                     getScreenModelWithDisplayIDStr(mDisplayID_str.value_or(QString()))};
-        return {kScreenTypeAll, nullptr, allScreen};
+        return allScreens;
     default:
         return {mScreenType, nullptr, nullptr};
+    }
+}
+
+QSizeF MTabletGZQYPref::ScreenTarget::size(const LVScreenObserver& screens) const
+{
+    switch (screenType) {
+    case kScreenTypeAll:
+        return screens.mScreenFrame() ? screens.mScreenFrame()->transTotalFrame.size() : QSizeF(0, 0);
+    case kScreenTypeSingle:
+        return display ? display->transFrame.size() : QSizeF(0, 0);
+    default:
+        return {0, 0};
     }
 }
 

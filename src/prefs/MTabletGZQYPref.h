@@ -5,6 +5,7 @@
 #include "prefs/MTabletGZQYBoardModel.h"
 #include "prefs/MTabletGZQYScreenModel.h"
 
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -44,10 +45,15 @@ public:
     struct ScreenTarget {
         // kScreenTypeAll, kScreenTypeSingle, or an unknown choice, which maps onto nothing.
         std::int64_t screenType = 0;
-        // With kScreenTypeSingle, the chosen display.
+        // The one display the choice covers: with kScreenTypeSingle the chosen display, with kScreenTypeAll the
+        // only display connected; none when all screens are two or more.
         std::shared_ptr<LVScreen> display;
         // The screen-side area; none reads as fractions of 0.
         std::shared_ptr<MTabletGZQYScreenModel> area;
+
+        // The size the screen-side fractions count in: the union of all displays, or the chosen display; zero for
+        // an unknown choice and without displays.
+        QSizeF size(const LVScreenObserver& screens) const;
     };
 
     // The display of a one-display choice: the observer's display under the id that mDisplayID_str starts

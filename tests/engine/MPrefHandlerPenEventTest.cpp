@@ -246,6 +246,24 @@ TEST_F(MPrefHandlerPenEventTest, CalibrationOnThePenDisplayIgnoresAreaAndRotatio
     expectPoint(sample(kHover, 512, 512), {720, 450}, "not finite");
 }
 
+TEST_F(MPrefHandlerPenEventTest, OnAllScreensTheCalibrationHoldsOnlyWhileThePenDisplayIsTheOnlyDisplay)
+{
+    document.screenName = QStringLiteral("eDP-1");
+    document.setCalibrationTransform({0.5, 0, 0, 0.5, 10, 20});
+    allScreens({0.5, 0, 0.5, 1});
+    drawBoard(90, {0.25, 0.25, 0.5, 0.5});
+    // x' = 0.5 * 300 + 10 = 160, y' = 0.5 * 300 + 20 = 170 upward from the bottom of the 500 high display.
+    expectPoint(sample(kHover, 300, 300), {160, 330}, "all screens are the pen display: calibrated");
+
+    platform.displays().setDisplays(FakeDisplays::mainWithLeftAndAbove());
+    drawBoard(0, {0, 0, 1, 1});
+    expectPoint(sample(kHover, 0, 0), {0, -1080}, "two or more displays: the right half of the union");
+
+    // Only another display: not the pen display's.
+    platform.displays().setDisplays({FakeDisplays::display(7, QStringLiteral("DP-1"), {0, 0, 1000, 500}, true)});
+    expectPoint(sample(kHover, 0, 0), {500, 0}, "the screen area of the one display");
+}
+
 TEST_F(MPrefHandlerPenEventTest, TiltSignRuleAndRotation)
 {
     struct Case {

@@ -24,6 +24,7 @@ namespace {
 
 constexpr QSize kWindowSize(960, 600);
 const QString kVpIdKT202 = QStringLiteral("65520-514");
+const QString kVpIdTD156 = QStringLiteral("65520-769");
 
 // The fake displays with a desktop drawn on each: a gradient wallpaper with a window on it, in a colour of its own.
 class PaintedDisplays final : public lv::platform::Displays {
@@ -57,7 +58,7 @@ private:
     lv::platform::FakeDisplays& m_displays;
 };
 
-bool renderOne(lv::platform::FakePlatform& platform, lv::ThemeSource& themes,
+bool renderOne(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const QString& vpID,
                std::vector<lv::platform::DisplayInfo> displays, const QString& outDir, const QString& stem)
 {
     platform.displays().setDisplays(std::move(displays));
@@ -66,9 +67,9 @@ bool renderOne(lv::platform::FakePlatform& platform, lv::ThemeSource& themes,
     self.bundleIdentifier = LVAppInfo::appBundleIdentifier();
     platform.workspace().setFrontmostApplication(self);
 
-    PluggedTablet kt202(platform, kVpIdKT202);
-    MHIDManager& devices = kt202.devices;
-    MPrefManager& store = kt202.store;
+    PluggedTablet plugged(platform, vpID);
+    MHIDManager& devices = plugged.devices;
+    MPrefManager& store = plugged.store;
     MContentVC content(devices, store, themes);
     content.setTabPageMaker([&](ContentTabType, const QString& className) -> MContentTabVC* {
         if (className == QLatin1String("MTabContentTabletGZQYVC"))
@@ -110,13 +111,17 @@ bool renderWorkAreaPages(lv::platform::FakePlatform& platform, lv::ThemeSource& 
                          const QString& skin, const QString& language, bool twoScreens)
 {
     using lv::platform::FakeDisplays;
-    if (!renderOne(platform, themes, {FakeDisplays::display(1, "eDP-1", {0, 0, 1920, 1080}, true, true)}, outDir,
-                   "work-area-" + skin + '-' + language))
+    if (!renderOne(platform, themes, kVpIdKT202, {FakeDisplays::display(1, "eDP-1", {0, 0, 1920, 1080}, true, true)},
+                   outDir, "work-area-" + skin + '-' + language))
         return false;
+    if (!twoScreens)
+        return true;
     // A larger display right of the main one, bottoms level.
-    return !twoScreens
-        || renderOne(platform, themes,
+    return renderOne(platform, themes, kVpIdKT202,
                      {FakeDisplays::display(1, "eDP-1", {0, 360, 1920, 1080}, true, true),
                       FakeDisplays::display(2, "DP-2", {1920, 0, 2560, 1440})},
-                     outDir, "work-area-two-screens-" + language);
+                     outDir, "work-area-two-screens-" + language)
+        // The pen display TD156 as the only display: its calibration is offered.
+        && renderOne(platform, themes, kVpIdTD156, {FakeDisplays::display(1, "Torla 15.6", {0, 0, 1920, 1080}, true)},
+                     outDir, "work-area-pen-display-" + language);
 }

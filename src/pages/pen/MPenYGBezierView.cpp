@@ -6,9 +6,20 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kLineWidth = 2.0;
+
+// Editor lengths per pixel step along a side of `pixels` pixels. The pointer stands on a pixel, the first (0) to the
+// last (pixels - 1) of each side; those two stand for the editor's edges, so that a handle reaches 0 and the full
+// size under the pointer.
+double editorPerPixel(int pixels)
+{
+    const int length = std::max(pixels, 1);
+    return double(length) / std::max(length - 1, 1);
+}
 
 } // namespace
 
@@ -32,12 +43,14 @@ void MPenYGBezierView::refreshBezier(std::shared_ptr<MPenYGBezier> bezier)
 
 QPointF MPenYGBezierView::widgetPoint(QPointF editorPoint) const
 {
-    return {editorPoint.x(), height() - editorPoint.y()};
+    const double lastRow = std::max(height() - 1, 0);
+    return {editorPoint.x() / editorPerPixel(width()), lastRow - editorPoint.y() / editorPerPixel(height())};
 }
 
 QPointF MPenYGBezierView::editorPoint(QPointF widgetPoint) const
 {
-    return {widgetPoint.x(), height() - widgetPoint.y()};
+    const double lastRow = std::max(height() - 1, 0);
+    return {widgetPoint.x() * editorPerPixel(width()), (lastRow - widgetPoint.y()) * editorPerPixel(height())};
 }
 
 void MPenYGBezierView::saveWhen(bool written)
@@ -87,16 +100,17 @@ void MPenYGBezierView::mouseMoveEvent(QMouseEvent* event)
             setCursor(m_model.isOverHandle(editorPoint(point)) ? Qt::PointingHandCursor : Qt::ArrowCursor);
         return;
     }
-    // While a button is held the window system reports no leaving or entering: the editor notices it here.
+    // While a button is held the window system reports no leaving or entering: the editor notices it here. The
+    // step that leaves still moves the point inside, onto the edge it crosses, so leaving saves the point there.
     const bool inside = rect().contains(point.toPoint());
-    if (!inside && m_model.isMouseEntered())
-        exited();
-    else if (inside && !m_model.isMouseEntered())
+    if (inside && !m_model.isMouseEntered())
         entered();
     const bool wasDragging = m_model.isDrag();
     saveWhen(m_model.mouseDragged(editorPoint(point)));
     if (m_model.isDrag() && !wasDragging)
         setCursor(Qt::PointingHandCursor);
+    if (!inside && m_model.isMouseEntered())
+        exited();
     update();
 }
 

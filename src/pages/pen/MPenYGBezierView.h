@@ -21,7 +21,8 @@ public:
     void refreshBezier(std::shared_ptr<MPenYGBezier> bezier);
 
     const PressureCurveEditorModel& model() const { return m_model; }
-    // A point of the editor's own coordinates (origin bottom-left) in the widget's (origin top-left).
+    // A point of the editor's own coordinates (origin bottom-left) as a pointer position in the widget's (origin
+    // top-left); the first and last pixel of each side stand for the editor's edges. editorPoint() is the inverse.
     QPointF widgetPoint(QPointF editorPoint) const;
 
 protected:

@@ -93,15 +93,16 @@ void PressureCurveEditorModel::mouseDown(QPointF point)
 
 bool PressureCurveEditorModel::mouseDragged(QPointF point)
 {
-    if (!m_mouseEntered)
-        return toSave();
-    if (m_dragType == DragType::None)
-        return false;
-    m_isDrag = true;
+    // Beyond the editor the grabbed point still follows the pointer, held on the edge it crossed: a quick drag
+    // out of the editor ends on that edge, not somewhere short of it.
     if (m_dragType == DragType::CtrlPoint1)
         checkTorefreshCtrlPoint1WithPoint(point);
-    else
+    else if (m_dragType == DragType::CtrlPoint2)
         checkTorefreshCtrlPoint2WithPoint(point);
+    if (!m_mouseEntered)
+        return toSave();
+    if (m_dragType != DragType::None)
+        m_isDrag = true;
     return false;
 }
 

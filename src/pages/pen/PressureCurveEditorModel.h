@@ -38,7 +38,8 @@ public:
     bool isOverHandle(QPointF point) const;
 
     // The pointer events. Each returns whether the control points were written back into the curve, so the
-    // document is to be saved.
+    // document is to be saved. A drag moves the grabbed control point inside the editor and outside it alike, held
+    // within the editor's edges; outside it each step is written back at once.
     void mouseEntered();
     bool mouseExited();
     void mouseDown(QPointF point);

@@ -15,6 +15,7 @@
 #include "pages/workarea/MLineView.h"
 #include "pages/workarea/MTabletScreenView.h"
 #include "pages/workarea/WorkAreaGeometry.h"
+#include "prefs/MPrefHandler.h"
 #include "prefs/MPrefManager.h"
 #include "prefs/MTabletGZQYPref.h"
 #include "shell/MGZQYBoardView.h"
@@ -367,37 +368,37 @@ void MTabContentTabletGZQYVC::refreshBoardGZQY()
     if (!board)
         return;
     board_gzqy_view->setCanDragMove(true);
-    QRectF area = geometry::areaInside(*board, reference->size());
     if (board->mType != MTabletGZQYBoardModel::BoardType::ScreenProportion) {
         board_gzqy_view->setCanDragResize(true);
         board_gzqy_view->setNeedDragMinSize(true);
     } else {
         board_gzqy_view->setCanDragResize(false);
         board_gzqy_view->setNeedDragMinSize(false);
-        // Without sizes to fit (no display, no picture) the stored area is shown and nothing is stored.
-        if (const std::optional<QRectF> fitted = boardGZQYForScreenGZQY()) {
-            area = *fitted;
-            refreshBoardScaleWithGZQYFrame(area);
-        }
+        // Without sizes to fit (no display, no tablet range) the stored area is shown and nothing is stored.
+        if (boardGZQYForScreenGZQY(*board))
+            pref->setupBoardModel(board);
     }
-    board_gzqy_view->setupGZQYFrame(area, *reference);
+    board_gzqy_view->setupGZQYFrame(geometry::areaInside(*board, reference->size()), *reference);
 }
 
-std::optional<QRectF> MTabContentTabletGZQYVC::boardGZQYForScreenGZQY() const
+bool MTabContentTabletGZQYVC::boardGZQYForScreenGZQY(MTabletGZQYBoardModel& board) const
 {
     MTabletGZQYPref* const pref = gzqyPref();
-    const std::optional<QRectF> reference = boardReference();
-    if (!pref || !reference)
-        return std::nullopt;
-    const auto screen = pref->getScreenModelWithDisplayIDStr(pref->mDisplayID_str.value_or(QString()));
-    if (!screen)
-        return std::nullopt;
-    double xFraction = screen->offset_x_scale;
-    if (pref->boardLastDragIsMoved) {
-        const std::shared_ptr<MTabletGZQYBoardModel> board = pref->getBoardModelWithDegrees(pref->mBoardDegrees);
-        xFraction = board ? board->offset_x_scale : 0;
-    }
-    return geometry::proportionalBoardArea(screen_gzqy_view->gzqyFrame().size(), reference->size(), xFraction);
+    if (!pref)
+        return false;
+    const LVScreenObserver& observer = *m_store.mScreenObserver();
+    const MTabletGZQYPref::ScreenTarget target = pref->getScreenTarget(observer);
+    if (!target.area)
+        return false;
+    // The proportions are those of the screens and the tablet themselves: the thumbnail and the picture are drawn
+    // in whole points and would bend them.
+    const QSizeF screenSize = target.size(observer);
+    const QSizeF screenArea(target.area->offset_width_scale * screenSize.width(),
+                            target.area->offset_height_scale * screenSize.height());
+    const QSizeF tablet = m_store.mPrefHandler()->getTabletSizeWithDegrees(pref->mBoardDegrees);
+    const double xFraction = pref->boardLastDragIsMoved ? board.offset_x_scale : target.area->offset_x_scale;
+    const std::optional<QRectF> fitted = geometry::proportionalBoardArea(screenArea, tablet, xFraction);
+    return fitted && geometry::storeFractions(board, *fitted, tablet);
 }
 
 std::optional<QRectF> MTabContentTabletGZQYVC::boardReference() const

@@ -22,6 +22,7 @@ class MGZQYView;
 class MHIDManager;
 class MLineView;
 class MPrefManager;
+class MTabletGZQYBoardModel;
 class MTabletGZQYPref;
 class MTabletScreenView;
 class MThemeManager;
@@ -89,8 +90,9 @@ private:
     void boardGZQYChanged(const QRectF& rect, lv::AreaDragType type);
     void refreshScreenScaleWithGZQYFrame(const QRectF& rect);
     void refreshBoardScaleWithGZQYFrame(const QRectF& rect);
-    // The proportional tablet area in the tablet editor's coordinates; none without a screen area or sizes.
-    std::optional<QRectF> boardGZQYForScreenGZQY() const;
+    // Fits the tablet area `board` to the screen area's proportions, as fractions of the tablet at the current
+    // rotation; false, leaving it, without a screen area or without sizes.
+    bool boardGZQYForScreenGZQY(MTabletGZQYBoardModel& board) const;
     // The picture's active area in the page area's y-up coordinates; none without a picture.
     std::optional<QRectF> boardReference() const;
     void showBoardType(std::optional<std::int64_t> type);

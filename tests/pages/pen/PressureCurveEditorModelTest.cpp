@@ -15,10 +15,7 @@ namespace {
 struct PressureCurveEditorModelTest : ::testing::Test {
     void SetUp() override
     {
-        bezier->start_point = curvePoint(0, 0);
-        bezier->end_point = curvePoint(1, 1);
-        bezier->ctrl_point1 = curvePoint(0.25, 0.25);
-        bezier->ctrl_point2 = curvePoint(0.75, 0.75);
+        setCurve(*bezier, {0.25, 0.25}, {0.75, 0.75});
         editor.setMSize({200, 100});
         editor.refreshBezier(bezier);
         editor.mouseEntered();
@@ -60,15 +57,45 @@ TEST_F(PressureCurveEditorModelTest, TheControlPointsStopWhereTheirHandlesTouch)
     EXPECT_EQ(editor.ctrlPoint2(), QPointF(150, 80));
 }
 
-TEST_F(PressureCurveEditorModelTest, ControlPointsStayWithinTheEditor)
+TEST_F(PressureCurveEditorModelTest, ADragToOrBeyondAnEdgeOrCornerPinsTheControlPointToThatEdge)
 {
-    drag({50, 25}, {-30, -20});
-    EXPECT_EQ(editor.ctrlPoint1(), QPointF(0, 0));
-    drag({150, 75}, {260, 140});
-    EXPECT_EQ(editor.ctrlPoint2(), QPointF(200, 100));
-    EXPECT_EQ(bezier->ctrl_point2->x_scale, 1.0) << "the top-right corner stores (1, 1)";
-    EXPECT_EQ(bezier->ctrl_point2->y_scale, 1.0);
-    EXPECT_EQ(bezier->ctrl_point1->x_scale, 0.0);
+    using Drag = PressureCurveEditorModel::DragType;
+    // Control point 1 stops 5 left of control point 2's handle (x 145), control point 2 5 right of control point
+    // 1's handle (x 55).
+    const struct {
+        Drag point;
+        QPointF to;
+        QPointF pinned;
+    } cases[] = {
+        {Drag::CtrlPoint1, {0, 0}, {0, 0}},         {Drag::CtrlPoint1, {-30, -20}, {0, 0}},
+        {Drag::CtrlPoint1, {0, 100}, {0, 100}},     {Drag::CtrlPoint1, {-5, 140}, {0, 100}},
+        {Drag::CtrlPoint1, {200, 0}, {140, 0}},     {Drag::CtrlPoint1, {260, -50}, {140, 0}},
+        {Drag::CtrlPoint1, {200, 100}, {140, 100}}, {Drag::CtrlPoint1, {300, 200}, {140, 100}},
+        {Drag::CtrlPoint1, {40, -40}, {40, 0}},     {Drag::CtrlPoint1, {-60, 30}, {0, 30}},
+        {Drag::CtrlPoint2, {200, 100}, {200, 100}}, {Drag::CtrlPoint2, {260, 140}, {200, 100}},
+        {Drag::CtrlPoint2, {200, 0}, {200, 0}},     {Drag::CtrlPoint2, {230, -30}, {200, 0}},
+        {Drag::CtrlPoint2, {0, 0}, {60, 0}},        {Drag::CtrlPoint2, {-30, -30}, {60, 0}},
+        {Drag::CtrlPoint2, {0, 100}, {60, 100}},    {Drag::CtrlPoint2, {-10, 130}, {60, 100}},
+        {Drag::CtrlPoint2, {170, 180}, {170, 100}}, {Drag::CtrlPoint2, {250, 60}, {200, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "point " << int(c.point) << " to " << c.to.x() << "," << c.to.y());
+        SetUp();
+        const bool first = c.point == Drag::CtrlPoint1;
+        editor.mouseDown(first ? QPointF(50, 25) : QPointF(150, 75));
+        ASSERT_EQ(editor.dragType(), c.point);
+        editor.mouseDragged(first ? QPointF(60, 30) : QPointF(140, 70));
+        const bool beyond = !QRectF(0, 0, 200, 100).contains(c.to);
+        if (beyond) {
+            EXPECT_TRUE(editor.mouseExited()) << "leaving saves the point it left";
+        }
+        editor.mouseDragged(c.to);
+        editor.mouseUp();
+        EXPECT_EQ(first ? editor.ctrlPoint1() : editor.ctrlPoint2(), c.pinned);
+        const auto& stored = first ? bezier->ctrl_point1 : bezier->ctrl_point2;
+        EXPECT_EQ(stored->x_scale, c.pinned.x() / 200);
+        EXPECT_EQ(stored->y_scale, c.pinned.y() / 100);
+    }
     EXPECT_EQ(bezier->start_point->x_scale, 0.0) << "start and end stay";
     EXPECT_EQ(bezier->end_point->y_scale, 1.0);
 }

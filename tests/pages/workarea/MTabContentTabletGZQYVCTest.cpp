@@ -131,26 +131,71 @@ TEST_F(WorkAreaPage, InProportionModeMovingTheScreenAreaKeepsTheTabletAreaAndRes
     ASSERT_FALSE(board.maxFrame().isEmpty());
     EXPECT_FALSE(board.canDragResize()) << "a proportional tablet area only moves";
     const QSizeF b = board.maxFrame().size();
-    // The 16:9 display over the 16:10 tablet: the whole width, top-aligned.
-    EXPECT_TRUE(rectNear(board.gzqyFrame(), {0, b.height() - b.width() * 9 / 16, b.width(), b.width() * 9 / 16}, 0.5));
+    // The 16:9 display over the 16:10 tablet (50800 by 31750): the whole width, 9/10 of the height, top-aligned.
+    EXPECT_TRUE(rectNear(board.gzqyFrame(), {0, b.height() * 0.1, b.width(), b.height() * 0.9}));
+    EXPECT_NEAR(area().getBoardModelWithDegrees(0)->offset_height_scale, 0.9, 1e-12);
 
     drag(screen, {2, 100}, {102, 100});
     const double xShare = 100 / screen.maxFrame().width();
     const auto screenArea = area().getScreenModelWithDisplayIDStr("all_screen");
     EXPECT_NEAR(screenArea->offset_x_scale, xShare, 1e-9);
     EXPECT_FALSE(area().boardLastDragIsMoved);
-    const double ratio = screen.gzqyFrame().width() / screen.gzqyFrame().height();
-    const double width = ratio * b.height();
-    const QRectF refitted(std::min(xShare * b.width(), b.width() - width), 0, width, b.height());
-    EXPECT_TRUE(rectNear(board.gzqyFrame(), refitted));
+    // The screen area, 1920 (1 - xShare) by 1080, is now narrower than the tablet: its whole height.
+    const double widthShare = (1 - xShare) * 1920 / 1080 * 31750 / 50800;
+    const QRectF refitted(std::min(xShare, 1 - widthShare), 0, widthShare, 1);
     const auto boardArea = area().getBoardModelWithDegrees(0);
-    EXPECT_NEAR(boardArea->offset_x_scale, refitted.x() / b.width(), 1e-9);
-    EXPECT_NEAR(boardArea->offset_width_scale, refitted.width() / b.width(), 1e-9);
+    EXPECT_NEAR(boardArea->offset_x_scale, refitted.x(), 1e-9);
+    EXPECT_NEAR(boardArea->offset_y_scale, 0, 1e-9);
+    EXPECT_NEAR(boardArea->offset_width_scale, refitted.width(), 1e-9);
+    EXPECT_NEAR(boardArea->offset_height_scale, 1, 1e-9);
+    const QRectF drawn(refitted.x() * b.width(), 0, refitted.width() * b.width(), b.height());
+    EXPECT_TRUE(rectNear(board.gzqyFrame(), drawn));
 
     drag(screen, {200, 100}, {150, 80});
     EXPECT_TRUE(area().boardLastDragIsMoved);
-    EXPECT_TRUE(rectNear(board.gzqyFrame(), refitted)) << "a moved screen area leaves the tablet area";
+    EXPECT_TRUE(rectNear(board.gzqyFrame(), drawn)) << "a moved screen area leaves the tablet area";
 }
+
+// A tablet on a 1920 by 1080 display, its area kept in the screen's proportions, at a rotation; the fractions of
+// the tablet as drawn (origin bottom-left) that fit the display's size to the tablet's own range, whatever whole
+// points the picture is drawn in.
+struct ProportionalFitCase {
+    const char* name;
+    QString vpID;
+    QString display;
+    int rotationChoice;
+    std::int64_t degrees;
+    QRectF fractions;
+};
+
+class ProportionalTabletArea : public WorkAreaPageFixture, public ::testing::WithParamInterface<ProportionalFitCase> {};
+
+TEST_P(ProportionalTabletArea, IsFittedFromTheTabletsAndTheDisplaysOwnSizes)
+{
+    const ProportionalFitCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(open(c.vpID, {FakeDisplays::display(1, c.display, {0, 0, 1920, 1080}, true, true)}));
+    choose("mBoardDegreesPopUpBtn", c.rotationChoice);
+    const auto board = area().getBoardModelWithDegrees(c.degrees);
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->mType, MTabletGZQYBoardModel::BoardType::ScreenProportion);
+    EXPECT_TRUE(
+        rectNear({board->offset_x_scale, board->offset_y_scale, board->offset_width_scale, board->offset_height_scale},
+                 c.fractions, 1e-6));
+    const auto& editor = control<MGZQYView>("board_gzqy_view");
+    const QSizeF b = editor.maxFrame().size();
+    EXPECT_TRUE(rectNear(editor.gzqyFrame(), {c.fractions.x() * b.width(), c.fractions.y() * b.height(),
+                                              c.fractions.width() * b.width(), c.fractions.height() * b.height()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkAreaPage, ProportionalTabletArea,
+    ::testing::Values(
+        // 34420 / 19360 and 1920 / 1080 agree to the hundredth: the whole tablet.
+        ProportionalFitCase{"TD156OnItsOwnScreen", kVpIdTD156, kTD156ScreenName, 1, 0, {0, 0, 1, 1}},
+        ProportionalFitCase{"KT202", kVpIdKT202, "eDP-1", 1, 0, {0, 0.1, 1, 0.9}},
+        // Turned upright, 31750 wide and 50800 high: the whole width, 31750 / (16 / 9) high, at the top.
+        ProportionalFitCase{"KT202At90Degrees", kVpIdKT202, "eDP-1", 2, 90, {0, 1 - 0.3515625, 1, 0.3515625}}),
+    [](const ::testing::TestParamInfo<ProportionalFitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WorkAreaPage, TheWholeTabletButtonShowsOnlyForACustomAreaAndRestoreMakesTheWholeAreasCustom)
 {
