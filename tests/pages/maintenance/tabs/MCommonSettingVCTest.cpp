@@ -1,6 +1,7 @@
 #include "MaintenanceTabFixture.h"
 
 #include "support/Models.h"
+#include "support/OpenList.h"
 
 #include "common/core/LVNC.h"
 #include "common/core/PropertyList.h"
@@ -98,25 +99,25 @@ struct SettingsPageTest : MaintenanceTabFixture<MCommonSettingVC> {
 
 // The language
 
-TEST_F(SettingsPageTest, TheLanguageChoiceOffersTheEmptyEntryThenEachLanguageAndSwitchesAtOnce)
+TEST_F(SettingsPageTest, TheLanguageChoiceOffersEachLanguageOnceAndSwitchesAtOnce)
 {
     openWith(kVpIdKT202);
     auto& pop = child<LVPopUpButton>("languagePop");
-    ASSERT_EQ(pop.count(), 3);
-    EXPECT_EQ(pop.itemText(0), "");
-    EXPECT_EQ(pop.itemText(1), "English");
-    EXPECT_EQ(pop.itemText(2), "简体中文");
+    EXPECT_EQ(openListChoices(pop), (QStringList{"English", "简体中文"})) << "no blank entry";
     EXPECT_EQ(pop.currentText(), "简体中文");
     EXPECT_EQ(text("languageTitleLab"), "语言");
 
-    emit pop.activated(1);
+    pop.setCurrentIndex(0);
+    emit pop.activated(0);
     EXPECT_EQ(languages.handler.getUserLanguage(), "en");
     EXPECT_EQ(pop.currentText(), "English");
     EXPECT_EQ(text("languageTitleLab"), "Language") << "the page's texts follow at once";
     EXPECT_EQ(button("kjjButton").text(), "Turn off express keys");
+    EXPECT_EQ(openListChoices(pop), (QStringList{"English", "简体中文"}));
 
-    emit pop.activated(0);
-    EXPECT_EQ(languages.handler.getUserLanguage(), "zh-Hans") << "the empty entry is the default language";
+    pop.setCurrentIndex(1);
+    emit pop.activated(1);
+    EXPECT_EQ(languages.handler.getUserLanguage(), "zh-Hans");
     EXPECT_EQ(pop.currentText(), "简体中文");
 }
 
