@@ -387,10 +387,15 @@ TEST_F(PenButtonPageTest, AShapeWhosePenViewIsMissingShowsAnEmptyPenArea)
 TEST_F(PenButtonPageTest, ASkinChangeRepaintsThePageAndItsRows)
 {
     loadPage();
+    const OpenListLook gray{"#2b2e33", "#2b2e33", "#e6e8eb", "#3a7bea", "#ffffff"};
+    EXPECT_EQ(openListLook(row(MPenView::kUpKey).mPopBtn()), gray);
     global.skinIndex = 1;
     themes.switchThemeWithType(1);
     EXPECT_EQ(page->palette().color(QPalette::Window), QColor(QStringLiteral("#FFFFFF")));
     EXPECT_EQ(row(MPenView::kUpKey).mPopBtn().backgroundColor(), QColor(QStringLiteral("#FFFFFF")));
+    const OpenListLook white{"#ffffff", "#ffffff", "#1f2937", "#2563eb", "#ffffff"};
+    EXPECT_EQ(openListLook(row(MPenView::kUpKey).mPopBtn()), white) << "the list opened before follows the skin";
+    EXPECT_EQ(openListLook(page->mPenChooseView().mPopBtn()), white);
     EXPECT_EQ(page->mAppChooseView()->backgroundColor(), QColor(QStringLiteral("#F2F4F7")));
 }
 

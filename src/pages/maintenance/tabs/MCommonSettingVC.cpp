@@ -262,6 +262,7 @@ void MCommonSettingVC::refreshTheme()
          {m_bfTitleLab, m_languageTitleLab, m_skinTitleLab, m_enableTitleLab, m_phoneSetingTitleLab,
           m_stabilityTestResultLab, m_stabilityTestTitleLab, m_stabilityTestTipLab})
         lv::applySkinTextColor(*label, theme->functionTextColor);
+    lv::applySkinToPopUp(*m_languagePop, *theme);
     const QColor text = lv::tabTextColor(*theme);
     for (LVLanguageButton* button :
          {m_skinBtns[0], m_skinBtns[1], m_skinBtns[2], m_kjjButton, m_tipsButton, m_wheelButton, m_pressureButton})

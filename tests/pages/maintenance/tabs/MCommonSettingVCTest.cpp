@@ -133,6 +133,8 @@ TEST_F(SettingsPageTest, ASkinIsSavedAndShownAtOnceAndTheSameSkinChangesNothing)
     LVNC::addObserver(
         &observer, [&announced](const LVNotification&) { ++announced; }, MRefreshWhenThemeChangedNoti);
     EXPECT_TRUE(button("grayRadio").isChecked());
+    auto& languageBox = child<LVPopUpButton>("languagePop");
+    EXPECT_EQ(openListLook(languageBox), (OpenListLook{"#2b2e33", "#2b2e33", "#e6e8eb", "#3a7bea", "#ffffff"}));
 
     click("whiteRadio");
     EXPECT_EQ(global.skinIndex, 1);
@@ -141,6 +143,8 @@ TEST_F(SettingsPageTest, ASkinIsSavedAndShownAtOnceAndTheSameSkinChangesNothing)
     EXPECT_EQ(page->backgroundColor().name(), "#ffffff");
     EXPECT_EQ(button("kjjButton").mTextColor().name(), "#1f2937") << "the switches take the skin's text colour";
     EXPECT_EQ(child<LVLanguageTextField>("skinTitleLab").palette().color(QPalette::WindowText).name(), "#1f2937");
+    EXPECT_EQ(openListLook(languageBox), (OpenListLook{"#ffffff", "#ffffff", "#1f2937", "#2563eb", "#ffffff"}))
+        << "the list opened before follows the skin";
     EXPECT_EQ(themeChanges, 1);
     EXPECT_EQ(announced, 1) << "the tab list repaints too";
     EXPECT_FALSE(button("grayRadio").isChecked());
