@@ -4,15 +4,17 @@
 #include "platform/Services.h"
 
 std::function<void(QWidget& window)> firmwareUpdaterOpener(MHIDManager& devices, const LVLanguageHandler& languages,
+                                                           lv::ThemeSource& themes,
                                                            FirmwareUpdaterWindow::Opening opening)
 {
-    return [&devices, &languages, opening](QWidget& window) {
+    return [&devices, &languages, &themes, opening](QWidget& window) {
         using lv::platform::Services;
         openFirmwareUpdater({.devices = devices,
                              .languages = languages,
                              .dialogs = Services::dialogs(),
                              .workspace = Services::workspace(),
-                             .host = Services::hostInfo()},
+                             .host = Services::hostInfo(),
+                             .themes = themes},
                             window, opening);
     };
 }

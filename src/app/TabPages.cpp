@@ -62,6 +62,7 @@ void registerTabPages(const TabPageContext& context)
             context.devices, context.themes, context.languages, Services::workspace(),
             MCommonAboutVC::AppVersion{.shortVersion = QStringLiteral(LORVAN_VERSION),
                                        .build = QStringLiteral(LORVAN_BUILD_NUMBER)},
-            firmwareUpdaterOpener(context.devices, context.languages.handler, FirmwareUpdaterWindow::Opening::ByUser));
+            firmwareUpdaterOpener(context.devices, context.languages.handler, context.themes,
+                                  FirmwareUpdaterWindow::Opening::ByUser));
     });
 }

@@ -233,8 +233,9 @@ int main(int argc, char** argv)
                                       .permissions = Services::permissions()},
             settleLanguage);
         root->devicesAnnounced = [&core] { core.followCurrentDevice(); };
-        root->openFirmwareUpdaterBlock = firmwareUpdaterOpener(devices, MLanguageManager::shareInstance().handler,
-                                                               FirmwareUpdaterWindow::Opening::ForBootLoader);
+        root->openFirmwareUpdaterBlock =
+            firmwareUpdaterOpener(devices, MLanguageManager::shareInstance().handler, *MThemeManager::sharedSource(),
+                                  FirmwareUpdaterWindow::Opening::ForBootLoader);
         root->applyTheme(*MThemeManager::shareInstance());
         windowController = std::make_unique<MWindowController>(*delegate, std::move(root));
         delegate->applicationDidFinishLaunching(arguments.isSet(autostartOption));

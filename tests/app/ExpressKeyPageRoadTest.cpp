@@ -1,5 +1,6 @@
 #include "support/DesktopEvents.h"
 #include "support/Models.h"
+#include "support/OpenList.h"
 #include "support/TabPagesRoad.h"
 
 #include "common/widgets/WidgetTestSupport.h"
@@ -103,6 +104,10 @@ TEST_F(ExpressKeyPageRoad, AFunctionChosenOnThePageIsWhatTheKeyPostsNext)
     EXPECT_EQ(takeToasts(), QStringList{QStringLiteral("撤销")});
 
     pick("keyButton1");
+    LVPopUpButton& k1 = page->keyKjjView()->item(0)->mPopBtn();
+    const QStringList offered = openListChoices(k1);
+    EXPECT_EQ(offered.size(), k1.count() - 1) << "the title item is no choice";
+    EXPECT_EQ(offered.count(QStringLiteral("撤销")), 1) << "the function the key holds is offered once";
     choose(*page->keyKjjView(), page->keyKjjView()->pref_keyKjjs(), 0, QStringLiteral("复制"));
     pen.pressKey(1);
     pen.releaseKeys();

@@ -28,7 +28,7 @@ TEST_F(FirmwareUpdaterOpenerTest, TheBootLoaderAlertOpensOneUpdaterWithoutAClose
 {
     load();
     root->openFirmwareUpdaterBlock =
-        firmwareUpdaterOpener(*devices, languages, FirmwareUpdaterWindow::Opening::ForBootLoader);
+        firmwareUpdaterOpener(*devices, languages, themes, FirmwareUpdaterWindow::Opening::ForBootLoader);
     runTo(0.3);
     plug(kVpIdKT202);
     MHIDEventBridge::postRecvTabletBootlaoderNoti();
@@ -52,7 +52,7 @@ TEST_F(FirmwareUpdaterOpenerTest, TheBootLoaderAlertOpensOneUpdaterWithoutAClose
 TEST_F(FirmwareUpdaterOpenerTest, ThePagesOpenerGivesTheUpdaterItsCloseControl)
 {
     QWidget page;
-    firmwareUpdaterOpener(*devices, languages, FirmwareUpdaterWindow::Opening::ByUser)(page);
+    firmwareUpdaterOpener(*devices, languages, themes, FirmwareUpdaterWindow::Opening::ByUser)(page);
     ASSERT_EQ(updaters().size(), 1U);
     EXPECT_TRUE(updaters().front()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     delete updaters().front();

@@ -4,13 +4,16 @@
 #include "support/ListedModels.h"
 
 #include "common/widgets/LVLanguageButton.h"
+#include "common/widgets/LVPopUpButton.h"
 #include "common/widgets/MHighlightedImageBtn.h"
 #include "device/MHIDManager.h"
 #include "pages/keys/KeyComboControls.h"
 #include "pages/keys/MKeyCusWindowController.h"
 #include "pages/keys/MKeyInputButton.h"
 #include "pages/keys/MTabContentTabletKJJVC.h"
+#include "pages/keys/MTabletKeyKJJView.h"
 #include "pages/keys/MWheelCusWindowController.h"
+#include "pages/keys/NTabletKJJViewItem.h"
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefKJJKeyModel.h"
 #include "prefs/MPrefKJJWheel.h"
@@ -21,6 +24,7 @@
 #include "shell/ThemeSource.h"
 #include "simulator/SimulatedTablet.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -47,8 +51,37 @@ bool pick(lv::platform::FakePlatform& platform, MTabContentTabletKJJVC& page, co
     return true;
 }
 
+// The page with the K1 list open over it, as the user sees it after a click on the row.
+bool renderOpenList(MTabContentTabletKJJVC& page, const QString& outDir, const QString& stem)
+{
+    NTabletKJJViewItem* first = page.keyKjjView() ? page.keyKjjView()->item(0) : nullptr;
+    if (!first) {
+        std::fprintf(stderr, "lorvan-screenshots: the key panel has no K1 row\n");
+        return false;
+    }
+    LVPopUpButton& pullDown = first->mPopBtn();
+    pullDown.showPopup();
+    QApplication::processEvents();
+    QWidget* list = pullDown.view()->window();
+    const QRect listFrame(page.mapFromGlobal(list->mapToGlobal(QPoint(0, 0))), list->size());
+    const QRect canvas = QRect(QPoint(0, 0), page.size()).united(listFrame);
+    bool saved = true;
+    for (const double scale : lv::screenshots::kScales) {
+        QImage image(canvas.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(kGapColour);
+        QPainter painter(&image);
+        painter.drawImage(-canvas.topLeft(), lv::screenshots::draw(page, scale));
+        painter.drawImage(listFrame.topLeft() - canvas.topLeft(), lv::screenshots::draw(*list, scale));
+        painter.end();
+        saved = saved && lv::screenshots::save(image, lv::screenshots::fileName(outDir, stem, scale));
+    }
+    pullDown.hidePopup();
+    return saved;
+}
+
 bool renderModel(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const lv::test::ListedModel& model,
-                 const QString& outDir, const QString& stem)
+                 const QString& outDir, const QString& stem, const QString& openListStem)
 {
     MHIDManager devices;
     MPrefManager store;
@@ -73,6 +106,8 @@ bool renderModel(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, 
             return false;
         }
         const QImage keyPanel[] = {lv::screenshots::draw(page, 1), lv::screenshots::draw(page, 2)};
+        if (!openListStem.isEmpty() && !renderOpenList(page, outDir, openListStem))
+            return false;
         if (!pick(platform, page, QStringLiteral("wheelButton"))) {
             std::fprintf(stderr, "lorvan-screenshots: no wheel to pick on %s\n", qUtf8Printable(model.code()));
             return false;
@@ -159,8 +194,11 @@ bool renderExpressKeyPages(lv::platform::FakePlatform& platform, lv::ThemeSource
     for (const lv::test::ListedModel& model : lv::test::listedTablets()) {
         if (model.keys().empty() || (!firstSkin && model.code() != QLatin1String("KT202")))
             continue;
+        const QString openListStem = model.code() == QLatin1String("KT202")
+                                       ? QStringLiteral("express-keys-list-open-%1-%2").arg(skin, language)
+                                       : QString();
         if (!renderModel(platform, themes, model, outDir,
-                         QStringLiteral("express-keys-%1-%2-%3").arg(model.code(), skin, language)))
+                         QStringLiteral("express-keys-%1-%2-%3").arg(model.code(), skin, language), openListStem))
             return false;
     }
     return renderDialogs(platform, themes, outDir, skin, language);

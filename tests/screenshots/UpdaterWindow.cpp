@@ -5,6 +5,9 @@
 #include "device/MHIDManager.h"
 #include "pages/maintenance/updater/OpenFirmwareUpdater.h"
 #include "platform/fake/FakePlatform.h"
+#include "prefs/MPrefGlobalSetting.h"
+#include "shell/SkinNames.h"
+#include "shell/ThemeSource.h"
 #include "simulator/SimulatedFirmwareImage.h"
 #include "simulator/SimulatedTablet.h"
 
@@ -41,7 +44,8 @@ QByteArray updateList()
 } // namespace
 
 bool renderFirmwareUpdater(lv::platform::FakePlatform& platform, const LVLanguageHandler& languages,
-                           const QString& outDir, const QString& language)
+                           MPrefGlobalSetting& global, lv::ThemeSource& themes, const QString& outDir,
+                           const QString& language)
 {
     platform.hostInfo().setProcessorName(QStringLiteral("Intel(R) Core(TM) i7-10750H CPU @ 2.60GHz"));
     platform.hostInfo().setSystemVersion(QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
@@ -64,8 +68,8 @@ bool renderFirmwareUpdater(lv::platform::FakePlatform& platform, const LVLanguag
     QWidget over;
     over.setGeometry(0, 0, 960, 600);
     const QPointer<FirmwareUpdaterWindow> window =
-        openFirmwareUpdater({devices, languages, platform.dialogs(), platform.workspace(), platform.hostInfo()}, over,
-                            FirmwareUpdaterWindow::Opening::ByUser);
+        openFirmwareUpdater({devices, languages, platform.dialogs(), platform.workspace(), platform.hostInfo(), themes},
+                            over, FirmwareUpdaterWindow::Opening::ByUser);
     platform.scheduler().runUntilIdle();
     // The pen's last report before the tablet went into its boot loader stays in the readout.
     tablet.sendPenSample(
@@ -80,11 +84,20 @@ bool renderFirmwareUpdater(lv::platform::FakePlatform& platform, const LVLanguag
     bool saved = tablet.hasHeldAnswer() && window;
     if (!saved)
         std::fprintf(stderr, "lorvan-screenshots: the update did not reach package %d\n", kHeldPackage);
-    for (const double scale : lv::screenshots::kScales) {
-        if (saved)
-            saved = lv::screenshots::save(lv::screenshots::draw(*window, scale),
-                                          lv::screenshots::fileName(outDir, "firmware-updater-" + language, scale));
+    const std::int64_t skinShown = global.skinIndex;
+    for (const char* skin : lv::kSkinNames) {
+        global.skinIndex = *lv::skinIndexWithName(QLatin1String(skin));
+        themes.switchThemeWithType(global.skinIndex);
+        QApplication::processEvents();
+        const QString stem = QStringLiteral("firmware-updater-%1-%2").arg(QLatin1String(skin), language);
+        for (const double scale : lv::screenshots::kScales) {
+            if (saved)
+                saved = lv::screenshots::save(lv::screenshots::draw(*window, scale),
+                                              lv::screenshots::fileName(outDir, stem, scale));
+        }
     }
+    global.skinIndex = skinShown;
+    themes.switchThemeWithType(skinShown);
     delete window.data();
     tablet.unplug();
     platform.scheduler().runUntilIdle();

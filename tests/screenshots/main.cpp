@@ -138,7 +138,7 @@ int main(int argc, char** argv)
         }
         if (!renderToast(hud, outDir, language) || !renderProfileStrip(platform, global, themes, outDir, language)
             || !renderCalibrationWindow(platform, outDir, language)
-            || !renderFirmwareUpdater(platform, languages, outDir, language))
+            || !renderFirmwareUpdater(platform, languages, global, themes, outDir, language))
             return 1;
     }
     return renderTabletPictures(outDir) ? 0 : 1;

@@ -276,6 +276,24 @@ TEST_F(PermissionPageTest, TheHelpButtonsOpenTheirTopics)
               (std::vector<AccessTopic>{AccessTopic::EventPosting, AccessTopic::DeviceAccess}));
 }
 
+TEST_F(PermissionPageTest, TheButtonsWearTheSkinAndFollowItsChanges)
+{
+    const auto look = [this](const char* name) {
+        const QPalette& palette = root->findChild<QWidget*>(QString::fromLatin1(name))->palette();
+        return std::pair(palette.color(QPalette::Button).name(), palette.color(QPalette::ButtonText).name());
+    };
+    auto dark = skin(QStringLiteral("#202428"), QStringLiteral("#e0e0e0"));
+    dark->functionSubItemBackgroundColor = QStringLiteral("#33373d");
+    root->applyTheme(*dark);
+    for (const char* name : {"goToPrivacyAccessibility", "goToPrivacyListenEvent", "enterToContent"})
+        EXPECT_EQ(look(name), std::pair(QString("#33373d"), QString("#e0e0e0"))) << name;
+
+    auto light = skin(QStringLiteral("#eaf2fc"), QStringLiteral("#102a4c"));
+    light->functionSubItemBackgroundColor = QStringLiteral("#d6e5f8");
+    LVNC::postNotificationName(MRefreshWhenThemeChangedNoti, std::shared_ptr<const MThemeManager>(light));
+    EXPECT_EQ(look("enterToContent"), std::pair(QString("#d6e5f8"), QString("#102a4c")));
+}
+
 TEST_F(PermissionPageTest, ARecheckWithoutTheRightKeepsThePage)
 {
     MPermissionsVC* const page = rootPage<MPermissionsVC>();

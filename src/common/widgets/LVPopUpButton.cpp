@@ -1,5 +1,6 @@
 #include "common/widgets/LVPopUpButton.h"
 
+#include <QEvent>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,12 +47,47 @@ void LVPopUpButton::showPopup()
         for (int row = 0; row < count(); ++row)
             list->setRowHidden(row, m_pullsDown && row == 0);
     }
+    // The platform gives the list's window the desktop's menu colours at each palette change of the button; the
+    // button's own colours go back on before it shows.
+    m_listOpened = true;
+    refreshListLook();
     QComboBox::showPopup();
+}
+
+void LVPopUpButton::changeEvent(QEvent* event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        refreshListLook();
+}
+
+void LVPopUpButton::refreshListLook()
+{
+    // A list never opened is made with its look when it first opens.
+    if (!m_listOpened)
+        return;
+    const QColor background =
+        m_look.backgroundColor.isValid() ? m_look.backgroundColor : palette().color(QPalette::Base);
+    const QColor text = m_textColor.isValid() ? m_textColor : palette().color(QPalette::Text);
+    QAbstractItemView* list = view();
+    QPalette look = list->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            look.setColor(group, role, background);
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            look.setColor(group, role, text);
+        look.setColor(group, QPalette::Highlight, palette().color(group, QPalette::Highlight));
+        look.setColor(group, QPalette::HighlightedText, palette().color(group, QPalette::HighlightedText));
+    }
+    list->setPalette(look);
+    if (QWidget* window = list->parentWidget())
+        window->setPalette(look);
 }
 
 void LVPopUpButton::setBackgroundColor(const QColor& color)
 {
     m_look.backgroundColor = color;
+    refreshListLook();
     update();
 }
 
@@ -76,6 +112,7 @@ void LVPopUpButton::setBorderWidth(double width)
 void LVPopUpButton::setTextColor(const QColor& color)
 {
     m_textColor = color;
+    refreshListLook();
     update();
 }
 

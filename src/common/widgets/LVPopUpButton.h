@@ -31,13 +31,20 @@ public:
     QString title() const;
     void setTitle(const QString& title);
 
+    // The open list is drawn in the button's colours: its background and text colour where it has its own look,
+    // else its palette's fields (base, text), and the row under the pointer in the palette's highlight. It follows
+    // every change of them, a skin change among them.
     void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void refreshListLook();
+
     lv::LayerLook m_look;
     QColor m_textColor;
     bool m_pullsDown = false;
+    bool m_listOpened = false;
 };

@@ -5,7 +5,6 @@
 #include "common/widgets/LVView.h"
 
 #include <QFontMetricsF>
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -27,10 +26,6 @@ constexpr int kFontPixels = 18;
 const QColor kPanelColor = QColor::fromRgbF(0.9f, 0.9f, 0.9f, 0.4f);
 // The highlight colour when the bundle names none.
 const QColor kFallbackTextColor(0x35, 0x73, 0xE8);
-// The panel is translucent, so the desktop behind it sets the text's contrast: no one colour reads over both
-// black and white desktops. A light halo around the letters carries the highlight colour over dark ones.
-const QColor kHaloColor(255, 255, 255, 235);
-constexpr double kHaloBlur = 5;
 
 QColor highlightColor() { return lv::bundleColor(QStringLiteral("HighlightColor"), kFallbackTextColor); }
 
@@ -76,11 +71,6 @@ void MEventHudWindow::setupViews()
     QPalette palette = m_toast->palette();
     palette.setColor(QPalette::WindowText, highlightColor());
     m_toast->setPalette(palette);
-    auto* halo = new QGraphicsDropShadowEffect(m_toast);
-    halo->setOffset(0, 0);
-    halo->setBlurRadius(kHaloBlur);
-    halo->setColor(kHaloColor);
-    m_toast->setGraphicsEffect(halo);
 }
 
 void MEventHudWindow::setupToast(const QString& text)

@@ -60,14 +60,15 @@ LVView* panel(QWidget* content, QWidget* parent)
     return view;
 }
 
-// The bar and the slider: their filled part in the page's tint, their track in the skin's panel colour.
+// The bar and the slider: their filled part in the page's tint, faded while they are off, their track in the skin's
+// panel colour.
 void tint(QWidget& widget, const std::optional<QColor>& track)
 {
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::Highlight, kTint);
+    lv::setSkinColor(palette, QPalette::Highlight, kTint);
     if (track) {
         for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
-            palette.setColor(role, *track);
+            lv::setSkinColor(palette, role, *track);
     }
     widget.setPalette(palette);
 }

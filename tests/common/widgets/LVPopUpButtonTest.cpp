@@ -1,4 +1,5 @@
 #include "common/widgets/LVPopUpButton.h"
+#include "support/OpenList.h"
 
 #include <QAbstractItemView>
 #include <QListView>
@@ -67,6 +68,48 @@ TEST(PullDown, ATitleMakesTheTitleItemOfAnEmptyPullDownAndAPopUpKeepsItsChoice)
     popUp.setCurrentIndex(1);
     emit popUp.activated(1);
     EXPECT_EQ(popUp.currentIndex(), 1) << "an ordinary pop-up shows what was chosen";
+}
+
+void setHighlight(LVPopUpButton& popUp, const QColor& background, const QColor& text)
+{
+    QPalette palette = popUp.palette();
+    palette.setColor(QPalette::Highlight, background);
+    palette.setColor(QPalette::HighlightedText, text);
+    popUp.setPalette(palette);
+}
+
+TEST(PopUpList, TheOpenListWearsTheButtonsColoursAndFollowsTheirChangesWhileItExists)
+{
+    LVPopUpButton popUp;
+    popUp.addItems({"a", "b"});
+    setHighlight(popUp, QColor("#3a7bea"), QColor("#ffffff"));
+    popUp.setBackgroundColor(QColor("#2b2e33"));
+    popUp.setTextColor(QColor("#e6e8eb"));
+    using lv::test::OpenListLook;
+    EXPECT_EQ(lv::test::openListLook(popUp), (OpenListLook{"#2b2e33", "#2b2e33", "#e6e8eb", "#3a7bea", "#ffffff"}));
+
+    popUp.setBackgroundColor(QColor("#ffffff"));
+    popUp.setTextColor(QColor("#1f2937"));
+    setHighlight(popUp, QColor("#2563eb"), QColor("#fefefe"));
+    const QPalette& list = popUp.view()->palette();
+    EXPECT_EQ(list.color(QPalette::Base).name(), "#ffffff") << "the list made before the change follows it";
+    EXPECT_EQ(list.color(QPalette::Text).name(), "#1f2937");
+    EXPECT_EQ(list.color(QPalette::Highlight).name(), "#2563eb");
+    EXPECT_EQ(popUp.view()->window()->palette().color(QPalette::Window).name(), "#ffffff");
+    EXPECT_EQ(lv::test::openListLook(popUp), (OpenListLook{"#ffffff", "#ffffff", "#1f2937", "#2563eb", "#fefefe"}));
+}
+
+TEST(PopUpList, WithoutALookOfItsOwnTheListTakesTheButtonsPalette)
+{
+    LVPopUpButton popUp;
+    popUp.addItems({"a", "b"});
+    QPalette palette = popUp.palette();
+    palette.setColor(QPalette::Base, QColor("#363a40"));
+    palette.setColor(QPalette::Text, QColor("#e6e8eb"));
+    popUp.setPalette(palette);
+    setHighlight(popUp, QColor("#3a7bea"), QColor("#ffffff"));
+    EXPECT_EQ(lv::test::openListLook(popUp),
+              (lv::test::OpenListLook{"#363a40", "#363a40", "#e6e8eb", "#3a7bea", "#ffffff"}));
 }
 
 } // namespace

@@ -40,6 +40,14 @@ TEST_F(MEventHudTest, AOneWordToastIsTheSmallestPanelCentredAboveTheBottom)
     EXPECT_FALSE(window()->isActiveWindow());
 }
 
+TEST_F(MEventHudTest, TheTextIsDrawnPlainInTheHighlightColour)
+{
+    hud.showToast("Eraser");
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(label()->graphicsEffect(), nullptr) << "no glow blurs the letters";
+    EXPECT_EQ(label()->palette().color(QPalette::WindowText), QColor(0x35, 0x73, 0xE8));
+}
+
 TEST_F(MEventHudTest, ALongTextWrapsAndTheToastGrowsAroundIt)
 {
     const QString text = QStringLiteral("Brush size up, then brush size down, then undo and redo the last stroke");

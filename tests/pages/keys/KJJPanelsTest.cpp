@@ -9,8 +9,7 @@
 #include "prefs/MPrefKJJKeyModel.h"
 #include "prefs/MPrefKJJWheel.h"
 #include "prefs/MPrefKJJWheels.h"
-
-#include <QListView>
+#include "support/OpenList.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +90,7 @@ TEST_F(KJJPanelsTest, APullDownHoldsTheTitleItemThenEveryChoiceAndReportsPositio
     LVPopUpButton& pullDown = keyPanel.item(1)->mPopBtn();
     ASSERT_EQ(pullDown.count(), int(choices->size()) + 1);
     EXPECT_EQ(pullDown.itemText(1), LVLocalizedString(*choices->front()->mName));
-    EXPECT_TRUE(static_cast<QListView*>(pullDown.view())->isRowHidden(0)) << "the title is no choice";
+    EXPECT_EQ(openListChoices(pullDown), keyPanel.titles()) << "the title is no choice";
 
     std::vector<std::tuple<lv::SharedList<MPrefKJJKeyModel>, std::shared_ptr<MPrefKJJKeyModel>,
                            std::shared_ptr<MPrefKJJKeyModel>>>

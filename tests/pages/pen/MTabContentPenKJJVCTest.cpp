@@ -9,6 +9,7 @@
 #include "pages/keys/KeyComboControls.h"
 #include "pages/keys/MKeyCusWindowController.h"
 #include "pages/keys/MKeyInputButton.h"
+#include "support/OpenList.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -58,6 +59,11 @@ TEST_F(PenButtonPageTest, OneShapeHidesTheShapeRowAndShowsItsPenWithThreeRows)
     EXPECT_EQ(rowTitle(MPenView::kUpKey), LVLocalizedString("鼠标右键"));
     EXPECT_EQ(rowTitle(MPenView::kDownKey), LVLocalizedString("鼠标中键"));
     EXPECT_EQ(rowTitle(MPenView::kNibKey), LVLocalizedString("鼠标左键"));
+    for (const auto type : MPenView::kKeyTypes) {
+        const QStringList choices = openListChoices(row(type).mPopBtn());
+        EXPECT_EQ(choices.size(), row(type).mPopBtn().count() - 1) << "the title item is no choice; row " << type;
+        EXPECT_EQ(choices.count(rowTitle(type)), 1) << "the function held is offered once; row " << type;
+    }
 }
 
 TEST_F(PenButtonPageTest, TwoShapesAreListedByNameAndTheSecondShowsItsOwnPen)
@@ -70,12 +76,15 @@ TEST_F(PenButtonPageTest, TwoShapesAreListedByNameAndTheSecondShowsItsOwnPen)
     EXPECT_EQ(shapes->itemText(0), LVLocalizedString("双键笔")) << "starts on the first";
     EXPECT_EQ(shapes->itemText(1), LVLocalizedString("双键笔"));
     EXPECT_EQ(shapes->itemText(2), LVLocalizedString("单键笔"));
+    const QStringList bothShapes{LVLocalizedString("双键笔"), LVLocalizedString("单键笔")};
+    EXPECT_EQ(openListChoices(page->mPenChooseView().mPopBtn()), bothShapes);
     const QPointer<MPenView> twoButtons = page->mPenView();
 
     emit page->mPenChooseView().mPopBtn().activated(2);
     settle();
     EXPECT_EQ(page->mPenChooseIndex(), 1);
     EXPECT_EQ(shapes->itemText(0), LVLocalizedString("单键笔"));
+    EXPECT_EQ(openListChoices(page->mPenChooseView().mPopBtn()), bothShapes);
     EXPECT_FALSE(twoButtons) << "another pen view";
     ASSERT_NE(page->mPenView(), nullptr);
     EXPECT_FALSE(row(MPenView::kDownKey).isVisibleTo(page.get())) << "a one-button pen has no lower button";
@@ -378,10 +387,15 @@ TEST_F(PenButtonPageTest, AShapeWhosePenViewIsMissingShowsAnEmptyPenArea)
 TEST_F(PenButtonPageTest, ASkinChangeRepaintsThePageAndItsRows)
 {
     loadPage();
+    const OpenListLook gray{"#2b2e33", "#2b2e33", "#e6e8eb", "#3a7bea", "#ffffff"};
+    EXPECT_EQ(openListLook(row(MPenView::kUpKey).mPopBtn()), gray);
     global.skinIndex = 1;
     themes.switchThemeWithType(1);
     EXPECT_EQ(page->palette().color(QPalette::Window), QColor(QStringLiteral("#FFFFFF")));
     EXPECT_EQ(row(MPenView::kUpKey).mPopBtn().backgroundColor(), QColor(QStringLiteral("#FFFFFF")));
+    const OpenListLook white{"#ffffff", "#ffffff", "#1f2937", "#2563eb", "#ffffff"};
+    EXPECT_EQ(openListLook(row(MPenView::kUpKey).mPopBtn()), white) << "the list opened before follows the skin";
+    EXPECT_EQ(openListLook(page->mPenChooseView().mPopBtn()), white);
     EXPECT_EQ(page->mAppChooseView()->backgroundColor(), QColor(QStringLiteral("#F2F4F7")));
 }
 

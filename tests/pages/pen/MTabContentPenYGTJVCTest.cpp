@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QImage>
 #include <QProgressBar>
 #include <QSlider>
 
@@ -97,6 +98,23 @@ TEST_F(PressurePageTest, TheModeRadiosStoreTheModeSaveAndTurnTheSliderOnAndOff)
     EXPECT_FALSE(slider.isEnabled());
     EXPECT_FALSE(mouse.isChecked());
     EXPECT_EQ(savedSection()[QStringLiteral("mMode")].toInteger(), 0);
+}
+
+TEST_F(PressurePageTest, TheSliderLooksOffInPenModeInEverySkin)
+{
+    open();
+    auto& slider = child<QSlider>("mouseSpeedSlider");
+    slider.resize(200, slider.sizeHint().height());
+    for (const std::int64_t skin : {0, 1, 2}) {
+        global.skinIndex = skin;
+        themes.switchThemeWithType(skin);
+        child<LVLanguageButton>("penModeBtn").click();
+        ASSERT_FALSE(slider.isEnabled());
+        const QImage off = slider.grab().toImage();
+        child<LVLanguageButton>("mouseModeBtn").click();
+        ASSERT_TRUE(slider.isEnabled());
+        EXPECT_NE(off, slider.grab().toImage()) << "skin " << skin;
+    }
 }
 
 TEST_F(PressurePageTest, TheSliderStoresTheSpeedAndShowsItWhenThePageOpensAgain)

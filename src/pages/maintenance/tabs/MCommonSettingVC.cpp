@@ -213,12 +213,12 @@ void MCommonSettingVC::buildViews()
 
 void MCommonSettingVC::setupLanguage()
 {
+    // The box lists the languages alone: a blank entry would be a choice that names nothing.
     m_languagePop->clear();
-    m_languagePop->addItem(QString());
     for (const std::shared_ptr<LVLanguageModel>& model : m_languages.handler.models)
         m_languagePop->addItem(model ? model->title : QString());
     const std::shared_ptr<LVLanguageModel> current = m_languages.handler.getUserLanguageModel();
-    m_languagePop->setCurrentIndex(current ? std::max(0, m_languagePop->findText(current->title)) : 0);
+    m_languagePop->setCurrentIndex(current ? m_languagePop->findText(current->title) : -1);
 }
 
 void MCommonSettingVC::setupButton()
@@ -262,6 +262,7 @@ void MCommonSettingVC::refreshTheme()
          {m_bfTitleLab, m_languageTitleLab, m_skinTitleLab, m_enableTitleLab, m_phoneSetingTitleLab,
           m_stabilityTestResultLab, m_stabilityTestTitleLab, m_stabilityTestTipLab})
         lv::applySkinTextColor(*label, theme->functionTextColor);
+    lv::applySkinToPopUp(*m_languagePop, *theme);
     const QColor text = lv::tabTextColor(*theme);
     for (LVLanguageButton* button :
          {m_skinBtns[0], m_skinBtns[1], m_skinBtns[2], m_kjjButton, m_tipsButton, m_wheelButton, m_pressureButton})
@@ -284,9 +285,8 @@ void MCommonSettingVC::refreshWhenLanguageChangedNoti()
 void MCommonSettingVC::languageAction(int index)
 {
     const LVLanguageHandler::Models& models = m_languages.handler.models;
-    // The empty entry stands for the default language.
-    const bool listed = index >= 1 && std::size_t(index) <= models.size() && models[std::size_t(index) - 1];
-    m_languages.loadUserLanguageWithDefaultType(listed ? models[std::size_t(index) - 1]->type : LVLanguageType::None);
+    if (index >= 0 && std::size_t(index) < models.size() && models[std::size_t(index)])
+        m_languages.loadUserLanguageWithDefaultType(models[std::size_t(index)]->type);
     setupLanguage();
 }
 

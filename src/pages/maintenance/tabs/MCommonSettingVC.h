@@ -60,7 +60,7 @@ public:
     std::function<void()> themeDidChange;
 
     // The actions of the page's controls.
-    // `index`: 0 the empty entry (the default language), then the offered languages in list order.
+    // `index`: the offered languages in list order; any other index changes nothing.
     void languageAction(int index);
     void skinSelectAction(std::int64_t tag);
     void kjjEnableAction(bool on);

@@ -13,6 +13,8 @@
 #include "platform/Dialogs.h"
 #include "platform/HostInfo.h"
 #include "platform/Workspace.h"
+#include "shell/PageSkin.h"
+#include "shell/ThemeSource.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -74,6 +76,8 @@ FirmwareUpdaterWindow::FirmwareUpdaterWindow(const FirmwareUpdaterContext& conte
     setWindowTitle(LVLocalizedString(kWindowTitle));
     buildInterface();
     setFixedSize(kWindowSize);
+    refreshTheme(*context.themes.theme());
+    lv::observeThemeChanges(this, [this](const std::shared_ptr<const MThemeManager>& theme) { refreshTheme(*theme); });
 
     m_controller = MCommonFirmwareUpgradeWC::make(context.devices);
     m_controller->localizedString = [](const QString& key) { return LVLocalizedString(key); };
@@ -202,6 +206,12 @@ void FirmwareUpdaterWindow::buildInterface()
     column->addLayout(top, 1);
     column->addLayout(buttons);
     column->addWidget(m_upgradeStatusLab);
+}
+
+void FirmwareUpdaterWindow::refreshTheme(const MThemeManager& theme)
+{
+    // A window of its own: it takes nothing from the main window's skin.
+    lv::applyPageSkin(*this, theme);
 }
 
 void FirmwareUpdaterWindow::fillInfoLabels()

@@ -12,8 +12,13 @@ class LVLanguageTextField;
 class MCommonFirmwareUpgradeWC;
 class MHIDManager;
 class MHIDTabletDataModel;
+class MThemeManager;
 class QLabel;
 class QListWidget;
+
+namespace lv {
+class ThemeSource;
+} // namespace lv
 
 namespace lv::platform {
 class Dialogs;
@@ -32,6 +37,8 @@ struct FirmwareUpdaterContext {
     // Opens the firmware download page.
     lv::platform::Workspace& workspace;
     const lv::platform::HostInfo& host;
+    // The skin the window wears; it follows a skin change made while it is open.
+    lv::ThemeSource& themes;
 };
 
 // The firmware updater: what is known of the tablet and the computer, a live readout of the pen, the
@@ -74,6 +81,7 @@ protected:
 
 private:
     void buildInterface();
+    void refreshTheme(const MThemeManager& theme);
     void fillInfoLabels();
     void recvTabletDataModelNoti(const LVNotification& notification);
     void showReadout(const MHIDTabletDataModel& report);

@@ -1,6 +1,7 @@
 #include "MaintenanceTabFixture.h"
 
 #include "support/Models.h"
+#include "support/OpenList.h"
 
 #include "common/core/LVNC.h"
 #include "common/core/PropertyList.h"
@@ -98,25 +99,25 @@ struct SettingsPageTest : MaintenanceTabFixture<MCommonSettingVC> {
 
 // The language
 
-TEST_F(SettingsPageTest, TheLanguageChoiceOffersTheEmptyEntryThenEachLanguageAndSwitchesAtOnce)
+TEST_F(SettingsPageTest, TheLanguageChoiceOffersEachLanguageOnceAndSwitchesAtOnce)
 {
     openWith(kVpIdKT202);
     auto& pop = child<LVPopUpButton>("languagePop");
-    ASSERT_EQ(pop.count(), 3);
-    EXPECT_EQ(pop.itemText(0), "");
-    EXPECT_EQ(pop.itemText(1), "English");
-    EXPECT_EQ(pop.itemText(2), "简体中文");
+    EXPECT_EQ(openListChoices(pop), (QStringList{"English", "简体中文"})) << "no blank entry";
     EXPECT_EQ(pop.currentText(), "简体中文");
     EXPECT_EQ(text("languageTitleLab"), "语言");
 
-    emit pop.activated(1);
+    pop.setCurrentIndex(0);
+    emit pop.activated(0);
     EXPECT_EQ(languages.handler.getUserLanguage(), "en");
     EXPECT_EQ(pop.currentText(), "English");
     EXPECT_EQ(text("languageTitleLab"), "Language") << "the page's texts follow at once";
     EXPECT_EQ(button("kjjButton").text(), "Turn off express keys");
+    EXPECT_EQ(openListChoices(pop), (QStringList{"English", "简体中文"}));
 
-    emit pop.activated(0);
-    EXPECT_EQ(languages.handler.getUserLanguage(), "zh-Hans") << "the empty entry is the default language";
+    pop.setCurrentIndex(1);
+    emit pop.activated(1);
+    EXPECT_EQ(languages.handler.getUserLanguage(), "zh-Hans");
     EXPECT_EQ(pop.currentText(), "简体中文");
 }
 
@@ -132,6 +133,8 @@ TEST_F(SettingsPageTest, ASkinIsSavedAndShownAtOnceAndTheSameSkinChangesNothing)
     LVNC::addObserver(
         &observer, [&announced](const LVNotification&) { ++announced; }, MRefreshWhenThemeChangedNoti);
     EXPECT_TRUE(button("grayRadio").isChecked());
+    auto& languageBox = child<LVPopUpButton>("languagePop");
+    EXPECT_EQ(openListLook(languageBox), (OpenListLook{"#2b2e33", "#2b2e33", "#e6e8eb", "#3a7bea", "#ffffff"}));
 
     click("whiteRadio");
     EXPECT_EQ(global.skinIndex, 1);
@@ -140,6 +143,8 @@ TEST_F(SettingsPageTest, ASkinIsSavedAndShownAtOnceAndTheSameSkinChangesNothing)
     EXPECT_EQ(page->backgroundColor().name(), "#ffffff");
     EXPECT_EQ(button("kjjButton").mTextColor().name(), "#1f2937") << "the switches take the skin's text colour";
     EXPECT_EQ(child<LVLanguageTextField>("skinTitleLab").palette().color(QPalette::WindowText).name(), "#1f2937");
+    EXPECT_EQ(openListLook(languageBox), (OpenListLook{"#ffffff", "#ffffff", "#1f2937", "#2563eb", "#ffffff"}))
+        << "the list opened before follows the skin";
     EXPECT_EQ(themeChanges, 1);
     EXPECT_EQ(announced, 1) << "the tab list repaints too";
     EXPECT_FALSE(button("grayRadio").isChecked());

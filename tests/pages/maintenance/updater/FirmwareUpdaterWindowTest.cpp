@@ -7,6 +7,8 @@
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
 #include "pages/maintenance/updater/OpenFirmwareUpdater.h"
 #include "platform/fake/FakePlatform.h"
+#include "prefs/MPrefGlobalSetting.h"
+#include "shell/ThemeSource.h"
 #include "simulator/SimulatedFirmwareImage.h"
 #include "simulator/SimulatedTablet.h"
 #include "support/Models.h"
@@ -91,7 +93,8 @@ protected:
     void open(Opening opening = Opening::ByUser)
     {
         window = openFirmwareUpdater(
-            {devices, languages, platform.dialogs(), platform.workspace(), platform.hostInfo()}, mainWindow, opening);
+            {devices, languages, platform.dialogs(), platform.workspace(), platform.hostInfo(), themes}, mainWindow,
+            opening);
         settle();
     }
 
@@ -145,6 +148,8 @@ protected:
     lv::platform::FakePlatform platform;
     MHIDManager devices;
     LVLanguageHandler languages{platform.userDefaults(), platform.systemLanguages()};
+    MPrefGlobalSetting global;
+    lv::ThemeSource themes{global, lv::Bundle::main()};
     QWidget mainWindow;
     std::vector<std::unique_ptr<SimulatedTablet>> tablets;
     QPointer<FirmwareUpdaterWindow> window;
@@ -176,6 +181,39 @@ TEST_F(FirmwareUpdaterWindowTest, OpensModalOverTheWindowWithWhatIsKnownOfTheTab
     EXPECT_EQ(text("tiltXLab"), "TiltX:0");
     EXPECT_EQ(text("tiltYLab"), "TiltY:0");
     EXPECT_EQ(text("pressureLab"), "Pressure:0");
+}
+
+// The window, its list, its buttons and its texts as "#rrggbb": background, list rows, button face, text.
+struct WindowLook {
+    QString window, rows, buttons, text;
+    bool operator==(const WindowLook&) const = default;
+};
+
+void PrintTo(const WindowLook& look, std::ostream* out)
+{
+    *out << "{window " << look.window.toStdString() << ", rows " << look.rows.toStdString() << ", buttons "
+         << look.buttons.toStdString() << ", text " << look.text.toStdString() << "}";
+}
+
+TEST_F(FirmwareUpdaterWindowTest, TheWindowWearsTheSkinAndFollowsAChangeMadeWhileItIsOpen)
+{
+    plug();
+    open();
+    ASSERT_TRUE(window);
+    const auto look = [this] {
+        return WindowLook{
+            window->palette().color(QPalette::Window).name(), list()->palette().color(QPalette::Base).name(),
+            button("onlineUpgradeBtn")->palette().color(QPalette::Button).name(),
+            window->findChild<QLabel*>(QStringLiteral("deviceNameLab"))->palette().color(QPalette::WindowText).name()};
+    };
+    EXPECT_EQ(look(), (WindowLook{"#2b2e33", "#363a40", "#363a40", "#e6e8eb"})) << "the gray skin";
+
+    global.skinIndex = 2;
+    themes.switchThemeWithType(2);
+    EXPECT_EQ(look(), (WindowLook{"#eaf2fc", "#d6e5f8", "#d6e5f8", "#102a4c"})) << "the blue skin";
+    EXPECT_NE(button("onlineUpgradeBtn")->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              button("onlineUpgradeBtn")->palette().color(QPalette::Active, QPalette::ButtonText))
+        << "a disabled button shows its title faded";
 }
 
 TEST_F(FirmwareUpdaterWindowTest, WithoutATabletOrAComputerThatSaysItsNameTheLabelsShowDashes)
