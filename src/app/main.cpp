@@ -3,6 +3,7 @@
 #include "app/FirmwareUpdaterOpener.h"
 #include "app/TabPages.h"
 #include "app/TabletSimulation.h"
+#include "app/ToolkitLanguage.h"
 #include "common/core/Bundle.h"
 #include "common/core/LVNC.h"
 #include "device/MHIDEventBridge.h"
@@ -186,6 +187,9 @@ int main(int argc, char** argv)
     const lv::platform::SettingsPaths& paths = lv::platform::Services::settingsPaths();
     lv::platform::FileAside::removeStale(paths.prefFolder());
     lv::platform::FileAside::removeStale(paths.configFolder());
+    // Qt's own texts (the file dialog, the standard buttons) follow the interface language from here on.
+    const ToolkitLanguage toolkitLanguage(lv::platform::Services::toolkitTranslations(),
+                                          lv::platform::Services::userDefaults());
     if (!withDisplay)
         settleLanguage();
     // On the desktop toasts show in their own window; without a display they stay in the log.

@@ -106,6 +106,7 @@ LinuxPlatform::LinuxPlatform(const QString& dataFolder, Mode mode)
         .dialogs = m_dialogs.get(),
         .systemLanguages = &m_systemLanguages,
         .hostInfo = &m_hostInfo,
+        .toolkitTranslations = &m_toolkitTranslations,
     });
 }
 

@@ -16,6 +16,7 @@
 #include "linux/QtHttpClient.h"
 #include "linux/QtScheduler.h"
 #include "linux/QtSystemLanguages.h"
+#include "linux/QtToolkitTranslations.h"
 #include "linux/SteadyClock.h"
 #include "linux/UdevHidrawSystem.h"
 #include "linux/UinputEventSink.h"
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<QtDialogs> m_dialogs;
     QtSystemLanguages m_systemLanguages;
     LinuxHostInfo m_hostInfo;
+    QtToolkitTranslations m_toolkitTranslations;
     Services::Set m_previous;
 };
 

@@ -32,5 +32,9 @@ HttpClient& Services::http() { return required(s_installed.http, "http"); }
 Dialogs& Services::dialogs() { return required(s_installed.dialogs, "dialogs"); }
 SystemLanguages& Services::systemLanguages() { return required(s_installed.systemLanguages, "systemLanguages"); }
 HostInfo& Services::hostInfo() { return required(s_installed.hostInfo, "hostInfo"); }
+ToolkitTranslations& Services::toolkitTranslations()
+{
+    return required(s_installed.toolkitTranslations, "toolkitTranslations");
+}
 
 } // namespace lv::platform

@@ -18,6 +18,7 @@ class HttpClient;
 class Dialogs;
 class SystemLanguages;
 class HostInfo;
+class ToolkitTranslations;
 
 // The platform services in use. The application installs the Linux backends at start-up; tests
 // install the fakes (FakePlatform). Asking for a service that was never installed is a programming
@@ -41,6 +42,7 @@ public:
         Dialogs* dialogs = nullptr;
         SystemLanguages* systemLanguages = nullptr;
         HostInfo* hostInfo = nullptr;
+        ToolkitTranslations* toolkitTranslations = nullptr;
     };
 
     // Installs a set and returns the one it replaces.
@@ -64,6 +66,7 @@ public:
     static Dialogs& dialogs();
     static SystemLanguages& systemLanguages();
     static HostInfo& hostInfo();
+    static ToolkitTranslations& toolkitTranslations();
 
 private:
     template <class T>

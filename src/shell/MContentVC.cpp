@@ -6,6 +6,7 @@
 #include "common/core/LVStringFormat.h"
 #include "common/widgets/ColorHex.h"
 #include "common/widgets/LVLanguageTextField.h"
+#include "common/widgets/LanguageFollowing.h"
 #include "device/MHIDEventBridge.h"
 #include "device/MHIDManager.h"
 #include "prefs/MPrefHandler.h"
@@ -109,6 +110,12 @@ void MContentVC::viewDidLoad()
     lv::observeThemeChanges(this, [this](std::shared_ptr<const MThemeManager> theme) {
         m_theme = std::move(theme);
         refreshTheme();
+    });
+    // Both labels are composed here from translated pieces and run-time values, so they carry no key
+    // and are composed again in the new language.
+    lv::addLanguageChangedNoti(this, m_languageObserved, [this] {
+        showDeviceLabel();
+        showConnectionLabel();
     });
 }
 
@@ -299,6 +306,7 @@ void MContentVC::refreshTheme()
     reloadTabList();
     lv::applySkinTextColor(*m_connectLab, m_theme->functionTextColor);
     showConnectionLabel();
+    showDeviceLabel();
     observeCurDevicePower();
 }
 

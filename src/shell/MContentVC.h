@@ -104,4 +104,5 @@ private:
     QPointer<MTabTableKJJInfoWindowController> m_kjjInfoWC;
     std::weak_ptr<MHIDDevice> m_powerDevice;
     int m_powerToken = 0;
+    bool m_languageObserved = false;
 };

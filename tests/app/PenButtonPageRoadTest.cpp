@@ -94,5 +94,27 @@ TEST_F(PenButtonPageRoad, AFunctionChosenOnThePageIsWhatThePenButtonPostsNext)
     EXPECT_EQ(takeEvents(), std::vector{middleDown(at)}) << "the upper button, changed as well";
 }
 
+TEST_F(PenButtonPageRoad, AButtonThatOpensAnApplicationIsTitledWithItsNameAndOpensIt)
+{
+    const QString editorPath = QStringLiteral("/usr/share/applications/org.example.Editor.desktop");
+    platform::DesktopEntry editor;
+    editor.id = QStringLiteral("org.example.Editor.desktop");
+    editor.path = editorPath;
+    editor.name = QStringLiteral("Editor");
+    platform.workspace().addDesktopEntry(editor);
+
+    choose(MPenView::kUpKey, QStringLiteral("MKeyEvent_OpenApp"));
+    ASSERT_TRUE(platform.appChooser().isShowing());
+    platform.appChooser().choose(editorPath);
+    settle();
+    EXPECT_EQ(page->mPenView()->row(MPenView::kUpKey).mPopBtn().itemText(0), QStringLiteral("Editor"))
+        << "the application's name alone";
+
+    pen.hover(8000, 5000);
+    pen.pressButton(PenButton::Upper);
+    pen.releaseButton();
+    EXPECT_EQ(platform.workspace().launched(), QStringList{editorPath});
+}
+
 } // namespace
 } // namespace lv::test

@@ -2,6 +2,7 @@
 #include "TemporaryBundle.h"
 
 #include "common/core/Bundle.h"
+#include "common/core/LVLanguageHandler.h"
 #include "common/core/LVLocalizedString.h"
 #include "common/core/LVNC.h"
 #include "common/core/LVNibRegistry.h"
@@ -204,6 +205,27 @@ TEST_F(ContentTest, AWirelessTabletShowsItsBatteryLevelAsItChanges)
     tablet.reportBattery(70);
     settle();
     EXPECT_EQ(shown("lbConnectDevice"), "KT220(电量70%)");
+}
+
+TEST_F(ContentTest, BothDeviceLabelsAreComposedAgainInEachNewLanguage)
+{
+    SimulatedTablet& tablet = plug(kVpIdKT220);
+    LVLanguageHandler language(platform.userDefaults(), platform.systemLanguages());
+    language.setUserLanguage(QStringLiteral("zh-Hans"));
+    makeContent();
+    ASSERT_EQ(shown("lbConnectDevice"), "KT220(电量80%)");
+    QString connection = shown("connectLab");
+
+    language.setUserLanguage(QStringLiteral("en"));
+    EXPECT_EQ(shown("lbConnectDevice"), "KT220 (Battery 80%)");
+    EXPECT_EQ(shown("connectLab"), connection.replace(QStringLiteral("已连接"), QStringLiteral("Connected")));
+    tablet.reportBattery(70);
+    settle();
+    EXPECT_EQ(shown("lbConnectDevice"), "KT220 (Battery 70%)") << "a battery change keeps the language";
+
+    language.setUserLanguage(QStringLiteral("zh-Hans"));
+    EXPECT_EQ(shown("lbConnectDevice"), "KT220(电量70%)");
+    EXPECT_TRUE(shown("connectLab").startsWith(QStringLiteral("已连接(")));
 }
 
 TEST_F(ContentTest, AWirelessTabletThatHasNotToldItsLevelShowsItsNameOnly)

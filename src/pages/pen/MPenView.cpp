@@ -7,8 +7,8 @@
 #include "common/widgets/Picture.h"
 #include "pages/PagesLog.h"
 #include "pages/keys/KJJChoiceList.h"
-#include "pages/keys/MTabletKeyKJJView.h"
 #include "pages/keys/NTabletKJJViewItem.h"
+#include "prefs/FunctionType.h"
 #include "prefs/MPenKJJModel.h"
 #include "prefs/MPrefKJJKeyModel.h"
 #include "shell/MPenKJJVCModel.h"
@@ -41,6 +41,15 @@ constexpr std::array<RowNames, 3> kRowNames{{
     {"downKeyView", "downPopBtn", "downKeyLab", "笔下键"},
     {"nibKeyView", "nibPopBtn", "nibKeyLab", "笔尖"},
 }};
+
+// A button that opens an application is titled with the application's name alone: the row is narrow, and the
+// name says what the button does.
+QString functionTitle(const MPrefKJJKeyModel& function)
+{
+    if (function.mType == lv::FunctionType::Open && function.appPath && !function.appPath->isEmpty())
+        return function.mName.value_or(QString());
+    return lv::localizedTitle(function.mName);
+}
 
 double imageSide(double side) { return std::isfinite(side) ? std::clamp(side, 0.0, MPenView::kMaxImageSide) : 0.0; }
 
@@ -135,8 +144,7 @@ void MPenView::refreshKjjModel(std::shared_ptr<MPenKJJModel> profile)
     m_kjjModel = std::move(profile);
     for (const KeyType type : kKeyTypes) {
         const std::shared_ptr<MPrefKJJKeyModel>* function = m_kjjModel ? penKeySlot(*m_kjjModel, type) : nullptr;
-        m_rows[std::size_t(type)].view->setupCurTitle(function && *function ? MTabletKeyKJJView::rowTitle(**function)
-                                                                            : QString());
+        m_rows[std::size_t(type)].view->setupCurTitle(function && *function ? functionTitle(**function) : QString());
     }
 }
 

@@ -21,6 +21,7 @@ FakePlatform::FakePlatform()
         .dialogs = &m_dialogs,
         .systemLanguages = &m_systemLanguages,
         .hostInfo = &m_hostInfo,
+        .toolkitTranslations = &m_toolkitTranslations,
     });
 }
 

@@ -14,6 +14,7 @@
 #include "platform/fake/MemoryUserDefaults.h"
 #include "platform/fake/RecordingEventSink.h"
 #include "platform/fake/RecordingToast.h"
+#include "platform/fake/RecordingToolkitTranslations.h"
 #include "platform/fake/TemporarySettingsPaths.h"
 #include "platform/fake/VirtualScheduler.h"
 
@@ -45,6 +46,7 @@ public:
     FakeDialogs& dialogs() { return m_dialogs; }
     FixedSystemLanguages& systemLanguages() { return m_systemLanguages; }
     FixedHostInfo& hostInfo() { return m_hostInfo; }
+    RecordingToolkitTranslations& toolkitTranslations() { return m_toolkitTranslations; }
 
 private:
     VirtualScheduler m_scheduler;
@@ -62,6 +64,7 @@ private:
     FakeDialogs m_dialogs;
     FixedSystemLanguages m_systemLanguages;
     FixedHostInfo m_hostInfo;
+    RecordingToolkitTranslations m_toolkitTranslations;
     Services::Set m_previous;
 };
 

@@ -294,7 +294,7 @@ TEST_F(PenButtonPageTest, OpenApplicationStoresTheChosenApplicationAndCancelChan
     EXPECT_EQ(profile().upKey->mType, lv::FunctionType::Open);
     EXPECT_EQ(profile().upKey->mName, "Editor");
     EXPECT_EQ(profile().upKey->appPath, kEditorPath);
-    EXPECT_EQ(rowTitle(MPenView::kUpKey), LVLocalizedString("MKeyEvent_OpenApp") + "(Editor)");
+    EXPECT_EQ(rowTitle(MPenView::kUpKey), "Editor") << "the application's name alone";
     EXPECT_EQ(entry(MPenView::kUpKey, QStringLiteral("MKeyEvent_OpenApp"))->appPath, std::nullopt);
 }
 

@@ -275,12 +275,9 @@ void MCommonSettingVC::addLanguageChangedNoti()
         this, [this](const LVNotification&) { refreshWhenLanguageChangedNoti(); }, LVRefreshWhenLanguageChangedNoti);
 }
 
-void MCommonSettingVC::refreshWhenLanguageChangedNoti()
-{
-    // Only a result the test made is shown again: before any test there is no grade to show.
-    if (m_stabilityResultShown)
-        showStabilityResult();
-}
+// Before any test this shows the grade of score 0, so the area always says in the new language what the
+// test has found so far.
+void MCommonSettingVC::refreshWhenLanguageChangedNoti() { showStabilityResult(); }
 
 void MCommonSettingVC::languageAction(int index)
 {
@@ -438,7 +435,6 @@ void MCommonSettingVC::showStabilityResult()
         QStringLiteral("%1：%2(%3)")
             .arg(localized("稳定性等级"), LVLocalizedString(getStabilityTestLevel(score)))
             .arg(score));
-    m_stabilityResultShown = true;
 }
 
 QString MCommonSettingVC::getStabilityTestLevel(std::int32_t score) const

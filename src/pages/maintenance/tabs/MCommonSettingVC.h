@@ -109,8 +109,6 @@ private:
     MLanguageManager& m_languages;
     Platform m_platform;
     lv::ReportRateTest m_stabilityTest;
-    // A result is shown, so a language change shows it again.
-    bool m_stabilityResultShown = false;
 
     LVLanguageTextField* m_bfTitleLab = nullptr;
     LVLanguageTextField* m_languageTitleLab = nullptr;

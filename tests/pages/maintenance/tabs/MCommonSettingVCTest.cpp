@@ -336,16 +336,37 @@ TEST_F(StabilityTest, TouchingBeforeAnyHoverOverTheAreaShowsNothing)
     EXPECT_EQ(page->stabilityTest().score(), 0);
 }
 
-TEST_F(StabilityTest, TheResultFollowsTheLanguageOnceThereIsOne)
+TEST_F(StabilityTest, TheResultFollowsTheLanguageFromBeforeTheFirstTest)
 {
     open();
     useLanguage("en");
-    EXPECT_EQ(text("stabilityTestResultLab"), "") << "no grade before a test";
+    EXPECT_EQ(text("stabilityTestResultLab"), "Stability：-(0)") << "before a test, the grade of score 0";
     overTheButton(true);
     hoverThenTouch(120, 1.0);
     EXPECT_EQ(text("stabilityTestResultLab"), "Stability：-(120)");
     useLanguage("zh-Hans");
     EXPECT_EQ(text("stabilityTestResultLab"), "稳定性等级：-(120)");
+}
+
+TEST_F(SettingsPageTest, ALanguageChangeBeforeAnyTestShowsTheModelsGradeOfScoreZero)
+{
+    const struct {
+        const QString& vpID;
+        const char* english;
+        const char* chinese;
+    } cases[] = {{kVpIdKT202, "Stability：Poor(0)", "稳定性等级：差(0)"},
+                 {kVpIdKT205, "Stability：Poor(0)", "稳定性等级：差(0)"},
+                 {kVpIdKT204, "Stability：-(0)", "稳定性等级：-(0)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        openWith(c.vpID);
+        useLanguage("en");
+        EXPECT_EQ(text("stabilityTestResultLab"), QString::fromUtf8(c.english));
+        useLanguage("zh-Hans");
+        EXPECT_EQ(text("stabilityTestResultLab"), QString::fromUtf8(c.chinese));
+        tablets.back()->unplug();
+        settle();
+    }
 }
 
 TEST_F(SettingsPageTest, AKT205sReportRateIsGradedByItsTable)
