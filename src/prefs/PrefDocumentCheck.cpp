@@ -205,13 +205,17 @@ private:
     void checkSizes(lv::Dictionary& info) const
     {
         for (const QString& name : {QStringLiteral("maxWidth"), QStringLiteral("maxHeight")}) {
-            const auto found = info.find(name);
-            if (found == info.end())
+            const lv::Value& fallback = at(m_default, {QStringLiteral("tabletInfo_pref"), name});
+            auto found = info.find(name);
+            // The pen maps nothing on a tablet without a size: a missing one is unusable too, when
+            // there is one to take its place.
+            if (found == info.end() && !number(fallback))
                 continue;
+            if (found == info.end())
+                found = info.emplace(name, lv::Value()).first;
             const std::optional<double> value = number(found->second);
             if (value && *value >= 1 && *value <= PrefDocumentCheck::kMaxTabletUnits)
                 continue;
-            const lv::Value& fallback = at(m_default, {QStringLiteral("tabletInfo_pref"), name});
             const QString field = QStringLiteral("tabletInfo_pref.") + name;
             if (number(fallback)) {
                 log(field, QStringLiteral("the model's default"));

@@ -11,10 +11,11 @@
 // the model's shipped section whole, and a field inside a section that holds another kind of value
 // than the shipped one (text for a number, a list for a dictionary) takes the shipped field: without
 // them the pen posts nothing. Then the values the pen cannot work without are checked: the tablet's
-// size, the rotation and every work area. A value that is missing there is left to the document's
-// defaults; a value that is there but no number, not finite or out of its range takes the model's
-// shipped default (the whole area for an area field, so the area stays whole). Each repair writes one
-// log line naming the file and the section or field. Everything else in the file is kept as it was.
+// size, the rotation and every work area. A tablet size that is missing, and a value there that is no
+// number, not finite or out of its range, takes the model's shipped default (the whole area for an
+// area field, so the area stays whole); other missing values are left to the document's defaults.
+// Each repair writes one log line naming the file and the section or field. Everything else in the
+// file is kept as it was.
 class PrefDocumentCheck {
 public:
     // The document's sections, each a dictionary.
