@@ -345,8 +345,8 @@ void MEventHandler::runPenKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& k
         break;
     case FunctionType::Open:
         if (keyModel->appPath && !keyModel->appPath->isEmpty()) {
-            openAPPWithPath(*keyModel->appPath);
-            hudShowToast(toastText(keyModel->mName));
+            if (const std::optional<QString> opened = openAPPWithPath(*keyModel->appPath))
+                hudShowToast(*opened);
             lastPenEventModel = keyModel;
         }
         break;

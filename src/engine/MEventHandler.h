@@ -83,9 +83,10 @@ public:
     void postScrollWheelEventWithOffset(std::int32_t offset);
     // Brings the first running application with that identifier to the front; false when none runs.
     bool windowActiveWithBundleID(const QString& bundleID);
-    // A desktop entry is launched; anything else is opened as a file or address by its default
-    // application. Never through a shell.
-    void openAPPWithPath(const QString& path);
+    // Launches the installed application or opens the web address that `path` names (OpenTarget);
+    // anything else is refused with a log line. Never through a shell. Returns the name to show for
+    // what was opened: the application's own, never the one the settings chose; none when nothing was.
+    std::optional<QString> openAPPWithPath(const QString& path);
     void openKeyFunctionView();
     void closeKeyFunctionView();
     // The pointer in event space.

@@ -2,6 +2,7 @@
 #include "common/core/LVAppInfo.h"
 #include "common/core/LVScreen.h"
 #include "common/core/LVScreenObserver.h"
+#include "common/core/OpenTarget.h"
 #include "device/MHIDEventBridge.h"
 #include "engine/EngineLog.h"
 #include "engine/MEventHandler.h"
@@ -12,7 +13,6 @@
 #include "prefs/MPrefManager.h"
 
 #include <QDebug>
-#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -237,18 +237,19 @@ bool MEventHandler::windowActiveWithBundleID(const QString& bundleID)
     return false;
 }
 
-void MEventHandler::openAPPWithPath(const QString& path)
+std::optional<QString> MEventHandler::openAPPWithPath(const QString& path)
 {
-    if (QFileInfo(path).suffix().toLower() == QLatin1String("desktop")) {
-        Services::workspace().launchApplication(path);
-        return;
+    const std::optional<OpenTarget> target = OpenTarget::resolve(path);
+    if (!target) {
+        qCWarning(lvEngine) << "not opening" << path << ": it is neither an installed application nor a web address";
+        return std::nullopt;
     }
-    const QUrl url = QUrl::fromUserInput(path);
-    if (!url.isValid()) {
-        qCWarning(lvEngine) << "no address to open can be made of" << path;
-        return;
-    }
-    Services::workspace().openUrl(url);
+    const bool opened = target->applicationId.isEmpty()
+                          ? Services::workspace().openUrl(target->address)
+                          : Services::workspace().launchInstalledApplication(target->applicationId);
+    if (!opened)
+        return std::nullopt;
+    return target->shownName;
 }
 
 void MEventHandler::openKeyFunctionView() { MHIDEventBridge::postOpenKeyFunctionViewNoti(true); }

@@ -122,8 +122,8 @@ void MEventHandler::runKeyFunction(const std::shared_ptr<MPrefKJJKeyModel>& keyM
         if (keyModel->isShowDriver()) {
             windowActiveWithBundleID(LVAppInfo::appBundleIdentifier());
         } else if (keyModel->appPath && !keyModel->appPath->isEmpty()) {
-            openAPPWithPath(*keyModel->appPath);
-            hudShowToast(toastText(keyModel->mName));
+            if (const std::optional<QString> opened = openAPPWithPath(*keyModel->appPath))
+                hudShowToast(*opened);
         }
         break;
     case FunctionType::DoubleClick:

@@ -1,6 +1,7 @@
 #include "linux/GioDesktopEntries.h"
 
 #include "linux/LinuxLog.h"
+#include "platform/DesktopFileId.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,17 +190,45 @@ std::vector<DesktopEntry> GioDesktopEntries::installed() const
 QString GioDesktopEntries::desktopFileId(const QString& path)
 {
     const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QStringList folders{fromUtf8(g_get_user_data_dir())};
+    return desktopFileIdIn(file, applicationFolders()).value_or(QFileInfo(file).fileName());
+}
+
+QStringList GioDesktopEntries::applicationFolders()
+{
+    QStringList dataFolders{fromUtf8(g_get_user_data_dir())};
     for (const gchar* const* dir = g_get_system_data_dirs(); dir && *dir; ++dir)
-        folders.append(fromUtf8(*dir));
-    for (const QString& folder : folders) {
-        if (folder.isEmpty())
-            continue;
-        const QString applications = QDir::cleanPath(folder) + QStringLiteral("/applications/");
-        if (file.startsWith(applications))
-            return file.mid(applications.size()).replace(QLatin1Char('/'), QLatin1Char('-'));
+        dataFolders.append(fromUtf8(*dir));
+    QStringList folders;
+    for (const QString& folder : dataFolders) {
+        if (!folder.isEmpty())
+            folders.append(QDir::cleanPath(folder) + QStringLiteral("/applications"));
     }
-    return QFileInfo(file).fileName();
+    return folders;
+}
+
+namespace {
+
+// GIO's installed application of the id. GIO would also take a path for an id: only a file name is
+// passed on.
+GDesktopAppInfo* installedInfo(const QString& desktopFileId)
+{
+    if (!desktopFileId.endsWith(QStringLiteral(".desktop")) || desktopFileId.contains(QLatin1Char('/'))
+        || desktopFileId.startsWith(QLatin1Char('.')))
+        return nullptr;
+    return g_desktop_app_info_new(desktopFileId.toUtf8().constData());
+}
+
+} // namespace
+
+std::optional<DesktopEntry> GioDesktopEntries::installedEntry(const QString& desktopFileId, const QString& locale) const
+{
+    const GObjectPtr<GDesktopAppInfo> info(installedInfo(desktopFileId));
+    if (!info)
+        return std::nullopt;
+    std::optional<DesktopEntry> entry = read(fromUtf8(g_desktop_app_info_get_filename(info.get())), locale);
+    if (entry)
+        entry->id = desktopFileId;
+    return entry;
 }
 
 IconSource GioDesktopEntries::iconForFile(const QString& path) const
@@ -219,23 +248,18 @@ IconSource GioDesktopEntries::iconForFile(const QString& path) const
     return iconSource(g_file_info_get_icon(info.get()));
 }
 
-bool GioDesktopEntries::launch(const QString& path) const
+bool GioDesktopEntries::launchInstalled(const QString& desktopFileId) const
 {
-    // Read through the size check first; GIO then loads the file by name so the launched process
-    // learns its entry (GIO_LAUNCHED_DESKTOP_FILE).
-    if (!read(path, {})) {
-        qCWarning(lvLinux, "launching %s: not an application entry", qUtf8Printable(path));
-        return false;
-    }
-    const GObjectPtr<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()));
-    if (!info) {
-        qCWarning(lvLinux, "launching %s: not an application entry", qUtf8Printable(path));
+    const GObjectPtr<GDesktopAppInfo> info(installedInfo(desktopFileId));
+    // Read through the size check first.
+    if (!info || !read(fromUtf8(g_desktop_app_info_get_filename(info.get())), {})) {
+        qCWarning(lvLinux, "launching %s: no application of that id is installed", qUtf8Printable(desktopFileId));
         return false;
     }
     const GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
     GError* error = nullptr;
     if (!g_app_info_launch(G_APP_INFO(info.get()), nullptr, context.get(), &error)) {
-        qCWarning(lvLinux, "launching %s failed: %s", qUtf8Printable(path), qUtf8Printable(takeError(error)));
+        qCWarning(lvLinux, "launching %s failed: %s", qUtf8Printable(desktopFileId), qUtf8Printable(takeError(error)));
         return false;
     }
     return true;

@@ -33,12 +33,18 @@ public:
     // Changes whenever GIO sees entries installed, changed or removed.
     quint64 generation() const { return m_generation.load(); }
 
-    // "org.example.Editor.desktop" for <data folder>/applications/org/example/Editor.desktop with the
+    // "org-example-Editor.desktop" for <data folder>/applications/org/example/Editor.desktop with the
     // folders below "applications" joined by "-"; the file name for a file elsewhere.
     static QString desktopFileId(const QString& path);
+    // The "applications" folders of the data folders, the user's first.
+    static QStringList applicationFolders();
+
+    // The application GIO finds installed under the desktop-file id; none for an id that is no file
+    // name ending in ".desktop", or that names no application entry of those folders.
+    std::optional<DesktopEntry> installedEntry(const QString& desktopFileId, const QString& locale) const;
+    bool launchInstalled(const QString& desktopFileId) const;
 
     IconSource iconForFile(const QString& path) const;
-    bool launch(const QString& path) const;
     bool openUrl(const QUrl& url) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "linux/GioWorkspace.h"
 
 #include "linux/LinuxLog.h"
+#include "platform/DesktopFileId.h"
 
 #include <unistd.h>
 
@@ -43,7 +44,21 @@ std::optional<RunningApplication> GioWorkspace::frontmostApplication() const
     return describe(process ? &*process : nullptr, &*window, window->pid);
 }
 
-bool GioWorkspace::launchApplication(const QString& entryPath) { return m_entries.launch(entryPath); }
+std::optional<DesktopEntry> GioWorkspace::installedApplication(const QString& desktopFileId,
+                                                               const QString& locale) const
+{
+    return m_entries.installedEntry(desktopFileId, locale);
+}
+
+std::optional<QString> GioWorkspace::installedApplicationId(const QString& path) const
+{
+    return desktopFileIdIn(path, GioDesktopEntries::applicationFolders());
+}
+
+bool GioWorkspace::launchInstalledApplication(const QString& desktopFileId)
+{
+    return m_entries.launchInstalled(desktopFileId);
+}
 
 bool GioWorkspace::activateApplication(qint64 pid)
 {

@@ -24,7 +24,10 @@ public:
     IconSource iconForFile(const QString& path) const override;
     std::vector<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> frontmostApplication() const override;
-    bool launchApplication(const QString& entryPath) override;
+    std::optional<DesktopEntry> installedApplication(const QString& desktopFileId,
+                                                     const QString& locale) const override;
+    std::optional<QString> installedApplicationId(const QString& path) const override;
+    bool launchInstalledApplication(const QString& desktopFileId) override;
     bool activateApplication(qint64 pid) override;
     bool openUrl(const QUrl& url) override;
 

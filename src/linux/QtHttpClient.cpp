@@ -1,6 +1,7 @@
 #include "linux/QtHttpClient.h"
 
 #include "linux/HttpAddressRule.h"
+#include "linux/HttpBodyDecoder.h"
 #include "linux/LinuxLog.h"
 
 #include <QNetworkReply>
@@ -85,7 +86,7 @@ public:
                 stop(m_reply, QStringLiteral("%1 did not finish sending within %2 (%3 bytes had arrived); the "
                                              "transfer was stopped.")
                                   .arg(where(m_reply->url()), duration(m_deadline))
-                                  .arg(m_received));
+                                  .arg(m_packedReceived));
         });
     }
 
@@ -116,30 +117,54 @@ public:
             stop(reply, statusError(reply));
             return std::nullopt;
         }
+        if (hasInvalidLength(reply)) {
+            stop(reply, QStringLiteral("The answer from %1 has an invalid length (Content-Length: %2); the transfer "
+                                       "was stopped.")
+                            .arg(where(reply->url()), QString::fromLatin1(reply->rawHeader("Content-Length"))));
+            return std::nullopt;
+        }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_maxBytes)
+        if (length.isValid() && length.toLongLong() > m_maxBytes) {
             stop(reply, tooLarge(reply));
+            return std::nullopt;
+        }
+        m_decoder = HttpBodyDecoder::forEncoding(reply->rawHeader("Content-Encoding"));
+        if (!m_decoder)
+            stop(reply, QStringLiteral("The answer from %1 is packed as \"%2\", which this client cannot unpack; the "
+                                       "transfer was stopped.")
+                            .arg(where(reply->url()), QString::fromLatin1(reply->rawHeader("Content-Encoding"))));
         return std::nullopt;
     }
 
     void bodyArrived(QNetworkReply* reply)
     {
-        if (!isCurrent(reply))
+        if (!isCurrent(reply) || !m_decoder)
             return;
         while (reply->bytesAvailable() > 0) {
-            // One byte over the cap is enough to know.
-            const qint64 wanted = std::min<qint64>(reply->bytesAvailable(), m_maxBytes - m_received + 1);
-            const QByteArray chunk = reply->read(wanted);
-            if (chunk.isEmpty())
+            // One byte over the cap is enough to know; packed bytes count too.
+            const qint64 wanted = std::min<qint64>(reply->bytesAvailable(), m_maxBytes - m_packedReceived + 1);
+            const QByteArray packed = reply->read(wanted);
+            if (packed.isEmpty())
                 return;
-            m_received += chunk.size();
+            m_packedReceived += packed.size();
+            if (m_packedReceived > m_maxBytes) {
+                stop(reply, tooLarge(reply));
+                return;
+            }
+            // Unpacked only up to the cap, so a packed bomb stops here.
+            const HttpBodyDecoder::Piece piece = m_decoder->feed(packed, m_maxBytes - m_received);
+            if (!piece.error.isEmpty()) {
+                stop(reply, cannotUnpack(reply, piece.error));
+                return;
+            }
+            m_received += piece.bytes.size();
             if (m_received > m_maxBytes) {
                 stop(reply, tooLarge(reply));
                 return;
             }
             if (!m_file) {
-                m_body.append(chunk);
-            } else if (const std::optional<QString> error = m_file->write(chunk)) {
+                m_body.append(piece.bytes);
+            } else if (const std::optional<QString> error = m_file->write(piece.bytes)) {
                 stop(reply, *error);
                 return;
             }
@@ -188,6 +213,23 @@ private:
         return target;
     }
 
+    // A Content-Length that is no count of bytes: negative, signed or no number at all.
+    static bool hasInvalidLength(QNetworkReply* reply)
+    {
+        if (!reply->hasRawHeader("Content-Length"))
+            return false;
+        const QByteArray text = reply->rawHeader("Content-Length").trimmed();
+        bool isNumber = false;
+        const qlonglong length = text.toLongLong(&isNumber);
+        return !isNumber || length < 0 || text.startsWith('+');
+    }
+
+    static QString cannotUnpack(QNetworkReply* reply, const QString& why)
+    {
+        return QStringLiteral("The answer from %1 could not be decompressed (%2): %3")
+            .arg(where(reply->url()), QString::fromLatin1(reply->rawHeader("Content-Encoding")), why);
+    }
+
     QString tooLarge(QNetworkReply* reply) const
     {
         return QStringLiteral("The answer from %1 is larger than %2 bytes; the transfer was stopped.")
@@ -201,25 +243,29 @@ private:
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid() && !isSuccess(status.toInt()))
             return statusError(reply);
-        // Only the stall time-out aborts a request without saying why first.
-        if (reply->error() == QNetworkReply::OperationCanceledError)
+        // Only the stall time-out aborts a request without saying why first. It does not count the
+        // bytes of the answer's head: a server may trickle those and never finish them.
+        if (reply->error() == QNetworkReply::OperationCanceledError) {
+            if (!status.isValid())
+                return QStringLiteral("%1 sent no complete answer in %2; the request was given up.")
+                    .arg(host, duration(m_limits.stall));
             return QStringLiteral("%1 sent nothing for %2; the request was given up.")
                 .arg(host, duration(m_limits.stall));
+        }
         if (isUnreachable(reply->error()))
             return QStringLiteral("Cannot reach %1: %2").arg(host, qtReason(reply));
-        if (reply->error() != QNetworkReply::NoError && reply->hasRawHeader("Content-Encoding"))
-            return QStringLiteral("The answer from %1 could not be decompressed (%2): %3")
-                .arg(host, QString::fromLatin1(reply->rawHeader("Content-Encoding")), qtReason(reply));
         if (reply->error() != QNetworkReply::NoError)
             return QStringLiteral("The request to %1 failed: %2").arg(host, qtReason(reply));
         if (!status.isValid())
             return QStringLiteral("%1 did not answer with HTTP.").arg(host);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && m_received != length.toLongLong())
+        if (length.isValid() && m_packedReceived != length.toLongLong())
             return QStringLiteral("The answer from %1 ended early: %2 of %3 bytes arrived.")
                 .arg(host)
-                .arg(m_received)
+                .arg(m_packedReceived)
                 .arg(length.toLongLong());
+        if (m_decoder && !m_decoder->complete())
+            return QStringLiteral("The answer from %1 ended early: its packed body is cut off.").arg(host);
         return {};
     }
 
@@ -264,7 +310,11 @@ private:
     QPointer<QNetworkReply> m_reply;
     // Why the transfer was stopped, once it was.
     QString m_failure;
+    // Bytes of the body as they arrived, and as handed on once unpacked.
+    std::int64_t m_packedReceived = 0;
     std::int64_t m_received = 0;
+    // Made once the answer's head says how its body is packed.
+    std::unique_ptr<HttpBodyDecoder> m_decoder;
     int m_redirects = 0;
     bool m_done = false;
 };
@@ -316,6 +366,8 @@ void QtHttpClient::send(const std::shared_ptr<Transfer>& transfer, const QUrl& u
     // Each hop is checked here before it is taken.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(int(m_limits.stall.count()));
+    // Asked for here, Qt leaves bodies packed, and they are unpacked piece by piece against the cap.
+    request.setRawHeader("Accept-Encoding", HttpBodyDecoder::kAcceptedEncodings);
     QNetworkReply* reply = m_manager.get(request);
     transfer->attach(reply);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, transfer, reply] {

@@ -60,8 +60,17 @@ public:
     virtual std::vector<RunningApplication> runningApplications() const = 0;
     // The application of the window that has the focus; none when that cannot be known (on Wayland).
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
-    // Starts the application of the entry at `entryPath`. False, with a log line, when it did not start.
-    virtual bool launchApplication(const QString& entryPath) = 0;
+    // The application installed under the desktop-file id in the applications folders of the data
+    // folders ($XDG_DATA_HOME, $XDG_DATA_DIRS), "Name" translated for `locale` as for desktopEntry().
+    // None when no such application is installed. Main thread.
+    virtual std::optional<DesktopEntry> installedApplication(const QString& desktopFileId,
+                                                             const QString& locale) const = 0;
+    // The desktop-file id of the entry file at `path` when the path lies inside one of those
+    // applications folders; none for any other path. Says nothing of whether the file exists.
+    virtual std::optional<QString> installedApplicationId(const QString& path) const = 0;
+    // Starts the installed application of that desktop-file id. False, with a log line, when there is
+    // none or it did not start.
+    virtual bool launchInstalledApplication(const QString& desktopFileId) = 0;
     // Brings a window of the process to the front. False when it has none or the desktop refuses.
     virtual bool activateApplication(qint64 pid) = 0;
     // Opens a web address, file or folder with its default application; returns at once.

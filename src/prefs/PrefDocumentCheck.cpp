@@ -24,6 +24,49 @@ const lv::Value& at(const lv::Value& tree, std::initializer_list<QString> path)
     return *node;
 }
 
+// The kinds a reader tells apart: numbers and flags read as one another.
+enum class Shape { None, Number, Text, Data, List, Dictionary };
+
+Shape shapeOf(const lv::Value& value)
+{
+    switch (value.kind()) {
+    case lv::Value::Kind::Null:
+        return Shape::None;
+    case lv::Value::Kind::Bool:
+    case lv::Value::Kind::Integer:
+    case lv::Value::Kind::Real:
+        return Shape::Number;
+    case lv::Value::Kind::String:
+        return Shape::Text;
+    case lv::Value::Kind::Data:
+        return Shape::Data;
+    case lv::Value::Kind::Array:
+        return Shape::List;
+    case lv::Value::Kind::Dictionary:
+        return Shape::Dictionary;
+    }
+    return Shape::None;
+}
+
+QString shapeName(Shape shape)
+{
+    switch (shape) {
+    case Shape::None:
+        return QStringLiteral("nothing");
+    case Shape::Number:
+        return QStringLiteral("a number");
+    case Shape::Text:
+        return QStringLiteral("text");
+    case Shape::Data:
+        return QStringLiteral("data");
+    case Shape::List:
+        return QStringLiteral("a list");
+    case Shape::Dictionary:
+        return QStringLiteral("a dictionary");
+    }
+    return {};
+}
+
 std::optional<double> number(const lv::Value& value)
 {
     if (value.isInteger())
@@ -81,8 +124,10 @@ public:
 
     lv::Dictionary run()
     {
+        checkSections();
         checkTabletSize();
         checkWorkArea();
+        checkFieldShapes();
         return std::move(m_document);
     }
 
@@ -91,6 +136,64 @@ private:
     {
         qCWarning(lvPrefs).noquote() << "the settings file" << m_file << "has an unusable" << field << "; it takes"
                                      << taken;
+    }
+
+    void checkSections()
+    {
+        for (const char* name : PrefDocumentCheck::kSections) {
+            const QString section = QLatin1String(name);
+            const auto found = m_document.find(section);
+            const lv::Value& shipped = m_default[section];
+            const bool missing = found == m_document.end();
+            // A section the model does not ship either is not missed.
+            if ((!missing && found->second.isDictionary()) || (missing && !shipped.isDictionary()))
+                continue;
+            const QString state =
+                missing ? QStringLiteral("is missing")
+                        : QStringLiteral("holds %1 instead of a dictionary").arg(shapeName(shapeOf(found->second)));
+            const QString taken = shipped.isDictionary() ? QStringLiteral("it takes the model's default section")
+                                                         : QStringLiteral("the model ships none to take its place");
+            qCWarning(lvPrefs).noquote()
+                << QStringLiteral("the settings file %1: the section %2 %3; %4").arg(m_file, section, state, taken);
+            if (!shipped.isDictionary())
+                continue;
+            m_document.insert_or_assign(section, shipped);
+        }
+    }
+
+    // Runs after the value checks, which repair the numbers they know in their own way.
+    void checkFieldShapes()
+    {
+        for (const char* name : PrefDocumentCheck::kSections) {
+            const QString section = QLatin1String(name);
+            editDictionary(m_document, section,
+                           [&](lv::Dictionary& fields) { checkShapes(fields, section, m_default[section]); });
+        }
+    }
+
+    // The fields that the shipped dictionary holds too must be of its kinds; others are not judged.
+    void checkShapes(lv::Dictionary& fields, const QString& where, const lv::Value& shipped) const
+    {
+        if (!shipped.isDictionary())
+            return;
+        for (auto& [key, value] : fields) {
+            const lv::Value& expected = shipped[key];
+            const Shape want = shapeOf(expected);
+            const Shape have = shapeOf(value);
+            const QString field = where + QLatin1Char('.') + key;
+            if (want == Shape::None)
+                continue;
+            if (have != want) {
+                log(field + QStringLiteral(" (") + shapeName(have) + QStringLiteral(" instead of ") + shapeName(want)
+                        + QLatin1Char(')'),
+                    QStringLiteral("the model's default"));
+                value = expected;
+            } else if (have == Shape::Dictionary) {
+                lv::Dictionary inner = value.toDictionary();
+                checkShapes(inner, field, expected);
+                value = lv::Value(std::move(inner));
+            }
+        }
     }
 
     void checkTabletSize()
@@ -102,13 +205,17 @@ private:
     void checkSizes(lv::Dictionary& info) const
     {
         for (const QString& name : {QStringLiteral("maxWidth"), QStringLiteral("maxHeight")}) {
-            const auto found = info.find(name);
-            if (found == info.end())
+            const lv::Value& fallback = at(m_default, {QStringLiteral("tabletInfo_pref"), name});
+            auto found = info.find(name);
+            // The pen maps nothing on a tablet without a size: a missing one is unusable too, when
+            // there is one to take its place.
+            if (found == info.end() && !number(fallback))
                 continue;
+            if (found == info.end())
+                found = info.emplace(name, lv::Value()).first;
             const std::optional<double> value = number(found->second);
             if (value && *value >= 1 && *value <= PrefDocumentCheck::kMaxTabletUnits)
                 continue;
-            const lv::Value& fallback = at(m_default, {QStringLiteral("tabletInfo_pref"), name});
             const QString field = QStringLiteral("tabletInfo_pref.") + name;
             if (number(fallback)) {
                 log(field, QStringLiteral("the model's default"));
@@ -196,4 +303,12 @@ lv::Dictionary PrefDocumentCheck::repaired(const lv::Dictionary& read,
                                            const std::optional<lv::Dictionary>& modelDefault, const QString& file)
 {
     return Repair(read, modelDefault, file).run();
+}
+
+bool PrefDocumentCheck::holdsAnySection(const lv::Dictionary& document)
+{
+    return std::any_of(kSections.begin(), kSections.end(), [&document](const char* name) {
+        const auto found = document.find(QLatin1String(name));
+        return found != document.end() && found->second.isDictionary();
+    });
 }

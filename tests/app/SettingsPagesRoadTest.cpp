@@ -159,6 +159,9 @@ TEST_F(SettingsPagesRoad, SettingsSurviveAnExportAClearAndAnImportAndEachReaches
 TEST_F(SettingsPagesRoad, AnImportOfValuesOfTheWrongKindsLeavesTheTabletWorking)
 {
     open(kSettingsPage);
+    const std::vector<std::int32_t> shipped = firstKeyDowns();
+    ASSERT_FALSE(shipped.empty());
+    const MPrefHandler* before = &document();
     const Dictionary pref{{"modelName", kModelKT202},
                           {"tabletInfo_pref", Dictionary{{"maxWidth", "wide"}, {"maxPress", Array{}}}},
                           {"tablet_kjj_pref", "keys"},
@@ -171,17 +174,15 @@ TEST_F(SettingsPagesRoad, AnImportOfValuesOfTheWrongKindsLeavesTheTabletWorking)
     click("importButton");
     ASSERT_TRUE(platform.dialogs().answerOpenPanel(file));
     platform.scheduler().runUntilIdle();
-    ASSERT_FALSE(document().tablet_kjj_pref) << "the imported document is the one in use";
+    ASSERT_NE(&document(), before) << "the imported document is the one in use";
 
+    takeEvents();
     pen.hover(8000, 5000);
     pen.touch(8000, 5000, PenActions::kLightPressure);
     pen.lift();
     pen.leave();
-    pen.pressKey(1);
-    pen.releaseKeys();
-    pen.turnWheel(WheelTurn::Left);
-    pen.sendKeyCode(0);
-    EXPECT_TRUE(firstKeyDowns().empty()) << "a document without express keys sends none";
+    EXPECT_FALSE(takeEvents().empty()) << "the pen works on the model's shipped sections";
+    EXPECT_EQ(firstKeyDowns(), shipped) << "express keys of the wrong kind are the model's shipped ones";
 }
 
 } // namespace

@@ -86,34 +86,35 @@ TEST_F(KeyPath, FunctionTypesAndSwitches)
 {
     platform::DesktopEntry calculator;
     calculator.path = QStringLiteral("/usr/share/applications/calc.desktop");
+    calculator.name = QStringLiteral("Calculator");
     platform.workspace().addDesktopEntry(calculator);
-    platform::DesktopEntry upperCase;
-    upperCase.path = QStringLiteral("/opt/Paint.DESKTOP");
-    platform.workspace().addDesktopEntry(upperCase);
+    // An entry the workspace can read but that is not installed: one downloaded beside a settings file.
+    platform::DesktopEntry downloaded;
+    downloaded.path = QStringLiteral("/home/user/Downloads/Paint.desktop");
+    downloaded.name = QStringLiteral("Paint");
+    platform.workspace().addDesktopEntry(downloaded);
     setKeys({shortcut(kKeyZ, {kControlModifier}, "Undo"),
-             opening(QStringLiteral("/usr/share/applications/calc.desktop"), "Calculator"),
+             opening(QStringLiteral("/usr/share/applications/calc.desktop"), "Name the file chose"),
              opening(QStringLiteral("/home/u/notes.txt"), "Notes"), noFunction("Nothing"), opening({}, "Empty"),
-             opening(upperCase.path, "Paint")});
+             opening(downloaded.path, "Paint"), opening(QStringLiteral("https://example.org/help"), "Help"),
+             opening(QStringLiteral("calc.desktop"), "By id")});
 
     pen.pressKey(1);
     pen.releaseKeys();
     EXPECT_EQ(takeEvents(), (std::vector{keyDown(kKeyZ, kControl), keyUp(kKeyZ)}));
     EXPECT_EQ(takeToasts(), QStringList{QStringLiteral("Undo")});
 
-    pen.pressKey(2);
-    pen.pressKey(3);
-    pen.pressKey(4);
-    pen.releaseKeys();
-    pen.pressKey(5);
-    pen.releaseKeys();
-    pen.pressKey(6);
-    pen.releaseKeys();
+    for (int key = 2; key <= 8; ++key) {
+        pen.pressKey(key);
+        pen.releaseKeys();
+    }
     EXPECT_TRUE(takeEvents().empty());
-    EXPECT_EQ(platform.workspace().launched(), (QStringList{QStringLiteral("/usr/share/applications/calc.desktop"),
-                                                            QStringLiteral("/opt/Paint.DESKTOP")}));
-    EXPECT_EQ(platform.workspace().opened(), QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/u/notes.txt"))});
-    EXPECT_EQ(takeToasts(),
-              (QStringList{QStringLiteral("Calculator"), QStringLiteral("Notes"), QStringLiteral("Paint")}));
+    EXPECT_EQ(platform.workspace().launched(), (QStringList{"calc.desktop", "calc.desktop"}))
+        << "installed applications by their id, nothing outside the applications folders";
+    EXPECT_EQ(platform.workspace().opened(), QList<QUrl>{QUrl(QStringLiteral("https://example.org/help"))})
+        << "web addresses, never a file";
+    EXPECT_EQ(takeToasts(), (QStringList{"Calculator", "example.org", "Calculator"}))
+        << "the application's own name, not the one the settings chose";
 
     // Two keys at once, and codes that are no single key, run the first key's function.
     pen.pressKeys({2, 3});

@@ -120,3 +120,42 @@ TEST_F(GioDesktopEntriesTest, IconsOfEntriesAndOtherFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GioDesktopEntriesTest, InstalledApplicationsAreFoundAndLaunchedByTheirIdOnly)
+{
+    const auto editor = entries.installedEntry(QStringLiteral("org.example.Editor.desktop"), QStringLiteral("de"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->path, fixtures::entryPath("org.example.Editor.desktop"));
+    EXPECT_EQ(editor->localizedName, QStringLiteral("Bearbeiter"));
+    const auto sheet = entries.installedEntry(QStringLiteral("example-sheet.desktop"), {});
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->path, fixtures::entryPath("example/sheet.desktop"));
+
+    // A real entry file beside a downloaded settings file, outside the applications folders.
+    QTemporaryDir downloads;
+    ASSERT_TRUE(downloads.isValid());
+    QFile downloaded(downloads.filePath(QStringLiteral("lorvan-downloaded.desktop")));
+    ASSERT_TRUE(downloaded.open(QIODevice::WriteOnly));
+    downloaded.write("[Desktop Entry]\nType=Application\nName=Downloaded\nExec=true\n");
+    downloaded.close();
+    ASSERT_TRUE(entries.read(downloaded.fileName(), {})) << "GIO could read it";
+
+    for (const QString& id :
+         {QStringLiteral("lorvan-downloaded.desktop"), downloaded.fileName(),
+          QStringLiteral("../applications/nameless.desktop"), QStringLiteral("example-link.desktop"),
+          QStringLiteral("missing-program.desktop"), QStringLiteral("org.example.Editor")}) {
+        EXPECT_FALSE(entries.installedEntry(id, {})) << qPrintable(id);
+        EXPECT_FALSE(entries.launchInstalled(id)) << qPrintable(id);
+    }
+    // Its program is `true`.
+    EXPECT_TRUE(entries.launchInstalled(QStringLiteral("nameless.desktop")));
+
+    const QStringList folders = GioDesktopEntries::applicationFolders();
+    EXPECT_TRUE(folders.contains(QDir::cleanPath(fixtures::dataDir()) + QStringLiteral("/applications")))
+        << qPrintable(folders.join(", "));
+    EXPECT_FALSE(folders.contains(downloads.path()));
+}
+
+} // namespace

@@ -369,6 +369,61 @@ TEST_F(QtHttpClientTest, FailuresSayWhatHappened)
     EXPECT_FALSE(server.requestedPaths().contains("/image.bin"));
 }
 
+TEST_F(QtHttpClientTest, LengthsThatAreNoCountOfBytesAreCalledInvalid)
+{
+    const QByteArray body(100, 'x');
+    for (const QByteArray& length : {QByteArray("-5"), QByteArray("abc"), QByteArray("+100"), QByteArray("1e2")}) {
+        SCOPED_TRACE(length.constData());
+        server.answer("/odd-length",
+                      "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + length + "\r\n\r\n" + body);
+        const HttpClient::GetResult result = get(server.url("/odd-length"), 1 << 20);
+        EXPECT_TRUE(result.error.contains("invalid length (Content-Length: " + length + ")"))
+            << qPrintable(result.error);
+        EXPECT_FALSE(result.error.contains("bytes arrived")) << qPrintable(result.error);
+        EXPECT_TRUE(result.body.isEmpty());
+    }
+}
+
+TEST_F(QtHttpClientTest, AServerThatNeverFinishesItsHeadSentNoCompleteAnswer)
+{
+    // A byte of the head at a time: the head never ends.
+    server.answerEndlessly("/slow-head", "HTTP/1.1 200 OK\r\nX-Slow: ", "x", 20);
+    QtHttpClient impatient({.stall = std::chrono::milliseconds(300)});
+    const HttpClient::GetResult result = get(server.url("/slow-head"), 1 << 20, &impatient);
+    EXPECT_TRUE(result.error.contains("sent no complete answer in 0.3 s")) << qPrintable(result.error);
+    EXPECT_FALSE(result.error.contains("sent nothing")) << qPrintable(result.error);
+}
+
+TEST_F(QtHttpClientTest, APackedBombIsStoppedOnceItsUnpackedBytesPassTheCap)
+{
+    // 64 MiB of zeros in a few tens of kilobytes. The stall time is the default: a bomb that waited for
+    // it would fail with another message.
+    const QByteArray bomb = qCompress(QByteArray(64 << 20, '\0'), 9).mid(4);
+    server.answer("/bomb.txt", LoopbackServer::response("200 OK", bomb, bomb.size(), "Content-Encoding: deflate\r\n"));
+    const HttpClient::GetResult result = get(server.url("/bomb.txt"), 1 << 20);
+    EXPECT_TRUE(result.error.contains("larger than 1048576 bytes")) << qPrintable(result.error);
+    EXPECT_TRUE(result.body.isEmpty());
+
+    server.answer("/bomb.bin", LoopbackServer::response("200 OK", bomb, bomb.size(), "Content-Encoding: deflate\r\n"));
+    const QString error = download("/bomb.bin", 1 << 20);
+    EXPECT_TRUE(error.contains("larger than 1048576 bytes")) << qPrintable(error);
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(QtHttpClientTest, BodiesPackedInAWayThisClientDoesNotReadOrCutOffAreRefused)
+{
+    server.answer("/brotli.txt", LoopbackServer::response("200 OK", "abc", 3, "Content-Encoding: br\r\n"));
+    const QByteArray packed = qCompress(kList).mid(4);
+    // The length counts what was sent: the packed stream ends short of its own end.
+    server.answer("/cut.txt", LoopbackServer::response("200 OK", packed.left(packed.size() - 4), packed.size() - 4,
+                                                       "Content-Encoding: deflate\r\n"));
+    const HttpClient::GetResult brotli = get(server.url("/brotli.txt"), 1 << 20);
+    EXPECT_TRUE(brotli.error.contains("packed as \"br\"")) << qPrintable(brotli.error);
+    const HttpClient::GetResult cut = get(server.url("/cut.txt"), 1 << 20);
+    EXPECT_TRUE(cut.error.contains("ended early")) << qPrintable(cut.error);
+    EXPECT_TRUE(cut.body.isEmpty());
+}
+
 TEST(HttpAddressRuleTest, AllowsHttpsAnywhereAndPlainHttpOnlyOnThisMachine)
 {
     const struct {

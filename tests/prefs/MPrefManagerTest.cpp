@@ -123,8 +123,10 @@ TEST_F(MPrefManagerTest, AnExistingFileIsReadAndLeftAsItIs)
 
     ASSERT_TRUE(store.mPrefHandler());
     EXPECT_EQ(store.mPrefHandler()->pen_yg_pref->mMode, 1);
-    EXPECT_FALSE(store.mPrefHandler()->tablet_kjj_pref);
-    EXPECT_EQ(readBytes(fileOf(kModelKT201)), userFile);
+    ASSERT_TRUE(store.mPrefHandler()->tablet_kjj_pref) << "a missing section takes the model's shipped one";
+    EXPECT_EQ(store.mPrefHandler()->tablet_kjj_pref->toDictionary(),
+              store.mDefaultPrefHandler()->tablet_kjj_pref->toDictionary());
+    EXPECT_EQ(readBytes(fileOf(kModelKT201)), userFile) << "reading writes nothing";
     EXPECT_EQ(store.handlerPrefDict().at(kModelKT201), store.mPrefHandler());
     EXPECT_TRUE(store.mDefaultPrefHandler()->tablet_kjj_pref) << "the default is still the bundle's";
 }

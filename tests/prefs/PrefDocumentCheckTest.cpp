@@ -117,6 +117,17 @@ TEST(PrefDocumentCheck, ScreenAreasRotationAndTabletSizeFallBackToTheModelsDefau
         EXPECT_EQ(at(fixed, {"tabletInfo_pref", "maxWidth"}).toReal(), 50800.0);
         EXPECT_EQ(at(fixed, {"tabletInfo_pref", "maxHeight"}).toReal(), 10000.0) << "a sound field stays";
     }
+
+    Dictionary withoutHeight = userDocument("tabletInfo_pref", "maxWidth", 16000.0);
+    Dictionary info = withoutHeight["tabletInfo_pref"].toDictionary();
+    info.erase("maxHeight");
+    withoutHeight["tabletInfo_pref"] = info;
+    fixed = PrefDocumentCheck::repaired(withoutHeight, shipped(), "f");
+    EXPECT_EQ(at(fixed, {"tabletInfo_pref", "maxHeight"}).toReal(), 31750.0) << "a missing tablet size too";
+    EXPECT_FALSE(at(PrefDocumentCheck::repaired(withoutHeight, std::nullopt, "f"), {"tabletInfo_pref"})
+                     .toDictionary()
+                     .contains("maxHeight"))
+        << "without a shipped size it stays missing";
 }
 
 TEST(PrefDocumentCheck, WithoutAShippedDefaultAnAreaBecomesTheWholeArea)

@@ -46,6 +46,34 @@ const char handWrittenFile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 			</dict>
 		</array>
 	</dict>
+	<key>pen_yg_pref</key>
+	<dict>
+		<key>mMode</key>
+		<integer>0</integer>
+		<key>mMouseSpeed</key>
+		<real>1</real>
+		<key>maxPress</key>
+		<real>8191</real>
+	</dict>
+	<key>tabletInfo_pref</key>
+	<dict>
+		<key>maxHeight</key>
+		<real>10000</real>
+		<key>maxPress</key>
+		<real>8191</real>
+		<key>maxTiltX</key>
+		<integer>60</integer>
+		<key>maxTiltY</key>
+		<integer>60</integer>
+		<key>maxWidth</key>
+		<real>16000</real>
+		<key>minTiltX</key>
+		<integer>-60</integer>
+		<key>minTiltY</key>
+		<integer>-60</integer>
+		<key>noSupportTilt</key>
+		<false/>
+	</dict>
 	<key>tablet_gzqy_pref</key>
 	<dict>
 		<key>boardLastDragIsMoved</key>

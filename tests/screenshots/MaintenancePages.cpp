@@ -7,10 +7,19 @@
 #include "common/core/LVNibRegistry.h"
 #include "common/widgets/LVButton.h"
 #include "device/MHIDManager.h"
+#include "linux/QtDialogs.h"
+#include "pages/maintenance/SettingsExportFile.h"
 #include "pages/maintenance/tabs/MCommonAboutVC.h"
 #include "pages/maintenance/tabs/MCommonSettingVC.h"
 #include "platform/fake/FakePlatform.h"
+#include "prefs/FunctionType.h"
+#include "prefs/MPenKJJModel.h"
+#include "prefs/MPenKJJPref.h"
+#include "prefs/MPrefHandler.h"
+#include "prefs/MPrefKJJKeyModel.h"
 #include "prefs/MPrefManager.h"
+#include "prefs/MTabletKJJModel.h"
+#include "prefs/MTabletKJJPref.h"
 #include "shell/MContentVC.h"
 #include "shell/MLanguageManager.h"
 #include "shell/MViewController.h"
@@ -18,7 +27,10 @@
 #include "shell/ThemeSource.h"
 #include "simulator/SimulatedTablet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -36,8 +48,9 @@ constexpr MContentVC::IndexPath kAboutRow{2, 1};
 // The main window over one simulated tablet, with the tab pages registered as the application registers them.
 class Window {
 public:
+    // `settingsDialogs` answers the settings page's questions instead of the fake platform's.
     Window(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, MPrefGlobalSetting& global,
-           const QString& vpID)
+           const QString& vpID, lv::platform::Dialogs* settingsDialogs = nullptr)
         : m_platform(platform)
         , m_languages(platform.userDefaults(), platform.systemLanguages(), lv::Bundle::main())
         , m_root(m_devices, m_store, themes,
@@ -51,10 +64,10 @@ public:
         , m_tablet(platform.hid(), platform.scheduler().mainQueue(),
                    SimulatedTabletProfile::fromTemplate(*m_devices.supportDeviceWithVPID(vpID), 3))
     {
-        LVNibRegistry::registerNib(kSettingsPage, [this, &themes, &global] {
+        LVNibRegistry::registerNib(kSettingsPage, [this, &themes, &global, settingsDialogs] {
             return std::make_unique<MCommonSettingVC>(
                 m_devices, m_store, global, themes, m_languages,
-                MCommonSettingVC::Platform{.dialogs = m_platform.dialogs(),
+                MCommonSettingVC::Platform{.dialogs = settingsDialogs ? *settingsDialogs : m_platform.dialogs(),
                                            .toast = m_platform.toast(),
                                            .clock = m_platform.scheduler().clock()});
         });
@@ -111,7 +124,11 @@ public:
         }
         QApplication::processEvents();
     }
-    bool save(const QString& outDir, const QString& stem) { return saveBothScales(m_root, outDir, stem); }
+    bool save(const QString& outDir, const QString& stem, QWidget* over = nullptr)
+    {
+        return saveBothScales(m_root, outDir, stem, over);
+    }
+    MPrefManager& store() { return m_store; }
 
 private:
     lv::platform::FakePlatform& m_platform;
@@ -126,6 +143,71 @@ bool failed(const char* what)
 {
     std::fprintf(stderr, "lorvan-screenshots: %s did not show\n", what);
     return false;
+}
+
+// The user picks one settings file to import; alerts are the desktop's own, drawn as it shows them.
+class ImportDialogs final : public lv::platform::Dialogs {
+public:
+    explicit ImportDialogs(QString file) : m_file(std::move(file)) {}
+
+    void showAlert(const Alert& alert, AlertCompletion completion) override
+    {
+        m_desktop.showAlert(alert, std::move(completion));
+    }
+    void showOpenPanel(const QStringList&, OpenPanelCompletion completion) override { completion(m_file); }
+    void showSavePanel(const QString&, const QString&, SavePanelCompletion completion) override
+    {
+        completion(std::nullopt);
+    }
+
+private:
+    QString m_file;
+    lv::platform::QtDialogs m_desktop;
+};
+
+// The settings page after importing a file whose keys open a desktop entry downloaded beside it and
+// an address of another kind: the message naming the keys whose functions were cleared.
+bool renderImportMessage(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, MPrefGlobalSetting& global,
+                         const QString& outDir, const QString& language)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("KT202.lorvan"));
+    ImportDialogs dialogs(file);
+    Window window(platform, themes, global, QStringLiteral("65520-514"), &dialogs);
+    MContentTabVC* page = window.openTab(kSettingsRow);
+    if (!page || !window.store().mPrefHandler())
+        return failed("the settings tab");
+    const std::shared_ptr<MPrefHandler> document = lv::deepCopy(window.store().mPrefHandler());
+    if (!document->tablet_kjj_pref || !document->pen_kjj_pref)
+        return failed("the express keys and pen buttons");
+    auto opening = [](const QString& target) {
+        auto key = std::make_shared<MPrefKJJKeyModel>();
+        key->mType = lv::FunctionType::Open;
+        key->mName = QStringLiteral("Calculator");
+        key->appPath = target;
+        return key;
+    };
+    document->tablet_kjj_pref->mKJJs->front()->keyModels->at(1) =
+        opening(folder.filePath(QStringLiteral("Calculator.desktop")));
+    document->pen_kjj_pref->mKJJs->front()->upKey = opening(QStringLiteral("smb://server/share/tool.desktop"));
+    if (!lv::SettingsExportFile::write(file, *document, global))
+        return failed("the settings file to import");
+    auto* importButton = page->findChild<QAbstractButton*>(QStringLiteral("importButton"));
+    if (!importButton)
+        return failed("the import button");
+    importButton->click();
+    QApplication::processEvents();
+    QMessageBox* alert = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            alert = box;
+    }
+    if (!alert)
+        return failed("the import message");
+    const bool saved = window.save(outDir, "settings-import-cleared-" + language, alert);
+    alert->done(QMessageBox::Ok);
+    QApplication::processEvents();
+    return saved;
 }
 
 } // namespace
@@ -151,6 +233,8 @@ bool renderMaintenancePages(lv::platform::FakePlatform& platform, lv::ThemeSourc
         if (!window.save(outDir, "settings-wireless-" + language))
             return false;
     }
+    if (!renderImportMessage(platform, themes, global, outDir, language))
+        return false;
     Window window(platform, themes, global, QStringLiteral("65520-514"));
     if (!window.openTab(kAboutRow))
         return failed("the about tab");

@@ -16,12 +16,16 @@ namespace {
 
 const QString languageDefaultKey = QStringLiteral("LVAppLanguage");
 
+QString interfaceLocale()
+{
+    return LVAppInfo::desktopLocaleForLanguage(Services::userDefaults().value(languageDefaultKey).toString());
+}
+
 std::optional<lv::platform::DesktopEntry> entryAt(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const QString language = Services::userDefaults().value(languageDefaultKey).toString();
-    return Services::workspace().desktopEntry(path, LVAppInfo::desktopLocaleForLanguage(language));
+    return Services::workspace().desktopEntry(path, interfaceLocale());
 }
 
 } // namespace
@@ -65,16 +69,24 @@ std::optional<QString> LVAppInfo::bundleIDWithPath(const QString& path)
 std::optional<QString> LVAppInfo::nameWithPath(const QString& path)
 {
     const std::optional<lv::platform::DesktopEntry> entry = entryAt(path);
-    if (!entry)
-        return std::nullopt;
-    if (!entry->localizedName.isEmpty())
-        return entry->localizedName;
-    if (!entry->name.isEmpty())
-        return entry->name;
-    const QString program = QFileInfo(entry->executable).fileName();
+    return entry ? nameOfEntry(*entry) : std::nullopt;
+}
+
+std::optional<QString> LVAppInfo::nameOfEntry(const lv::platform::DesktopEntry& entry)
+{
+    if (!entry.localizedName.isEmpty())
+        return entry.localizedName;
+    if (!entry.name.isEmpty())
+        return entry.name;
+    const QString program = QFileInfo(entry.executable).fileName();
     if (!program.isEmpty())
         return program;
     return std::nullopt;
+}
+
+std::optional<lv::platform::DesktopEntry> LVAppInfo::installedApplication(const QString& desktopFileId)
+{
+    return Services::workspace().installedApplication(desktopFileId, interfaceLocale());
 }
 
 lv::platform::IconSource LVAppInfo::iconWithPath(const QString& path)

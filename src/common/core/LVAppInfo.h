@@ -33,6 +33,11 @@ public:
     // one, the session's languages), Name, the file name of the program. None when the path holds no
     // application entry.
     static std::optional<QString> nameWithPath(const QString& path);
+    // The same for an entry at hand.
+    static std::optional<QString> nameOfEntry(const lv::platform::DesktopEntry& entry);
+    // The application installed under the desktop-file id, Name translated for the interface language;
+    // none when it is not installed.
+    static std::optional<lv::platform::DesktopEntry> installedApplication(const QString& desktopFileId);
     static lv::platform::IconSource iconWithPath(const QString& path);
 
     static std::vector<lv::platform::RunningApplication> runningApplications();

@@ -2,9 +2,11 @@
 
 #include "common/core/PropertyList.h"
 #include "pages/PagesLog.h"
+#include "pages/maintenance/ImportedOpenFunctions.h"
 #include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefHandler.h"
 #include "prefs/MPrefManager.h"
+#include "prefs/PrefDocumentCheck.h"
 
 #include <QFileInfo>
 
@@ -33,6 +35,11 @@ std::optional<QString> SettingsExportFile::Contents::prefModelName() const
     if (name == pref->end() || !name->second.isString())
         return std::nullopt;
     return name->second.toString();
+}
+
+bool SettingsExportFile::Contents::prefHoldsSettings() const
+{
+    return pref && PrefDocumentCheck::holdsAnySection(*pref);
 }
 
 bool SettingsExportFile::Contents::fitsModel(const QString& modelName) const
@@ -76,15 +83,23 @@ Result<SettingsExportFile::Contents> SettingsExportFile::read(const QString& pat
     if (!contents.pref && !contents.setting)
         return Error{QStringLiteral("%1 holds neither \"%2\" nor \"%3\" settings")
                          .arg(path, QLatin1String(kPrefKey), QLatin1String(kSettingKey))};
+    if (contents.pref) {
+        const auto name = contents.pref->find(QStringLiteral("modelName"));
+        if (name != contents.pref->end() && !name->second.isString())
+            return Error{QStringLiteral("%1 names its model with something other than text").arg(path)};
+    }
     return contents;
 }
 
-void SettingsExportFile::apply(const Contents& contents, const QString& path, MPrefManager& store,
-                               MPrefGlobalSetting& global)
+QStringList SettingsExportFile::apply(const Contents& contents, const QString& path, MPrefManager& store,
+                                      MPrefGlobalSetting& global)
 {
+    QStringList cleared;
     if (contents.pref) {
         const QString modelName = store.curDevice() ? store.curDevice()->modelName : QString();
-        store.setMPrefHandler(MPrefManager::documentWithDictionary(*contents.pref, modelName, path));
+        std::shared_ptr<MPrefHandler> document = MPrefManager::documentWithDictionary(*contents.pref, modelName, path);
+        cleared = clearUntrustedOpenFunctions(*document);
+        store.setMPrefHandler(std::move(document));
         store.savePref();
     }
     if (contents.setting) {
@@ -95,6 +110,7 @@ void SettingsExportFile::apply(const Contents& contents, const QString& path, MP
         global.pressureEnable = imported->pressureEnable;
         static_cast<void>(global.save());
     }
+    return cleared;
 }
 
 } // namespace lv

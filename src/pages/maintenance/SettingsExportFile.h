@@ -4,6 +4,7 @@
 #include "common/core/Value.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,6 +33,9 @@ public:
 
         // The model the document names; none when it names none.
         std::optional<QString> prefModelName() const;
+        // Whether the document holds at least one of its sections: one without any would only put the
+        // model's shipped defaults in place of the user's settings.
+        bool prefHoldsSettings() const;
         // Whether the document may replace the settings of `modelName`: it names that model or none.
         bool fitsModel(const QString& modelName) const;
     };
@@ -41,7 +45,8 @@ public:
     static Result<void> write(const QString& path, const MPrefHandler& document, const MPrefGlobalSetting& global);
 
     // Fails, naming the file and the reason, when it cannot be read as a property list, its root is no
-    // dictionary, or it holds neither a "pref" nor a "setting" dictionary.
+    // dictionary, it holds neither a "pref" nor a "setting" dictionary, or its "pref" names its model
+    // with something other than text.
     static Result<Contents> read(const QString& path);
     // The size of a file refused unread for being far larger than any settings file; none otherwise.
     static std::optional<qint64> oversizedBytes(const QString& path);
@@ -49,9 +54,12 @@ public:
     // Applies what the file holds to the running application: the document, checked as the model's own
     // file is, becomes the store's current document and is saved as the current model's; the four switches
     // take the file's values (one it lacks, or that is neither a boolean nor a number, is off) and are
-    // saved. The skin and the rest of "setting" stay as they are. The caller has made sure the document
+    // saved. The skin and the rest of "setting" stay as they are. The document's open functions whose
+    // target is neither an installed application nor a web address are cleared first; returns the keys
+    // cleared, named for the user (clearUntrustedOpenFunctions). The caller has made sure the document
     // fits the store's current model.
-    static void apply(const Contents& contents, const QString& path, MPrefManager& store, MPrefGlobalSetting& global);
+    static QStringList apply(const Contents& contents, const QString& path, MPrefManager& store,
+                             MPrefGlobalSetting& global);
 };
 
 } // namespace lv

@@ -1,5 +1,7 @@
 #include "platform/fake/FakeWorkspace.h"
 
+#include "platform/DesktopFileId.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -20,6 +22,8 @@ void FakeWorkspace::setFrontmostApplication(std::optional<RunningApplication> ap
 {
     m_frontmost = std::move(application);
 }
+
+void FakeWorkspace::setApplicationFolders(QStringList folders) { m_applicationFolders = std::move(folders); }
 
 std::optional<DesktopEntry> FakeWorkspace::desktopEntry(const QString& path, const QString& locale) const
 {
@@ -44,10 +48,29 @@ std::vector<RunningApplication> FakeWorkspace::runningApplications() const { ret
 
 std::optional<RunningApplication> FakeWorkspace::frontmostApplication() const { return m_frontmost; }
 
-bool FakeWorkspace::launchApplication(const QString& entryPath)
+std::optional<DesktopEntry> FakeWorkspace::installedApplication(const QString& desktopFileId,
+                                                                const QString& locale) const
 {
-    m_launched.append(entryPath);
-    return m_entries.count(entryPath) != 0;
+    for (const auto& item : m_entries) {
+        if (installedApplicationId(item.first) != desktopFileId)
+            continue;
+        if (std::optional<DesktopEntry> found = desktopEntry(item.first, locale)) {
+            found->id = desktopFileId;
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> FakeWorkspace::installedApplicationId(const QString& path) const
+{
+    return desktopFileIdIn(path, m_applicationFolders);
+}
+
+bool FakeWorkspace::launchInstalledApplication(const QString& desktopFileId)
+{
+    m_launched.append(desktopFileId);
+    return installedApplication(desktopFileId, {}).has_value();
 }
 
 bool FakeWorkspace::activateApplication(qint64 pid)

@@ -99,6 +99,10 @@ TEST_F(SettingsExportFileTest, WhatHoldsNoSettingsIsRefusedWithTheReason)
         {"array", PropertyList::toXml(Array{Dictionary{{"pref", Dictionary{}}}}), "holds no dictionary"},
         {"other keys", PropertyList::toXml(Dictionary{{"Pref", Dictionary{}}, {"settings", Dictionary{}}}), "neither"},
         {"entries of other kinds", PropertyList::toXml(Dictionary{{"pref", "KT202"}, {"setting", Array{}}}), "neither"},
+        {"a model that is no text",
+         PropertyList::toXml(Dictionary{{"pref", Dictionary{{"modelName", 202}, {"tabletInfo_pref", Dictionary{}}}},
+                                        {"setting", Dictionary{}}}),
+         "names its model with something other than text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -388,8 +388,17 @@ void MCommonSettingVC::importFrom(const QString& path)
         tell(localized("这个设置文件属于%1，不能导入到%2。").arg(fileModel, modelName));
         return;
     }
-    lv::SettingsExportFile::apply(*contents, path, m_store, m_global);
+    if (contents->pref && !contents->prefHoldsSettings()) {
+        qCWarning(lvPages, "nothing imported from %s: its settings document holds no settings section",
+                  qPrintable(path));
+        tell(localized("这个文件不是可以导入的设置文件。"));
+        return;
+    }
+    const QStringList cleared = lv::SettingsExportFile::apply(*contents, path, m_store, m_global);
     showSwitches();
+    if (!cleared.isEmpty())
+        tell(localized("导入的设置让这些按键打开的既不是已安装的应用程序，也不是网址，它们的功能已被清除：%1")
+                 .arg(cleared.join(QStringLiteral(", "))));
 }
 
 void MCommonSettingVC::cleanCache()

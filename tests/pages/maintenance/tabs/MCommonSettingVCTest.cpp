@@ -1,5 +1,6 @@
 #include "MaintenanceTabFixture.h"
 
+#include "support/Functions.h"
 #include "support/Models.h"
 #include "support/OpenList.h"
 
@@ -9,8 +10,14 @@
 #include "device/MHIDEventBridge.h"
 #include "pages/maintenance/SettingsExportFile.h"
 #include "pages/maintenance/tabs/MCommonSettingVC.h"
+#include "prefs/FunctionType.h"
+#include "prefs/MPenKJJModel.h"
+#include "prefs/MPenKJJPref.h"
+#include "prefs/MPenYGBezier.h"
+#include "prefs/MPenYGPref.h"
 #include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefHandler.h"
+#include "prefs/MTabletGZQYPref.h"
 #include "prefs/MTabletInfoPref.h"
 #include "prefs/MTabletKJJModel.h"
 #include "prefs/MTabletKJJPref.h"
@@ -489,7 +496,97 @@ TEST_F(SettingsPageTest, WrongKindsOfValuesAreTakenAsTheDocumentsAndSwitchesDefa
     EXPECT_EQ(store->mPrefHandler()->modelName, kModelKT202);
     ASSERT_TRUE(store->mPrefHandler()->tabletInfo_pref);
     EXPECT_GT(store->mPrefHandler()->tabletInfo_pref->maxWidth, 0) << "the tablet's size takes the model's default";
+    const MPrefHandler& shipped = *store->mDefaultPrefHandler();
+    ASSERT_TRUE(store->mPrefHandler()->tablet_gzqy_pref);
+    const MTabletGZQYPref& area = *store->mPrefHandler()->tablet_gzqy_pref;
+    EXPECT_TRUE(area.getBoardModelWithDegrees(area.mBoardDegrees))
+        << "a section of another kind takes the model's shipped section";
+    EXPECT_EQ(store->mPrefHandler()->tablet_kjj_pref->toDictionary(), shipped.tablet_kjj_pref->toDictionary());
+    EXPECT_EQ(store->mPrefHandler()->pen_yg_pref->mBezier->toDictionary(), shipped.pen_yg_pref->mBezier->toDictionary())
+        << "so does a field of another kind";
     EXPECT_EQ(switches(), (std::array{false, false, true, false}));
+}
+
+TEST_F(SettingsPageTest, ADocumentWithoutSettingsOrWithAModelNameThatIsNoTextIsRefusedWhole)
+{
+    openWith(kVpIdKT202);
+    const auto document = store->mPrefHandler();
+    const Dictionary documentOnDisk = documentFile();
+    const Dictionary globalOnDisk = globalFile();
+    const Dictionary section{{"maxWidth", 16000.0}, {"maxHeight", 10000.0}};
+    const struct {
+        const char* name;
+        Dictionary pref;
+    } files[] = {
+        {"only-a-model.lorvan", Dictionary{{"modelName", kModelKT202}}},
+        {"only-wrong-sections.lorvan", Dictionary{{"modelName", kModelKT202}, {"tabletInfo_pref", "wide"}}},
+        {"number-model.lorvan", Dictionary{{"modelName", 202}, {"tabletInfo_pref", section}}},
+        {"list-model.lorvan", Dictionary{{"modelName", Array{kModelKT202}}, {"tabletInfo_pref", section}}},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NO_FATAL_FAILURE(importFrom(writeFile(
+            QString::fromUtf8(f.name),
+            PropertyList::toXml(Dictionary{{"pref", f.pref}, {"setting", Dictionary{{"kjjEnable", true}}}}))));
+        EXPECT_EQ(store->mPrefHandler(), document);
+        EXPECT_EQ(documentFile(), documentOnDisk);
+        EXPECT_EQ(globalFile(), globalOnDisk);
+        EXPECT_FALSE(global.kjjEnable) << "nothing of the file is taken";
+        EXPECT_EQ(alertTexts().back(), "这个文件不是可以导入的设置文件。");
+    }
+    EXPECT_EQ(alertTexts().size(), std::size(files));
+}
+
+TEST_F(SettingsPageTest, OpenFunctionsOfAnImportedFileKeepOnlyInstalledApplicationsAndWebAddresses)
+{
+    platform::DesktopEntry calculator;
+    calculator.path = QStringLiteral("/usr/share/applications/calc.desktop");
+    calculator.name = QStringLiteral("Calculator");
+    platform.workspace().addDesktopEntry(calculator);
+    // Downloaded beside the settings file: readable, but not installed.
+    platform::DesktopEntry downloaded;
+    downloaded.path = exportPath("Calculator.desktop");
+    platform.workspace().addDesktopEntry(downloaded);
+    openWith(kVpIdKT202);
+
+    const std::shared_ptr<MPrefHandler> edited = lv::deepCopy(store->mPrefHandler());
+    ASSERT_TRUE(edited->tablet_kjj_pref && edited->pen_kjj_pref);
+    std::vector<std::shared_ptr<MPrefKJJKeyModel>>& keys = *edited->tablet_kjj_pref->mKJJs->front()->keyModels;
+    ASSERT_GE(keys.size(), 5U);
+    keys[0] = opening(calculator.path, "Calculator");
+    keys[1] = opening(downloaded.path, "Calculator");
+    keys[2] = opening(QStringLiteral("https://example.org/manual"), "Manual");
+    keys[3] = opening(QStringLiteral("/home/user/notes.txt"), "Notes");
+    keys[4] = opening(QStringLiteral("calc.desktop"), "Calculator");
+    MPenKJJModel& pen = *edited->pen_kjj_pref->mKJJs->front();
+    pen.upKey = opening(QStringLiteral("smb://server/share/tool.desktop"), "Tool");
+    pen.nibKey = opening(QStringLiteral("not-installed.desktop"), "Tool");
+    const QString file = writeFile("open.lorvan", PropertyList::toXml(Dictionary{{"pref", edited->toDictionary()}}));
+
+    ASSERT_NO_FATAL_FAILURE(importFrom(file));
+    EXPECT_EQ(alertTexts(),
+              std::vector<QString>{"导入的设置让这些按键打开的既不是已安装的应用程序，也不是网址，它们的功能已被"
+                                   "清除：K2, K4, 笔上键, 笔尖"});
+    const MPrefHandler& imported = *store->mPrefHandler();
+    const std::vector<std::shared_ptr<MPrefKJJKeyModel>>& now = *imported.tablet_kjj_pref->mKJJs->front()->keyModels;
+    EXPECT_EQ(now[0]->appPath, calculator.path);
+    EXPECT_EQ(now[2]->appPath, QStringLiteral("https://example.org/manual"));
+    EXPECT_EQ(now[4]->appPath, QStringLiteral("calc.desktop"));
+    for (const std::shared_ptr<MPrefKJJKeyModel>& cleared :
+         {now[1], now[3], imported.pen_kjj_pref->mKJJs->front()->upKey,
+          imported.pen_kjj_pref->mKJJs->front()->nibKey}) {
+        EXPECT_EQ(cleared->mType, FunctionType::Open);
+        EXPECT_FALSE(cleared->appPath);
+        EXPECT_EQ(cleared->mName, QStringLiteral("MKeyEvent_OpenApp"));
+    }
+    const Value savedProfile = documentFile().at("tablet_kjj_pref")["mKJJs"].toArray().at(0);
+    EXPECT_FALSE(savedProfile["keyModels"].toArray().at(1).toDictionary().contains("appPath"))
+        << "the cleared target is gone from the saved file too";
+
+    useLanguage("en");
+    ASSERT_NO_FATAL_FAILURE(importFrom(file));
+    EXPECT_EQ(alertTexts().back(), "These keys were set to open something that is neither an installed application "
+                                   "nor a web address; their functions were cleared: K2, K4, Upper button, Pen tip");
 }
 
 TEST_F(SettingsPageTest, AFileThatHoldsNoSettingsChangesNothingAndSaysSo)
@@ -623,8 +720,9 @@ TEST_F(SettingsPageTest, EveryTextHasItsTranslation)
 {
     openWith(kVpIdKT220);
     expectTranslated(QStringList{"重置成功", "重置失败", "无法保存设置文件。", "这个文件不是可以导入的设置文件。",
-                                 "这个设置文件属于%1，不能导入到%2。", "未连接数位板", "稳定性等级", "优", "良", "一般",
-                                 "差"});
+                                 "这个设置文件属于%1，不能导入到%2。",
+                                 "导入的设置让这些按键打开的既不是已安装的应用程序，也不是网址，它们的功能已被清除：%1",
+                                 "未连接数位板", "稳定性等级", "优", "良", "一般", "差"});
 }
 
 } // namespace
