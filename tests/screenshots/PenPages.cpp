@@ -9,6 +9,11 @@
 #include "pages/pen/MPenYGDrawView.h"
 #include "pages/pen/MTabContentPenKJJVC.h"
 #include "pages/pen/MTabContentPenYGTJVC.h"
+#include "prefs/FunctionType.h"
+#include "prefs/MPenKJJModel.h"
+#include "prefs/MPenKJJPref.h"
+#include "prefs/MPrefHandler.h"
+#include "prefs/MPrefKJJKeyModel.h"
 #include "shell/MPenKJJVCPref.h"
 #include "shell/MPenKJJVCPrefHandler.h"
 #include "shell/SkinNames.h"
@@ -17,6 +22,8 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 
 using lv::screenshots::kPageSize;
@@ -39,11 +46,15 @@ bool savePage(QWidget& page, const QString& outDir, const QString& stem)
     return true;
 }
 
-// The pen-button page of the listed tablet `vpID`, on its pen shape at `shapePosition` (1 for the first).
+// The pen-button page of the listed tablet `vpID`, on its pen shape at `shapePosition` (1 for the first), with
+// `change` made to the tablet's settings first.
 bool renderPenButtonPage(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const QString& vpID,
-                         int shapePosition, const QString& outDir, const QString& stem)
+                         int shapePosition, const QString& outDir, const QString& stem,
+                         const std::function<void(MPrefHandler&)>& change = {})
 {
     PluggedTablet tablet(platform, vpID);
+    if (change)
+        change(*tablet.store.mPrefHandler());
     MTabContentPenKJJVC page(tablet.devices, tablet.store, themes, platform.toast());
     page.setFixedSize(kPageSize);
     page.viewDidLoad();
@@ -96,6 +107,17 @@ bool renderPenPages(lv::platform::FakePlatform& platform, lv::ThemeSource& theme
     saved = saved
          && renderPenButtonPage(platform, themes, QStringLiteral("65520-514"), 1, outDir,
                                 "pen-buttons-" + skin + '-' + language);
+    // The upper button opens an application: its title is the application's name.
+    saved = saved
+         && renderPenButtonPage(platform, themes, QStringLiteral("65520-514"), 1, outDir,
+                                "pen-buttons-open-app-" + skin + '-' + language, [](MPrefHandler& settings) {
+                                    auto opens = std::make_shared<MPrefKJJKeyModel>();
+                                    opens->mType = lv::FunctionType::Open;
+                                    opens->mName = QStringLiteral("Text Editor");
+                                    opens->appPath =
+                                        QStringLiteral("/usr/share/applications/org.example.Editor.desktop");
+                                    settings.pen_kjj_pref->mKJJs->front()->upKey = opens;
+                                });
     const lv::test::ListedModel* twoShapes = modelWithTwoPenShapes();
     if (saved && twoShapes && skin == QLatin1String(lv::kSkinNames[0])) {
         saved = renderPenButtonPage(platform, themes, twoShapes->entry->vpID, 2, outDir,

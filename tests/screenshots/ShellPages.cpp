@@ -11,7 +11,6 @@
 #include "shell/MUnconnectVC.h"
 #include "shell/MViewController.h"
 #include "shell/PageSkin.h"
-#include "shell/SkinNames.h"
 #include "shell/ThemeSource.h"
 #include "simulator/SimulatedTablet.h"
 
@@ -111,7 +110,7 @@ bool renderShellPages(lv::platform::FakePlatform& platform, lv::ThemeSource& the
     alert->done(QMessageBox::Cancel);
     tablet.unplug();
     platform.scheduler().runUntilIdle();
-    if (saved && skin == QLatin1String(lv::kSkinNames[0])) {
+    if (saved) {
         // The Bluetooth LE tablet, whose name carries its battery level.
         SimulatedTablet wireless(
             platform.hid(), platform.scheduler().mainQueue(),
@@ -119,7 +118,7 @@ bool renderShellPages(lv::platform::FakePlatform& platform, lv::ThemeSource& the
         wireless.plugIn();
         platform.scheduler().advance(MViewController::kEnterDelay);
         QApplication::processEvents();
-        const bool wirelessSaved = saveBothScales(root, outDir, "content-ble-" + language);
+        const bool wirelessSaved = saveBothScales(root, outDir, "content-ble" + suffix);
         wireless.unplug();
         platform.scheduler().runUntilIdle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
