@@ -199,7 +199,8 @@ protected:
     }
     QStringList folderEntries() const
     {
-        return QDir(QFileInfo(path()).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(QFileInfo(path()).absolutePath())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     lv::platform::TemporarySettingsPaths paths;
