@@ -177,7 +177,7 @@ protected:
         auto* pop = content->findChild<LVPopUpButton*>(QStringLiteral("languagePop"));
         ASSERT_NE(pop, nullptr);
         const int index = pop->findText(title);
-        ASSERT_GT(index, 0) << qPrintable(title);
+        ASSERT_GE(index, 0) << qPrintable(title);
         pop->setCurrentIndex(index);
         emit pop->activated(index);
         settle();

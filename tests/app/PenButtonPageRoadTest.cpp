@@ -113,7 +113,7 @@ TEST_F(PenButtonPageRoad, AButtonThatOpensAnApplicationIsTitledWithItsNameAndOpe
     pen.hover(8000, 5000);
     pen.pressButton(PenButton::Upper);
     pen.releaseButton();
-    EXPECT_EQ(platform.workspace().launched(), QStringList{editorPath});
+    EXPECT_EQ(platform.workspace().launched(), QStringList{editor.id}) << "launched as the installed application";
 }
 
 } // namespace

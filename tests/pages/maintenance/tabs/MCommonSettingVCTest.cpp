@@ -596,11 +596,13 @@ TEST_F(SettingsPageTest, AFileThatHoldsNoSettingsChangesNothingAndSaysSo)
     const auto document = store->mPrefHandler();
     const Dictionary documentOnDisk = documentFile();
     const Dictionary globalOnDisk = globalFile();
+    Array listAtTheRoot;
+    listAtTheRoot.push_back(Dictionary{{"setting", Dictionary{}}});
     const struct {
         const char* name;
         QByteArray bytes;
     } files[] = {{"garbage.lorvan", QByteArray("\x00\x01garbage\xff", 10)},
-                 {"array.lorvan", PropertyList::toXml(Array{Dictionary{{"setting", Dictionary{}}}})},
+                 {"array.lorvan", PropertyList::toXml(listAtTheRoot)},
                  {"unrelated.lorvan", PropertyList::toXml(Dictionary{{"name", "x"}})}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
