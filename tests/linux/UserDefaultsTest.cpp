@@ -233,6 +233,8 @@ TEST_F(IniFileUserDefaultsFaults, APipeOrFolderAtThePathIsNeitherReadNorReplaced
 // as it is, also when a value changes, and the next run reads it.
 TEST_F(IniFileUserDefaultsFaults, AFileThatCannotBeReadIsKeptAsItIs)
 {
+    if (!lv::test::kDescriptorsMayRunOut)
+        GTEST_SKIP() << "the sanitizers' checks need free descriptors";
     writeFile("[General]\nLVAppLanguage=ja\n");
     std::unique_ptr<IniFileUserDefaults> defaults;
     {

@@ -270,6 +270,8 @@ TEST_F(MPrefManagerTest, AnUnreadableFileIsKeptAsideAndReplacedByTheDefault)
 // aside nor replaced by the default, and the next load reads the user's settings again.
 TEST_F(MPrefManagerTest, AFileThatCannotBeReadStaysAsItIs)
 {
+    if (!lv::test::kDescriptorsMayRunOut)
+        GTEST_SKIP() << "the sanitizers' checks need free descriptors";
     Dictionary stored = bundleDefault(kModelKT201);
     stored["fromTheUser"] = "kept";
     ASSERT_TRUE(lv::SettingsFile::write(fileOf(kModelKT201), stored));

@@ -99,6 +99,8 @@ TEST_F(SettingsFileTest, OnlyRegularFilesAreEverRemovedAsOldCopies)
 // no damaged file: it stays where it is and no save replaces it until it has been read again.
 TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeitherKeptAsideNorSavedOver)
 {
+    if (!lv::test::kDescriptorsMayRunOut)
+        GTEST_SKIP() << "the sanitizers' checks need free descriptors";
     writeBytes(path, kSettings);
     {
         const lv::test::NoFreeDescriptors exhausted;
@@ -124,6 +126,8 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeitherKeptAsideNorSavedOver)
 // writes a new one.
 TEST_F(SettingsFileTest, AFileThatCouldNotBeReadMayBeWrittenOnceItIsGone)
 {
+    if (!lv::test::kDescriptorsMayRunOut)
+        GTEST_SKIP() << "the sanitizers' checks need free descriptors";
     writeBytes(path, kSettings);
     {
         const lv::test::NoFreeDescriptors exhausted;

@@ -9,6 +9,15 @@
 
 namespace lv::test {
 
+// Whether code may run with no descriptor left. Under the sanitizers it may not: the undefined-behaviour
+// checks of a virtual call test through a pipe whether the object's memory is readable, and report a
+// fault of their own when no pipe can be made.
+#if defined(LORVAN_SANITIZED)
+inline constexpr bool kDescriptorsMayRunOut = false;
+#else
+inline constexpr bool kDescriptorsMayRunOut = true;
+#endif
+
 // Takes every file descriptor the process may still open, so the next open fails with EMFILE: a real
 // passing fault that makes a good file unreadable, also for root, whom no file mode stops.
 class NoFreeDescriptors {
