@@ -36,6 +36,15 @@ protected:
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<unreadable>");
     }
 
+    // The settings, written whole, then read while no descriptor is free: a good file that cannot be read.
+    void writeAndFailToRead()
+    {
+        writeBytes(path, kSettings);
+        const lv::test::NoFreeDescriptors exhausted;
+        ASSERT_TRUE(exhausted.exhausted());
+        EXPECT_FALSE(lv::SettingsFile::read(path));
+    }
+
     QTemporaryDir folder;
     QString path;
 };
@@ -101,12 +110,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeitherKeptAsideNorSavedOver)
 {
     if (!lv::test::kDescriptorsMayRunOut)
         GTEST_SKIP() << "the sanitizers' checks need free descriptors";
-    writeBytes(path, kSettings);
-    {
-        const lv::test::NoFreeDescriptors exhausted;
-        ASSERT_TRUE(exhausted.exhausted());
-        EXPECT_FALSE(lv::SettingsFile::read(path));
-    }
+    ASSERT_NO_FATAL_FAILURE(writeAndFailToRead());
     EXPECT_TRUE(lv::SettingsFile::keptAsideCopies(path).isEmpty());
     const lv::Dictionary changed{{QStringLiteral("speed"), 9}};
     const lv::Result<void> refused = lv::SettingsFile::write(path, changed);
@@ -128,12 +132,7 @@ TEST_F(SettingsFileTest, AFileThatCouldNotBeReadMayBeWrittenOnceItIsGone)
 {
     if (!lv::test::kDescriptorsMayRunOut)
         GTEST_SKIP() << "the sanitizers' checks need free descriptors";
-    writeBytes(path, kSettings);
-    {
-        const lv::test::NoFreeDescriptors exhausted;
-        ASSERT_TRUE(exhausted.exhausted());
-        EXPECT_FALSE(lv::SettingsFile::read(path));
-    }
+    ASSERT_NO_FATAL_FAILURE(writeAndFailToRead());
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_TRUE(lv::SettingsFile::write(path, {{QStringLiteral("speed"), 9}}));
     EXPECT_EQ(lv::SettingsFile::read(path)->at(QStringLiteral("speed")).toInteger(), 9);
