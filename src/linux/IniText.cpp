@@ -1,5 +1,7 @@
 #include "linux/IniText.h"
 
+#include "common/core/HexDigit.h"
+
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -13,17 +15,7 @@ namespace {
 
 constexpr QLatin1StringView kGeneral("General");
 
-bool isHexDigit(char16_t ch)
-{
-    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
-}
-
-int hexValue(char16_t ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    return (ch | 0x20) - 'a' + 10;
-}
+bool isHexDigit(QChar ch) { return lv::hexDigitValue(ch) >= 0; }
 
 // --- keys ---------------------------------------------------------------------------------------
 
@@ -54,7 +46,7 @@ bool hexDigitsAt(const QString& text, qsizetype from, qsizetype count)
     if (from + count > text.size())
         return false;
     for (qsizetype i = from; i < from + count; ++i) {
-        if (!isHexDigit(text.at(i).unicode()))
+        if (!isHexDigit(text.at(i)))
             return false;
     }
     return true;
@@ -64,7 +56,7 @@ char16_t hexAt(const QString& text, qsizetype from, qsizetype count)
 {
     int value = 0;
     for (qsizetype i = from; i < from + count; ++i)
-        value = value * 16 + hexValue(text.at(i).unicode());
+        value = value * 16 + lv::hexDigitValue(text.at(i));
     return char16_t(value);
 }
 
@@ -249,8 +241,8 @@ QVariant unescapedValue(const QString& raw)
             }
             if (!named && code == 'x') {
                 int value = 0;
-                while (i < raw.size() && isHexDigit(raw.at(i).unicode()))
-                    value = (value * 16 + hexValue(raw.at(i++).unicode())) & 0xFFFF;
+                while (i < raw.size() && isHexDigit(raw.at(i)))
+                    value = (value * 16 + lv::hexDigitValue(raw.at(i++))) & 0xFFFF;
                 current += QChar(char16_t(value));
             } else if (!named && code >= '0' && code <= '7') {
                 int value = code - '0';
