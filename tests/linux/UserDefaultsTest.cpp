@@ -1,8 +1,8 @@
 #include "linux/IniFileUserDefaults.h"
 #include "platform/KeptAside.h"
-#include "platform/fake/FaultyDisk.h"
 #include "platform/fake/MemoryUserDefaults.h"
 #include "platform/fake/TemporarySettingsPaths.h"
+#include "support/FileSizeLimit.h"
 #include "support/NoFreeDescriptors.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRect>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -23,7 +24,6 @@
 #include <sys/stat.h>
 
 using lv::platform::MemoryUserDefaults;
-using lv::platform::FaultyDisk;
 using lv::platform::IniFileUserDefaults;
 using lv::platform::KeptAside;
 using lv::platform::UserDefaults;
@@ -182,7 +182,8 @@ TEST(IniFileUserDefaults, TheFileKeepsItsFormInBothDirections)
     EXPECT_EQ(settings.value("earlier").toStringList(), keptValues()["earlier"].toStringList());
 }
 
-class IniFileUserDefaultsFaults : public ::testing::Test {
+// The file as the user meets it: written by hand, read and changed by the program, looked at again.
+class IniFileUserDefaultsFile : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath())); }
     QString path() const { return paths.userDefaultsFile(); }
@@ -191,6 +192,16 @@ protected:
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
+    }
+    // As an editor or another copy of the program does: the new text replaces the file in one step.
+    void replaceFile(const QByteArray& bytes) const
+    {
+        const QString aside = path() + ".edit";
+        QFile file(aside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path()).constData()), 0);
     }
     QByteArray fileBytes() const
     {
@@ -202,9 +213,141 @@ protected:
         return QDir(QFileInfo(path()).absolutePath())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
+    mode_t fileMode() const
+    {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path()).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+    }
 
     lv::platform::TemporarySettingsPaths paths;
 };
+
+using IniFileUserDefaultsFaults = IniFileUserDefaultsFile;
+
+// The update server is set by hand while the program runs, and read again at each use.
+TEST_F(IniFileUserDefaultsFile, AKeyAddedByHandIsReadAtItsUseAndSurvivesTheNextChange)
+{
+    IniFileUserDefaults defaults(path());
+    defaults.setValue("LVAppLanguage", QStringLiteral("ja"));
+    ASSERT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n");
+
+    writeFile("[General]\nLVAppLanguage=ja\nLVFirmwareServer=https://fw.example.com/a/\n");
+    EXPECT_EQ(defaults.freshValue("LVFirmwareServer").toString(), "https://fw.example.com/a/");
+    replaceFile("[General]\nLVAppLanguage=ja\nLVFirmwareServer=https://fw.example.com/beta/\n");
+    EXPECT_EQ(defaults.freshValue("LVFirmwareServer").toString(), "https://fw.example.com/beta/");
+
+    writeFile("[General]\nLVAppLanguage=ja\nLVFirmwareServer=https://fw.example.com/beta/\nLVHandNote=kept\n");
+    defaults.setValue("lorvan_pref_version", 100);
+    EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\nLVFirmwareServer=https://fw.example.com/beta/\n"
+                           "LVHandNote=kept\nlorvan_pref_version=100\n");
+    EXPECT_EQ(defaults.value("LVHandNote").toString(), "kept");
+}
+
+// Two copies of the program (the application and a simulation beside it) on one file.
+TEST_F(IniFileUserDefaultsFile, TwoStoresOnOneFileBothKeepTheirKeys)
+{
+    IniFileUserDefaults running(path());
+    IniFileUserDefaults simulation(path());
+    running.setValue("LVAppLanguage", QStringLiteral("en"));
+    simulation.setValue("lorvan_pref_version", 100);
+    running.remove("LVAppLanguage");
+    running.setValue("LVAppLanguage", QStringLiteral("ja"));
+    simulation.setValue("LVEarlierApplicationIDs", QStringList{"org.example.Paint.desktop"});
+
+    EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\nLVEarlierApplicationIDs=org.example.Paint.desktop\n"
+                           "lorvan_pref_version=100\n");
+}
+
+TEST_F(IniFileUserDefaultsFile, CharactersBeyondTheBasicPlaneSurvive)
+{
+    const QString server = QStringLiteral("https://fw.example.com/\U00020000/");
+    const QStringList earlier{QStringLiteral("\U0001F3A8paint.desktop"), QStringLiteral("org.example.Draw.desktop")};
+    {
+        IniFileUserDefaults defaults(path());
+        defaults.setValue("LVFirmwareServer", server);
+        defaults.setValue("LVEarlierApplicationIDs", earlier);
+    }
+    EXPECT_EQ(fileBytes(), "[General]\n"
+                           "LVEarlierApplicationIDs=\xF0\x9F\x8E\xA8paint.desktop, org.example.Draw.desktop\n"
+                           "LVFirmwareServer=https://fw.example.com/\xF0\xA0\x80\x80/\n");
+
+    IniFileUserDefaults later(path());
+    later.setValue("LVAppLanguage", QStringLiteral("en"));
+    EXPECT_EQ(later.value("LVFirmwareServer").toString(), server);
+    EXPECT_EQ(later.value("LVEarlierApplicationIDs").toStringList(), earlier);
+    EXPECT_TRUE(fileBytes().contains("LVFirmwareServer=https://fw.example.com/\xF0\xA0\x80\x80/\n"));
+}
+
+// Files users and other programs write, each read as QSettings reads it and none taken for damaged.
+TEST_F(IniFileUserDefaultsFile, FilesQSettingsReadsAreReadAndKept)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString language;
+    };
+    const QList<Case> cases{
+        {"a comment after a section header", "[General] ; note\nLVAppLanguage=ja\n", "ja"},
+        {"a comment after a value", "[General]\nLVAppLanguage=ja ; note\n", "ja"},
+        {"lines ending in CR only", "[General]\rLVAppLanguage=ja\rlorvan_pref_version=100\r", "ja"},
+        {"a quoted value over two lines", "[General]\nLVAppLanguage=\"ja\nJP\"\n", "ja\nJP"},
+        {"a Latin-1 byte", "[General]\nLVHandNote=caf\xE9\nLVAppLanguage=ja\n", "ja"},
+        {"no section header", "LVAppLanguage=ja\n", "ja"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        writeFile(each.bytes);
+        IniFileUserDefaults defaults(path());
+        EXPECT_EQ(defaults.value("LVAppLanguage").toString(), each.language);
+        EXPECT_EQ(fileBytes(), each.bytes) << "reading changes nothing";
+
+        defaults.setValue("LVEarlierApplicationIDs", QStringList{"org.example.Paint.desktop"});
+        EXPECT_TRUE(KeptAside::copies(path()).isEmpty());
+        EXPECT_EQ(IniFileUserDefaults(path()).value("LVAppLanguage").toString(), each.language);
+        ASSERT_TRUE(QFile::remove(path()));
+    }
+}
+
+TEST_F(IniFileUserDefaultsFile, TypedValuesSurvive)
+{
+    writeFile("[General]\nLVWindowFrame=@Rect(10 20 640 480)\n");
+    {
+        IniFileUserDefaults defaults(path());
+        EXPECT_EQ(defaults.value("LVWindowFrame").toRect(), QRect(10, 20, 640, 480));
+        defaults.setValue("LVOtherFrame", QRect(1, 2, 3, 4));
+    }
+    EXPECT_EQ(fileBytes(), "[General]\nLVOtherFrame=@Rect(1 2 3 4)\nLVWindowFrame=@Rect(10 20 640 480)\n");
+    EXPECT_EQ(IniFileUserDefaults(path()).value("LVOtherFrame").toRect(), QRect(1, 2, 3, 4));
+}
+
+TEST_F(IniFileUserDefaultsFile, ASaveKeepsTheFilesPermissions)
+{
+    for (const mode_t mode : {mode_t(0600), mode_t(0640)}) {
+        writeFile("[General]\nLVAppLanguage=ja\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), mode), 0);
+        IniFileUserDefaults(path()).setValue("LVAppLanguage", QStringLiteral("en"));
+        EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=en\n");
+        EXPECT_EQ(fileMode(), mode);
+    }
+}
+
+// The owner's missing write bit stops the save, also for root, whom the system would let write.
+TEST_F(IniFileUserDefaultsFile, AReadOnlyFileIsReadButNotSavedOver)
+{
+    writeFile("[General]\nLVAppLanguage=ja\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
+    IniFileUserDefaults defaults(path());
+    EXPECT_EQ(defaults.value("LVAppLanguage").toString(), "ja");
+
+    defaults.setValue("LVAppLanguage", QStringLiteral("en"));
+    defaults.setValue("lorvan_pref_version", 100);
+    EXPECT_EQ(defaults.value("LVAppLanguage").toString(), "en") << "kept in memory";
+    EXPECT_EQ(defaults.freshValue("lorvan_pref_version").toInt(), 100);
+    EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n");
+    EXPECT_EQ(fileMode(), mode_t(0444));
+    EXPECT_EQ(folderEntries(), QStringList{"userDefaults.ini"});
+    EXPECT_EQ(IniFileUserDefaults(path()).value("LVAppLanguage").toString(), "ja");
+}
 
 // A pipe with no writer would block a plain open for ever, before the program says anything.
 TEST_F(IniFileUserDefaultsFaults, APipeOrFolderAtThePathIsNeitherReadNorReplaced)
@@ -229,6 +372,23 @@ TEST_F(IniFileUserDefaultsFaults, APipeOrFolderAtThePathIsNeitherReadNorReplaced
     EXPECT_EQ(folderEntries(), QStringList{"userDefaults.ini"});
 }
 
+// The file is checked before every read, not only at start: a pipe put in its place later is not opened
+// either, and what the run knew stays in memory.
+TEST_F(IniFileUserDefaultsFaults, APipePutInThePlaceOfTheFileLaterIsNotOpened)
+{
+    writeFile("[General]\nLVAppLanguage=ja\n");
+    IniFileUserDefaults defaults(path());
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+
+    EXPECT_EQ(defaults.freshValue("LVAppLanguage").toString(), "ja");
+    defaults.setValue("lorvan_pref_version", 100);
+    EXPECT_EQ(defaults.value("lorvan_pref_version").toInt(), 100);
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path()).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
 // A good file that cannot be read for a moment (here no descriptor is left) is not damaged: it stays
 // as it is, also when a value changes, and the next run reads it.
 TEST_F(IniFileUserDefaultsFaults, AFileThatCannotBeReadIsKeptAsItIs)
@@ -250,14 +410,15 @@ TEST_F(IniFileUserDefaultsFaults, AFileThatCannotBeReadIsKeptAsItIs)
     EXPECT_EQ(IniFileUserDefaults(path()).value("LVAppLanguage").toString(), "ja");
 }
 
+// Files QSettings finds badly formed (a section header that never closes), and one far too large.
 TEST_F(IniFileUserDefaultsFaults, EachDamagedFileIsKeptAsideAndTheNewestFiveStay)
 {
-    const QList<QByteArray> damaged{QByteArray("\x00\xff[[[=\n", 7),
-                                    "[General\nLVAppLanguage=en\n",
-                                    "LVAppLanguage\n",
-                                    "\xc3\x28=1\n",
-                                    "=no key\n",
-                                    "a=1\nstray line\n",
+    const QList<QByteArray> damaged{"[General\nLVAppLanguage=ja\n",
+                                    "[\n",
+                                    "LVAppLanguage=ja\n[General\n",
+                                    "[General]\nLVAppLanguage=ja\n[Other\n",
+                                    "[x]\n[y\nz=1\n",
+                                    QByteArray("[\x00\xff\n", 4),
                                     QByteArray(1024 * 1024 + 1, 'x')};
     for (const QByteArray& bytes : damaged) {
         writeFile(bytes);
@@ -275,23 +436,70 @@ TEST_F(IniFileUserDefaultsFaults, EachDamagedFileIsKeptAsideAndTheNewestFiveStay
     }
 }
 
-// On a full disk neither a first start nor a change leaves a torn or empty file.
-TEST_F(IniFileUserDefaultsFaults, AFailedWriteLeavesWhatWasThere)
+// A file damaged while the program runs is found at its next read and kept aside as well.
+TEST_F(IniFileUserDefaultsFaults, AFileDamagedWhileRunningIsKeptAside)
 {
-    for (const FaultyDisk::Step step : {FaultyDisk::Step::Create, FaultyDisk::Step::Write, FaultyDisk::Step::ShortWrite,
-                                        FaultyDisk::Step::Flush, FaultyDisk::Step::Sync, FaultyDisk::Step::Rename}) {
-        QFile::remove(path());
-        const auto full = std::make_shared<FaultyDisk>(step);
-        IniFileUserDefaults first(path(), full);
-        first.setValue("lorvan_pref_version", 100);
-        EXPECT_EQ(folderEntries(), QStringList{}) << "no file at all, not an empty one";
+    writeFile("[General]\nLVAppLanguage=ja\n");
+    IniFileUserDefaults defaults(path());
+    replaceFile("[General\nLVFirmwareServer=https://fw.example.com/\n");
 
-        writeFile("[General]\nLVAppLanguage=ja\n");
-        IniFileUserDefaults later(path(), full);
-        later.setValue("LVAppLanguage", QStringLiteral("en"));
-        EXPECT_EQ(later.value("LVAppLanguage").toString(), "en");
-        EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n");
+    EXPECT_FALSE(defaults.freshValue("LVFirmwareServer").isValid());
+    EXPECT_FALSE(defaults.value("LVAppLanguage").isValid());
+    ASSERT_EQ(KeptAside::copies(path()).size(), 1);
+    defaults.setValue("LVAppLanguage", QStringLiteral("en"));
+    EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=en\n");
+}
+
+// On a full disk neither a first start nor a change leaves a torn, empty or stray file; the change
+// lives in memory and is saved with the next one once there is room again. QSettings itself commits a
+// file cut short, in the middle of a line or at its end.
+TEST_F(IniFileUserDefaultsFaults, AFailedSaveLeavesWhatWasThere)
+{
+    const QString server = QStringLiteral("https://fw.example.com/") + QString(8192, QLatin1Char('a')) + '/';
+    {
+        IniFileUserDefaults first(path());
+        {
+            const lv::test::FileSizeLimit full(4096);
+            ASSERT_TRUE(full.active());
+            first.setValue("LVFirmwareServer", server);
+        }
+        EXPECT_EQ(first.value("LVFirmwareServer").toString(), server);
+        EXPECT_EQ(folderEntries(), QStringList{}) << "no file at all, not an empty one";
+    }
+
+    QByteArray manyKeys = "[General]\n";
+    for (int i = 0; i < 300; ++i)
+        manyKeys += QStringLiteral("k%1=v\n").arg(i, 3, 10, QLatin1Char('0')).toLatin1();
+    struct Case {
+        const char* what;
+        QByteArray before;
+        QString key;
+        QString value;
+        // The lock file QSettings writes first stays below it.
+        rlim_t roomLeft;
+    };
+    const QList<Case> cases{
+        {"cut in a line", "[General]\nLVAppLanguage=ja\n", "LVFirmwareServer", server, 4096},
+        {"cut at a line end", manyKeys, "k300", "v", rlim_t(manyKeys.size())},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        writeFile(each.before);
+        IniFileUserDefaults defaults(path());
+        {
+            const lv::test::FileSizeLimit full(each.roomLeft);
+            ASSERT_TRUE(full.active());
+            defaults.setValue(each.key, each.value);
+        }
+        EXPECT_EQ(defaults.value(each.key).toString(), each.value);
+        EXPECT_EQ(fileBytes(), each.before);
         EXPECT_EQ(folderEntries(), QStringList{"userDefaults.ini"});
+
+        defaults.setValue("lorvan_pref_version", 100);
+        const IniFileUserDefaults next(path());
+        EXPECT_EQ(next.value(each.key).toString(), each.value);
+        EXPECT_EQ(next.value("lorvan_pref_version").toInt(), 100);
+        ASSERT_TRUE(QFile::remove(path()));
     }
 }
 

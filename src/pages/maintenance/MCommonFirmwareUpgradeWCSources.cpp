@@ -43,10 +43,11 @@ const QString kDownloadFailed = QStringLiteral("下载失败");
 const QString kUnreadableFile = QStringLiteral("无法读取固件文件");
 const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
 
-// The update server's address, always a folder, so names resolve inside it.
+// The update server's address, always a folder, so names resolve inside it. Read from the file at each
+// use: users set it by hand while the program runs.
 QUrl firmwareServer()
 {
-    const QVariant setting = Services::userDefaults().value(QLatin1String(kFirmwareServerKey));
+    const QVariant setting = Services::userDefaults().freshValue(QLatin1String(kFirmwareServerKey));
     QUrl server(setting.isValid() ? setting.toString() : QString::fromLatin1(kDefaultFirmwareServer));
     if (!server.isValid() || server.isRelative()) {
         qCWarning(lvPages, "the firmware server address \"%s\" in %s is not a full address; using %s",
