@@ -424,7 +424,8 @@ void QtHttpClient::start(const std::shared_ptr<Transfer>& transfer)
             send(held, target);
     });
     transfer->startDeadline();
-    send(transfer, transfer->url());
+    // A connection that fails at once (no TLS on this system) still answers after this call returns.
+    QTimer::singleShot(0, &m_context, [this, transfer] { send(transfer, transfer->url()); });
 }
 
 void QtHttpClient::send(const std::shared_ptr<Transfer>& transfer, const QUrl& url)
