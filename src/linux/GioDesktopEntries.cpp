@@ -2,6 +2,7 @@
 
 #include "linux/LinuxLog.h"
 #include "platform/DesktopFileId.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,31 +73,14 @@ QString translatedName(GKeyFile* file, const QString& locale)
         g_key_file_get_locale_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NAME, localeName, nullptr));
 }
 
-// Reads a regular file of at most maxFileSize bytes; none, with a log line, otherwise.
+// Reads a regular file of at most maxFileSize bytes; none, with a log line, otherwise. A chosen entry
+// may be a pipe or a device: RegularFile never waits on one.
 std::optional<QByteArray> readEntryFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return std::nullopt;
-    if (info.size() > GioDesktopEntries::maxFileSize) {
-        qCWarning(lvLinux, "desktop entry %s: %lld bytes, larger than any entry; not read", qUtf8Printable(path),
-                  static_cast<long long>(info.size()));
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lvLinux, "desktop entry %s: cannot open: %s", qUtf8Printable(path),
-                  qUtf8Printable(file.errorString()));
-        return std::nullopt;
-    }
-    // The file may have grown since it was measured: read one byte past the cap to tell.
-    QByteArray bytes = file.read(GioDesktopEntries::maxFileSize + 1);
-    if (bytes.size() > GioDesktopEntries::maxFileSize) {
-        qCWarning(lvLinux, "desktop entry %s: grew past %lld bytes while read; not read", qUtf8Printable(path),
-                  static_cast<long long>(GioDesktopEntries::maxFileSize));
-        return std::nullopt;
-    }
-    return bytes;
+    RegularFile::Read read = RegularFile::read(path, GioDesktopEntries::maxFileSize);
+    if (!read.bytes)
+        qCWarning(lvLinux, "desktop entry not read: %s", qUtf8Printable(read.failure.message));
+    return std::move(read.bytes);
 }
 
 DesktopEntry describeInstalled(GDesktopAppInfo* info)

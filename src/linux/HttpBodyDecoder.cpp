@@ -28,6 +28,8 @@ public:
         Piece piece;
         if (!m_error.isEmpty())
             return {{}, m_error};
+        if (m_ended && !packed.isEmpty() && !nextMember())
+            return {{}, m_error};
         const std::int64_t wanted = room + 1;
         // What came before any output is kept, so it can be read again as bare deflate.
         const bool mayRetry = !m_gzip && !m_unpackedAny && !m_triedBare && m_head.size() < kStep;
@@ -50,6 +52,8 @@ public:
             m_pending = m_stream.avail_out == 0;
             if (status == Z_STREAM_END) {
                 m_ended = true;
+                if (m_stream.avail_in > 0 && !nextMember())
+                    return {{}, m_error};
             } else if (status == Z_DATA_ERROR && mayRetry && !m_unpackedAny && !m_triedBare) {
                 // "deflate" without zlib's wrapping: start again on the same bytes as bare deflate.
                 m_triedBare = true;
@@ -74,6 +78,23 @@ private:
     static constexpr int kZlibOrGzip = 15 + 32;
     static constexpr int kBareDeflate = -15;
     static constexpr std::int64_t kStep = 64 * 1024;
+
+    // Bytes after the end of a stream: gzip may hold several members one after the other, each
+    // unpacked in turn (a reader that stopped after the first would call a cut body whole); anything
+    // else there is damage.
+    bool nextMember()
+    {
+        if (!m_gzip) {
+            m_error = QStringLiteral("data follows the end of the packed body");
+            return false;
+        }
+        if (inflateReset(&m_stream) != Z_OK) {
+            m_error = QStringLiteral("cannot start unpacking the next gzip member");
+            return false;
+        }
+        m_ended = false;
+        return true;
+    }
 
     void setInput(const QByteArray& bytes)
     {

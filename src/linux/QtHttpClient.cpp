@@ -2,11 +2,13 @@
 
 #include "linux/HttpAddressRule.h"
 #include "linux/HttpBodyDecoder.h"
+#include "linux/HttpResponseReader.h"
 #include "linux/LinuxLog.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QSslError>
+#include <QSslSocket>
 #include <QTimer>
 
 #include <algorithm>
@@ -15,6 +17,9 @@
 namespace lv::platform {
 
 namespace {
+
+// The most read from the socket at a time.
+constexpr qint64 kPieceBytes = 64 * 1024;
 
 // "127.0.0.1:8080", or the host alone when the address names no port.
 QString where(const QUrl& url)
@@ -31,37 +36,55 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+bool isHttps(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
+
 // Failures before any answer: nothing on the other end took the connection.
-bool isUnreachable(QNetworkReply::NetworkError error)
+bool isUnreachable(QAbstractSocket::SocketError error)
 {
     switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::NetworkError:
+    case QAbstractSocket::SocketTimeoutError:
         return true;
     default:
         return false;
     }
 }
 
-// Qt's words for the reply's error, without the empty detail some of them end in.
-QString qtReason(QNetworkReply* reply)
+QByteArray userAgent()
 {
-    QString text = reply->errorString().trimmed();
-    while (text.endsWith(QLatin1Char(':')))
-        text.chop(1);
-    return text;
+    const QString name = QCoreApplication::applicationName();
+    const QString version = QCoreApplication::applicationVersion();
+    if (name.isEmpty())
+        return QByteArrayLiteral("Qt");
+    return (version.isEmpty() ? name : name + QLatin1Char('/') + version).toUtf8();
 }
 
-QString statusError(QNetworkReply* reply)
+// The whole request: a GET that asks the server to close the connection after its answer, so that the
+// answer is the only thing on it.
+QByteArray requestFor(const QUrl& url)
 {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (url.port() >= 0)
+        host += ':' + QByteArray::number(url.port());
+    return "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\nAccept: */*\r\nAccept-Encoding: "
+         + HttpBodyDecoder::kAcceptedEncodings + "\r\nUser-Agent: " + userAgent() + "\r\nConnection: close\r\n\r\n";
+}
+
+QString statusError(const QUrl& url, const HttpResponseReader::Head& head)
+{
     return QStringLiteral("The server %1 answered HTTP %2%3.")
-        .arg(where(reply->url()))
-        .arg(status)
-        .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
+        .arg(where(url))
+        .arg(head.status)
+        .arg(head.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromLatin1(head.reason)));
 }
 
 } // namespace
@@ -70,6 +93,7 @@ QString statusError(QNetworkReply* reply)
 class QtHttpClient::Transfer {
 public:
     using Finish = std::function<void(const QString& error, const QByteArray& body)>;
+    using Follow = std::function<void(const QUrl& target)>;
 
     Transfer(QUrl url, std::int64_t maxBytes, std::chrono::milliseconds deadline, const Limits& limits,
              std::unique_ptr<FileAside> file, Finish finish)
@@ -82,207 +106,240 @@ public:
     {
         m_deadlineTimer.setSingleShot(true);
         QObject::connect(&m_deadlineTimer, &QTimer::timeout, &m_deadlineTimer, [this] {
-            if (m_reply)
-                stop(m_reply, QStringLiteral("%1 did not finish sending within %2 (%3 bytes had arrived); the "
-                                             "transfer was stopped.")
-                                  .arg(where(m_reply->url()), duration(m_deadline))
-                                  .arg(m_packedReceived));
+            stop(QStringLiteral("%1 did not finish sending within %2 (%3 bytes had arrived); the transfer was "
+                                "stopped.")
+                     .arg(where(m_hopUrl), duration(m_deadline))
+                     .arg(m_packedReceived));
+        });
+        m_stallTimer.setSingleShot(true);
+        QObject::connect(&m_stallTimer, &QTimer::timeout, &m_stallTimer, [this] {
+            const QString text = m_reader && m_reader->head()
+                                   ? QStringLiteral("%1 sent nothing for %2; the request was given up.")
+                                   : QStringLiteral("%1 sent no complete answer in %2; the request was given up.");
+            stop(text.arg(where(m_hopUrl), duration(m_limits.stall)));
         });
     }
 
     const QUrl& url() const { return m_url; }
     FileAside* file() const { return m_file.get(); }
+    // How a redirect is followed: a new hop to its target.
+    void setFollow(Follow follow) { m_follow = std::move(follow); }
 
     // The clock runs from the first hop to the end, whatever trickles in.
     void startDeadline() { m_deadlineTimer.start(m_deadline); }
 
-    void attach(QNetworkReply* reply)
+    // A new hop on `socket`, which is connecting to `url`.
+    void attach(QSslSocket* socket, const QUrl& url)
     {
-        m_reply = reply;
-        reply->setReadBufferSize(m_limits.readBufferBytes);
+        m_socket = socket;
+        m_hopUrl = url;
+        m_reader.emplace(where(url), m_maxBytes);
+        m_decoder.reset();
+        m_certificateErrors.clear();
+        socket->setReadBufferSize(m_limits.readBufferBytes);
+        m_stallTimer.start(m_limits.stall);
     }
 
-    // The redirect's target when the answer is one that may be followed; the reply is then done with.
-    std::optional<QUrl> headersArrived(QNetworkReply* reply)
+    // The connection is up, encrypted where it was asked to be: the request goes out.
+    void connected(QSslSocket* socket)
     {
-        if (!isCurrent(reply))
-            return std::nullopt;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid())
-            return std::nullopt;
-        // Redirect and error bodies are not what was asked for: they are never read.
-        if (isRedirect(status.toInt()))
-            return redirected(reply);
-        if (!isSuccess(status.toInt())) {
-            stop(reply, statusError(reply));
-            return std::nullopt;
-        }
-        if (hasInvalidLength(reply)) {
-            stop(reply, QStringLiteral("The answer from %1 has an invalid length (Content-Length: %2); the transfer "
-                                       "was stopped.")
-                            .arg(where(reply->url()), QString::fromLatin1(reply->rawHeader("Content-Length"))));
-            return std::nullopt;
-        }
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_maxBytes) {
-            stop(reply, tooLarge(reply));
-            return std::nullopt;
-        }
-        m_decoder = HttpBodyDecoder::forEncoding(reply->rawHeader("Content-Encoding"));
-        if (!m_decoder)
-            stop(reply, QStringLiteral("The answer from %1 is packed as \"%2\", which this client cannot unpack; the "
-                                       "transfer was stopped.")
-                            .arg(where(reply->url()), QString::fromLatin1(reply->rawHeader("Content-Encoding"))));
-        return std::nullopt;
-    }
-
-    void bodyArrived(QNetworkReply* reply)
-    {
-        if (!isCurrent(reply) || !m_decoder)
+        if (!isCurrent(socket))
             return;
-        while (reply->bytesAvailable() > 0) {
-            // One byte over the cap is enough to know; packed bytes count too.
-            const qint64 wanted = std::min<qint64>(reply->bytesAvailable(), m_maxBytes - m_packedReceived + 1);
-            const QByteArray packed = reply->read(wanted);
-            if (packed.isEmpty())
+        socket->write(requestFor(m_hopUrl));
+        m_stallTimer.start(m_limits.stall);
+    }
+
+    void arrived(QSslSocket* socket)
+    {
+        while (isCurrent(socket) && socket->bytesAvailable() > 0) {
+            const QByteArray bytes = socket->read(kPieceBytes);
+            if (bytes.isEmpty())
                 return;
-            m_packedReceived += packed.size();
-            if (m_packedReceived > m_maxBytes) {
-                stop(reply, tooLarge(reply));
+            const HttpResponseReader::Step step = m_reader->feed(bytes);
+            if (step.headArrived && !headArrived())
                 return;
-            }
-            // Unpacked only up to the cap, so a packed bomb stops here.
-            const HttpBodyDecoder::Piece piece = m_decoder->feed(packed, m_maxBytes - m_received);
-            if (!piece.error.isEmpty()) {
-                stop(reply, cannotUnpack(reply, piece.error));
-                return;
-            }
-            m_received += piece.bytes.size();
-            if (m_received > m_maxBytes) {
-                stop(reply, tooLarge(reply));
+            if (!step.error.isEmpty()) {
+                stop(step.error);
                 return;
             }
-            if (!m_file) {
-                m_body.append(piece.bytes);
-            } else if (const std::optional<QString> error = m_file->write(piece.bytes)) {
-                stop(reply, *error);
+            if (!step.body.isEmpty()) {
+                m_stallTimer.start(m_limits.stall);
+                if (!take(step.body))
+                    return;
+            }
+            if (step.complete) {
+                bodyEnded();
                 return;
             }
         }
     }
 
-    void finished(QNetworkReply* reply)
+    void closed(QSslSocket* socket)
     {
-        if (m_done || reply != m_reply)
+        arrived(socket);
+        if (!isCurrent(socket))
             return;
-        bodyArrived(reply);
-        complete(m_failure.isEmpty() ? outcome(reply) : m_failure);
+        if (const std::optional<QString> early = m_reader->closed())
+            stop(*early);
+        else
+            bodyEnded();
+    }
+
+    void failed(QSslSocket* socket, QAbstractSocket::SocketError error)
+    {
+        // A close is told by disconnected(), after the last bytes.
+        if (!isCurrent(socket) || error == QAbstractSocket::RemoteHostClosedError)
+            return;
+        const QString host = where(m_hopUrl);
+        const QString reason = socket->errorString();
+        if (!m_certificateErrors.isEmpty())
+            stop(
+                QStringLiteral("The certificate of %1 was not accepted: %2").arg(host, m_certificateErrors.join("; ")));
+        else if (isUnreachable(error))
+            stop(QStringLiteral("Cannot reach %1: %2").arg(host, reason));
+        else
+            stop(QStringLiteral("The request to %1 failed: %2").arg(host, reason));
+    }
+
+    // Never ignored: the handshake fails after this, and the failure names them.
+    void certificateRefused(QSslSocket* socket, const QList<QSslError>& errors)
+    {
+        if (!isCurrent(socket))
+            return;
+        for (const QSslError& error : errors)
+            m_certificateErrors << error.errorString();
     }
 
     // Ends the transfer with `error` before it was sent.
     void fail(const QString& error) { complete(error); }
 
 private:
-    bool isCurrent(QNetworkReply* reply) const { return !m_done && m_failure.isEmpty() && reply == m_reply; }
+    bool isCurrent(QSslSocket* socket) const { return !m_done && socket && socket == m_socket; }
 
-    std::optional<QUrl> redirected(QNetworkReply* reply)
+    // False when the head ended the hop: an error status, a redirect, a body too large or packed in a way
+    // this client cannot read.
+    bool headArrived()
     {
-        // Qt's parsed header drops relative addresses, which servers commonly send.
-        const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location").trimmed(), QUrl::StrictMode);
-        if (location.isEmpty() || !location.isValid()) {
-            stop(reply, statusError(reply).chopped(1) + QStringLiteral(" with no usable Location."));
-            return std::nullopt;
+        const HttpResponseReader::Head& head = *m_reader->head();
+        // Redirect and error bodies are not what was asked for: they are never read.
+        if (isRedirect(head.status)) {
+            redirected(head);
+            return false;
         }
-        const QUrl target = reply->url().resolved(location);
+        if (!isSuccess(head.status)) {
+            stop(statusError(m_hopUrl, head));
+            return false;
+        }
+        bool isNumber = false;
+        const qlonglong length = head.value("content-length").toLongLong(&isNumber);
+        if (isNumber && length > m_maxBytes) {
+            stop(tooLarge());
+            return false;
+        }
+        m_decoder = HttpBodyDecoder::forEncoding(head.value("content-encoding"));
+        if (!m_decoder) {
+            stop(QStringLiteral("The answer from %1 is packed as \"%2\", which this client cannot unpack; the "
+                                "transfer was stopped.")
+                     .arg(where(m_hopUrl), QString::fromLatin1(head.value("content-encoding"))));
+            return false;
+        }
+        return true;
+    }
+
+    void redirected(const HttpResponseReader::Head& head)
+    {
+        const QUrl location = QUrl::fromEncoded(head.value("location"), QUrl::StrictMode);
+        if (location.isEmpty() || !location.isValid()) {
+            stop(statusError(m_hopUrl, head).chopped(1) + QStringLiteral(" with no usable Location."));
+            return;
+        }
+        const QUrl target = m_hopUrl.resolved(location);
         if (m_redirects >= m_limits.maxRedirects) {
-            stop(reply, QStringLiteral("Too many redirects: %1 sent the request on more than %2 times, last to %3.")
-                            .arg(where(m_url))
-                            .arg(m_limits.maxRedirects)
-                            .arg(target.toDisplayString()));
-            return std::nullopt;
+            stop(QStringLiteral("Too many redirects: %1 sent the request on more than %2 times, last to %3.")
+                     .arg(where(m_url))
+                     .arg(m_limits.maxRedirects)
+                     .arg(target.toDisplayString()));
+            return;
         }
         if (const std::optional<QString> refusal = HttpAddressRule::refusal(target)) {
-            stop(reply, QStringLiteral("Refused redirect to %1 (from %2): %3")
-                            .arg(target.toDisplayString(), where(reply->url()), *refusal));
-            return std::nullopt;
+            stop(QStringLiteral("Refused redirect to %1 (from %2): %3")
+                     .arg(target.toDisplayString(), where(m_hopUrl), *refusal));
+            return;
         }
         ++m_redirects;
-        // The hop is over: its end must not end the transfer.
-        m_reply = nullptr;
-        reply->abort();
-        return target;
+        dropSocket();
+        m_follow(target);
     }
 
-    // A Content-Length that is no count of bytes: negative, signed or no number at all.
-    static bool hasInvalidLength(QNetworkReply* reply)
+    // Counts, unpacks and keeps a piece of the body; false when it ended the transfer.
+    bool take(const QByteArray& packed)
     {
-        if (!reply->hasRawHeader("Content-Length"))
+        m_packedReceived += packed.size();
+        if (m_packedReceived > m_maxBytes) {
+            stop(tooLarge());
             return false;
-        const QByteArray text = reply->rawHeader("Content-Length").trimmed();
-        bool isNumber = false;
-        const qlonglong length = text.toLongLong(&isNumber);
-        return !isNumber || length < 0 || text.startsWith('+');
+        }
+        // Unpacked only up to the cap, so a packed bomb stops here.
+        const HttpBodyDecoder::Piece piece = m_decoder->feed(packed, m_maxBytes - m_received);
+        if (!piece.error.isEmpty()) {
+            stop(QStringLiteral("The answer from %1 could not be decompressed (%2): %3")
+                     .arg(where(m_hopUrl), QString::fromLatin1(m_reader->head()->value("content-encoding")),
+                          piece.error));
+            return false;
+        }
+        m_received += piece.bytes.size();
+        if (m_received > m_maxBytes) {
+            stop(tooLarge());
+            return false;
+        }
+        if (!m_file) {
+            m_body.append(piece.bytes);
+        } else if (const std::optional<QString> error = m_file->write(piece.bytes)) {
+            stop(*error);
+            return false;
+        }
+        return true;
     }
 
-    static QString cannotUnpack(QNetworkReply* reply, const QString& why)
+    // The body is all there as its framing says; a packed one must also have reached its own end.
+    void bodyEnded()
     {
-        return QStringLiteral("The answer from %1 could not be decompressed (%2): %3")
-            .arg(where(reply->url()), QString::fromLatin1(reply->rawHeader("Content-Encoding")), why);
+        if (m_decoder && !m_decoder->complete())
+            stop(QStringLiteral("The answer from %1 ended early: its packed body is cut off.").arg(where(m_hopUrl)));
+        else
+            complete({});
     }
 
-    QString tooLarge(QNetworkReply* reply) const
+    QString tooLarge() const
     {
         return QStringLiteral("The answer from %1 is larger than %2 bytes; the transfer was stopped.")
-            .arg(where(reply->url()))
+            .arg(where(m_hopUrl))
             .arg(m_maxBytes);
     }
 
-    QString outcome(QNetworkReply* reply) const
+    void stop(const QString& error)
     {
-        const QString host = where(reply->url());
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && !isSuccess(status.toInt()))
-            return statusError(reply);
-        // Only the stall time-out aborts a request without saying why first. It does not count the
-        // bytes of the answer's head: a server may trickle those and never finish them.
-        if (reply->error() == QNetworkReply::OperationCanceledError) {
-            if (!status.isValid())
-                return QStringLiteral("%1 sent no complete answer in %2; the request was given up.")
-                    .arg(host, duration(m_limits.stall));
-            return QStringLiteral("%1 sent nothing for %2; the request was given up.")
-                .arg(host, duration(m_limits.stall));
-        }
-        if (isUnreachable(reply->error()))
-            return QStringLiteral("Cannot reach %1: %2").arg(host, qtReason(reply));
-        if (reply->error() != QNetworkReply::NoError)
-            return QStringLiteral("The request to %1 failed: %2").arg(host, qtReason(reply));
-        if (!status.isValid())
-            return QStringLiteral("%1 did not answer with HTTP.").arg(host);
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && m_packedReceived != length.toLongLong())
-            return QStringLiteral("The answer from %1 ended early: %2 of %3 bytes arrived.")
-                .arg(host)
-                .arg(m_packedReceived)
-                .arg(length.toLongLong());
-        if (m_decoder && !m_decoder->complete())
-            return QStringLiteral("The answer from %1 ended early: its packed body is cut off.").arg(host);
-        return {};
+        if (!m_done)
+            complete(error);
     }
 
-    // Aborting finishes the reply, and finished() completes with `error`; a reply that has already
-    // finished is completed by the finished() call under way.
-    void stop(QNetworkReply* reply, const QString& error)
+    // The hop is over: nothing its connection does any more reaches the transfer.
+    void dropSocket()
     {
-        if (m_done || !m_failure.isEmpty())
-            return;
-        m_failure = error;
-        reply->abort();
+        QSslSocket* socket = m_socket;
+        m_socket = nullptr;
+        m_stallTimer.stop();
+        if (socket) {
+            socket->abort();
+            socket->deleteLater();
+        }
     }
 
     void complete(QString error)
     {
         m_done = true;
         m_deadlineTimer.stop();
+        dropSocket();
         if (m_file) {
             if (error.isEmpty())
                 error = m_file->commit().value_or(QString());
@@ -292,10 +349,12 @@ private:
         }
         if (!error.isEmpty())
             qCWarning(lvLinux, "HTTP request failed: %s", qPrintable(error));
-        if (m_finish)
-            m_finish(error, error.isEmpty() ? m_body : QByteArray());
+        Finish finish = std::move(m_finish);
         m_finish = nullptr;
+        const QByteArray body = error.isEmpty() ? std::exchange(m_body, {}) : QByteArray();
         m_body.clear();
+        if (finish)
+            finish(error, body);
     }
 
     QUrl m_url;
@@ -304,12 +363,15 @@ private:
     const Limits m_limits;
     std::unique_ptr<FileAside> m_file;
     Finish m_finish;
+    Follow m_follow;
     QByteArray m_body;
     QTimer m_deadlineTimer;
-    // The hop under way; none between a redirect and the next hop.
-    QPointer<QNetworkReply> m_reply;
-    // Why the transfer was stopped, once it was.
-    QString m_failure;
+    QTimer m_stallTimer;
+    // The hop under way and its address; no socket between a redirect and the next hop.
+    QPointer<QSslSocket> m_socket;
+    QUrl m_hopUrl;
+    std::optional<HttpResponseReader> m_reader;
+    QStringList m_certificateErrors;
     // Bytes of the body as they arrived, and as handed on once unpacked.
     std::int64_t m_packedReceived = 0;
     std::int64_t m_received = 0;
@@ -353,32 +415,38 @@ void QtHttpClient::start(const std::shared_ptr<Transfer>& transfer)
         refusal = transfer->file()->open();
     if (refusal) {
         // Completions never run inside the call that started the request.
-        QTimer::singleShot(0, &m_manager, [transfer, error = *refusal] { transfer->fail(error); });
+        QTimer::singleShot(0, &m_context, [transfer, error = *refusal] { transfer->fail(error); });
         return;
     }
+    // Each hop holds the transfer; the transfer holds none of them.
+    transfer->setFollow([this, weak = std::weak_ptr(transfer)](const QUrl& target) {
+        if (const std::shared_ptr<Transfer> held = weak.lock())
+            send(held, target);
+    });
     transfer->startDeadline();
-    send(transfer, transfer->url());
+    // A connection that fails at once (no TLS on this system) still answers after this call returns.
+    QTimer::singleShot(0, &m_context, [this, transfer] { send(transfer, transfer->url()); });
 }
 
 void QtHttpClient::send(const std::shared_ptr<Transfer>& transfer, const QUrl& url)
 {
-    QNetworkRequest request(url);
-    // Each hop is checked here before it is taken.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(int(m_limits.stall.count()));
-    // Asked for here, Qt leaves bodies packed, and they are unpacked piece by piece against the cap.
-    request.setRawHeader("Accept-Encoding", HttpBodyDecoder::kAcceptedEncodings);
-    QNetworkReply* reply = m_manager.get(request);
-    transfer->attach(reply);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, transfer, reply] {
-        if (const std::optional<QUrl> target = transfer->headersArrived(reply))
-            send(transfer, *target);
+    auto* socket = new QSslSocket(&m_context);
+    transfer->attach(socket, url);
+    QObject::connect(socket, &QSslSocket::readyRead, socket, [transfer, socket] { transfer->arrived(socket); });
+    QObject::connect(socket, &QSslSocket::disconnected, socket, [transfer, socket] { transfer->closed(socket); });
+    QObject::connect(socket, &QSslSocket::errorOccurred, socket,
+                     [transfer, socket](QAbstractSocket::SocketError error) { transfer->failed(socket, error); });
+    QObject::connect(socket, &QSslSocket::sslErrors, socket, [transfer, socket](const QList<QSslError>& errors) {
+        transfer->certificateRefused(socket, errors);
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer, reply] { transfer->bodyArrived(reply); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [transfer, reply] {
-        transfer->finished(reply);
-        reply->deleteLater();
-    });
+    // Each hop is checked before it is taken (HttpAddressRule): only https goes anywhere but this machine.
+    if (isHttps(url)) {
+        QObject::connect(socket, &QSslSocket::encrypted, socket, [transfer, socket] { transfer->connected(socket); });
+        socket->connectToHostEncrypted(url.host(), quint16(url.port(443)));
+    } else {
+        QObject::connect(socket, &QSslSocket::connected, socket, [transfer, socket] { transfer->connected(socket); });
+        socket->connectToHost(url.host(), quint16(url.port(80)));
+    }
 }
 
 } // namespace lv::platform

@@ -3,7 +3,8 @@
 #include "platform/FileAside.h"
 #include "platform/HttpClient.h"
 
-#include <QNetworkAccessManager>
+#include <QObject>
+#include <QUrl>
 
 #include <chrono>
 #include <memory>
@@ -11,23 +12,28 @@
 namespace lv::platform {
 
 struct QtHttpClientLimits {
-    // A request that receives nothing for this long fails.
+    // A request fails when its answer's head is not complete this long after the request went out, or
+    // when no byte of its body arrives for this long. Bytes of the head do not count: a server may
+    // trickle those and never finish them.
     std::chrono::milliseconds stall{30000};
     // Whatever trickles in, a request has to be done by then: a list is small, an image takes
     // minutes on a slow line.
     std::chrono::milliseconds getDeadline{60000};
     std::chrono::milliseconds downloadDeadline{600000};
     int maxRedirects = 5;
-    // What Qt may hold of a body before it is read; the socket waits while this is full.
+    // What the socket may hold before it is read; it waits while this is full.
     qint64 readBufferBytes = 64 * 1024;
 };
 
-// The HTTP client over Qt Network. Only addresses HttpAddressRule allows are fetched, redirects
-// included, and redirects are followed here, one checked hop at a time. Certificate errors end the
-// request. Every body counts against the cap, whatever its status: error and redirect bodies are not
-// read at all, and the transfer stops as soon as the cap is passed. Bodies are read in small pieces;
-// a download streams them to a FileAside that replaces its destination only once the whole body is
-// in. Made and used on the main thread.
+// The HTTP client over Qt's sockets: TCP, and TLS with the system's certificates for HTTPS. Only
+// addresses HttpAddressRule allows are fetched, redirects included, and redirects are followed here, one
+// checked hop at a time. Certificate errors end the request. The answer is read by HttpResponseReader,
+// which believes nothing the server says: Qt's own HTTP layer takes a chunk size it cannot read for the
+// end of the body and reports success, and holds a head of any length, so it is not used. Every body
+// counts against the cap, whatever its status: error and redirect bodies are not read at all, and the
+// transfer stops as soon as the cap is passed. Bodies are read in small pieces; a download streams them
+// to a FileAside that replaces its destination only once the whole body is in. Made and used on the main
+// thread.
 class QtHttpClient final : public HttpClient {
 public:
     using Limits = QtHttpClientLimits;
@@ -50,7 +56,8 @@ private:
 
     const Limits m_limits;
     const std::shared_ptr<FileAside::Disk> m_disk;
-    QNetworkAccessManager m_manager;
+    // Parent of the connections under way and context of deferred completions: both end with the client.
+    QObject m_context;
 };
 
 } // namespace lv::platform

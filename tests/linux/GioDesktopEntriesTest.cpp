@@ -2,6 +2,7 @@
 
 #include "linux/DesktopEntryFixtures.h"
 #include "platform/QtPrinters.h"
+#include "support/PipeWithoutWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -72,10 +73,14 @@ TEST_F(GioDesktopEntriesTest, GivesNoneForWhatIsNoApplicationEntry)
     large.write("[Desktop Entry]\nType=Application\nName=Large\nExec=true\n");
     large.write(QByteArray(GioDesktopEntries::maxFileSize, '#'));
     large.close();
+    // Chosen in the application chooser, a pipe is refused without waiting for a writer.
+    const lv::test::PipeWithoutWriter pipe(dir.filePath(QStringLiteral("pipe.desktop")));
+    ASSERT_TRUE(pipe.made());
 
     for (const QString& path :
          {fixtures::entryPath("example-link.desktop"), fixtures::entryPath("missing-program.desktop"),
-          fixtures::entryPath("example"), fixtures::entryPath("no-such-entry.desktop"), large.fileName(), QString()}) {
+          fixtures::entryPath("example"), fixtures::entryPath("no-such-entry.desktop"), large.fileName(), pipe.path(),
+          QString()}) {
         EXPECT_FALSE(entries.read(path, {})) << qPrintable(path);
     }
 }

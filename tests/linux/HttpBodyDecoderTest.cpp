@@ -60,6 +60,47 @@ TEST(HttpBodyDecoder, DamagedOrCutBodiesAreToldApart)
     EXPECT_FALSE(cut->complete()) << "the gzip trailer is missing";
 }
 
+// gzip allows several members one after another; each is unpacked, and the body is complete only at
+// the end of the last. Nothing may follow a deflate stream.
+TEST(HttpBodyDecoder, EveryGzipMemberIsUnpacked)
+{
+    // "second member\n", and an empty member, packed on their own.
+    const QByteArray second =
+        QByteArray::fromHex("1f8b08000000000002032b4e4dcecf4b51c84dcd4d4a2de2020036184b0e0e000000");
+    const QByteArray empty = QByteArray::fromHex("1f8b080000000000020303000000000000000000");
+    const QByteArray threeMembers = kGzip + empty + second;
+    const QByteArray text = kText + "second member\n";
+
+    const std::unique_ptr<HttpBodyDecoder> whole = HttpBodyDecoder::forEncoding("gzip");
+    const HttpBodyDecoder::Piece piece = whole->feed(threeMembers, 1 << 20);
+    EXPECT_TRUE(piece.error.isEmpty()) << qPrintable(piece.error);
+    EXPECT_EQ(piece.bytes, text);
+    EXPECT_TRUE(whole->complete());
+
+    const std::unique_ptr<HttpBodyDecoder> slow = HttpBodyDecoder::forEncoding("gzip");
+    EXPECT_EQ(unpackByteByByte(*slow, threeMembers), text);
+    EXPECT_TRUE(slow->complete());
+
+    // Cut inside the second member: not complete, however whole the first was.
+    const std::unique_ptr<HttpBodyDecoder> cut = HttpBodyDecoder::forEncoding("gzip");
+    const HttpBodyDecoder::Piece firstWhole = cut->feed(kGzip + second.left(20), 1 << 20);
+    EXPECT_TRUE(firstWhole.error.isEmpty());
+    EXPECT_TRUE(firstWhole.bytes.startsWith(kText));
+    EXPECT_FALSE(cut->complete());
+
+    // Whatever follows a member must be another member.
+    const std::unique_ptr<HttpBodyDecoder> trailed = HttpBodyDecoder::forEncoding("gzip");
+    EXPECT_FALSE(trailed->feed(kGzip + "garbage!", 1 << 20).error.isEmpty());
+
+    // The room counts across members.
+    const std::unique_ptr<HttpBodyDecoder> capped = HttpBodyDecoder::forEncoding("gzip");
+    EXPECT_EQ(capped->feed(kGzip + second, kText.size() + 2).bytes, text.left(kText.size() + 3));
+
+    const std::unique_ptr<HttpBodyDecoder> deflate = HttpBodyDecoder::forEncoding("deflate");
+    const HttpBodyDecoder::Piece doubled = deflate->feed(kZlib + kZlib, 1 << 20);
+    EXPECT_FALSE(doubled.error.isEmpty());
+}
+
 TEST(HttpBodyDecoder, APackedBombIsUnpackedOnlyOneBytePastTheRoom)
 {
     // 64 MiB of zeros pack into a few tens of kilobytes.

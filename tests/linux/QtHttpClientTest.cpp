@@ -161,6 +161,9 @@ protected:
     QStringList folderEntries() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
 
     static inline const QByteArray kList = R"({"KT201":[{"title":"1.02"}]})";
+    // "hello tablet\n" packed as gzip by another program.
+    static inline const QByteArray kHelloGzip =
+        QByteArray::fromHex("1f8b0800000000000203cb48cdc9c95728494cca492de10200fd80dbac0d000000");
     const QByteArray image = bytes(3000);
     LoopbackServer server;
     QTemporaryDir folder;
@@ -422,6 +425,80 @@ TEST_F(QtHttpClientTest, BodiesPackedInAWayThisClientDoesNotReadOrCutOffAreRefus
     const HttpClient::GetResult cut = get(server.url("/cut.txt"), 1 << 20);
     EXPECT_TRUE(cut.error.contains("ended early")) << qPrintable(cut.error);
     EXPECT_TRUE(cut.body.isEmpty());
+}
+
+// Answers that lie about their own framing fail with words that say how, and never replace the file
+// already at the destination, nor leave any other file beside it.
+TEST_F(QtHttpClientTest, AnswersThatLieFailAndLeaveTheDestinationAsItWas)
+{
+    const QByteArray endless(4096, 'x');
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    server.answerEndlessly("/overflow.bin", chunked + "ffffffffffffffff\r\n", endless);
+    server.answerEndlessly("/past-cap.bin", chunked + "7fffffff\r\n", endless);
+    server.answerEndlessly("/not-hex.bin", chunked + "12zz\r\n", endless);
+    server.answerEndlessly("/endless-head.bin", "HTTP/1.1 200 OK\r\n", "X-Fill: " + QByteArray(4000, 'a') + "\r\n");
+    server.answer("/cut.bin", LoopbackServer::response("200 OK", image.left(100), image.size()));
+    server.answer("/cut-chunked.bin", chunked + "bb8\r\n" + image.left(100));
+    // A whole first member, then half of a second: the framing ends, the packed body does not.
+    const QByteArray members =
+        kHelloGzip
+        + QByteArray::fromHex("1f8b08000000000002032b4e4dcecf4b51c84dcd4d4a2de2020036184b0e0e000000").left(20);
+    server.answer("/cut-member.bin",
+                  LoopbackServer::response("200 OK", members, members.size(), "Content-Encoding: gzip\r\n"));
+
+    const struct {
+        const char* path;
+        const char* words;
+    } cases[] = {
+        {"/overflow.bin", "announces a chunk too large to count (\"ffffffffffffffff\" bytes)"},
+        {"/past-cap.bin", "announces a chunk of 2147483647 bytes after 0 bytes, more than its cap of 1048576 bytes"},
+        {"/not-hex.bin", "chunk size that is no hexadecimal number (\"12zz\")"},
+        {"/endless-head.bin", "has a head (status line and header fields) larger than 32768 bytes"},
+        {"/cut.bin", "ended early: 100 of 3000 bytes arrived"},
+        {"/cut-chunked.bin", "ended early: its chunked body was cut off after 100 bytes"},
+        {"/cut-member.bin", "ended early: its packed body is cut off"},
+    };
+    const QByteArray kept = "the firmware that was there before";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        {
+            QFile old(destination());
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write(kept);
+        }
+        const QString error = download(c.path, 1 << 20);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.words))) << qPrintable(error);
+        EXPECT_TRUE(error.contains(server.url(c.path).authority())) << qPrintable(error);
+        EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+        QFile file(destination());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), kept);
+
+        // The list is no different: an error, never an empty body taken for the answer.
+        const HttpClient::GetResult list = get(server.url(c.path), 1 << 20);
+        EXPECT_TRUE(list.error.contains(QString::fromUtf8(c.words))) << qPrintable(list.error);
+        EXPECT_TRUE(list.body.isEmpty());
+    }
+}
+
+TEST_F(QtHttpClientTest, ChunkedBodiesAndEveryGzipMemberArriveWhole)
+{
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    server.answer("/chunked.bin", chunked + "a;note=first\r\n" + image.left(10) + "\r\nbae\r\n" + image.mid(10)
+                                      + "\r\n0\r\nX-Trailer: 1\r\n\r\n");
+    EXPECT_EQ(download("/chunked.bin", image.size()), QString());
+    QFile file(destination());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), image);
+
+    // "hello tablet\n" and "second member\n", each packed as its own gzip member, one after the other.
+    const QByteArray members =
+        kHelloGzip + QByteArray::fromHex("1f8b08000000000002032b4e4dcecf4b51c84dcd4d4a2de2020036184b0e0e000000");
+    server.answer("/members.txt",
+                  LoopbackServer::response("200 OK", members, members.size(), "Content-Encoding: gzip\r\n"));
+    const HttpClient::GetResult result = get(server.url("/members.txt"), 1 << 20);
+    EXPECT_EQ(result.error, QString());
+    EXPECT_EQ(result.body, "hello tablet\nsecond member\n");
 }
 
 TEST(HttpAddressRuleTest, AllowsHttpsAnywhereAndPlainHttpOnlyOnThisMachine)

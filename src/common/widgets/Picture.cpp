@@ -2,6 +2,7 @@
 
 #include "common/core/Bundle.h"
 #include "common/widgets/WidgetsLog.h"
+#include "platform/RegularFile.h"
 #include "platform/Workspace.h"
 
 #include <QIcon>
@@ -31,15 +32,22 @@ Picture Picture::named(const QString& name)
 
 Picture Picture::fromFile(const QString& path)
 {
+    // Icon files are named by desktop entries the user picks: read so that a pipe or device there is
+    // refused instead of waited on, and a huge file is not read at all.
+    const platform::RegularFile::Read read = platform::RegularFile::read(path, kMaxFileBytes);
+    if (!read.bytes) {
+        qCWarning(lvUi).noquote() << "cannot read the picture:" << read.failure.message;
+        return {};
+    }
     auto data = std::make_shared<Data>();
     data->path = path;
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        data->svg = std::make_unique<QSvgRenderer>(path);
+        data->svg = std::make_unique<QSvgRenderer>(*read.bytes);
         if (!data->svg->isValid()) {
             qCWarning(lvUi) << "cannot read the SVG picture" << path;
             return {};
         }
-    } else if (!data->image.load(path)) {
+    } else if (!data->image.loadFromData(*read.bytes)) {
         qCWarning(lvUi) << "cannot read the picture" << path;
         return {};
     }

@@ -24,6 +24,8 @@ public:
     Picture() = default;
     // The bundle's image of that name (images/<name>.svg, .png or .jpg); none when it has none.
     static Picture named(const QString& name);
+    // A picture file of at most kMaxFileBytes; none for anything else, a pipe or folder included.
+    static constexpr qsizetype kMaxFileBytes = 16 * 1024 * 1024;
     static Picture fromFile(const QString& path);
     static Picture fromSvg(const QByteArray& svg);
     // `pixelated`: scaled without smoothing, for pictures made of whole cells such as QR codes.

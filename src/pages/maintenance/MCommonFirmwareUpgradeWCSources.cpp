@@ -3,12 +3,14 @@
 #include "device/DeviceTransport.h"
 #include "device/MHIDManager.h"
 #include "pages/PagesLog.h"
+#include "pages/maintenance/ChosenFile.h"
 #include "pages/maintenance/FirmwareChecks.h"
 #include "pages/maintenance/FirmwareImage.h"
 #include "pages/maintenance/PenNames.h"
 #include "platform/Dialogs.h"
 #include "platform/HttpClient.h"
 #include "platform/LifeToken.h"
+#include "platform/RegularFile.h"
 #include "platform/Services.h"
 #include "platform/SettingsPaths.h"
 #include "platform/UserDefaults.h"
@@ -19,6 +21,7 @@
 
 using lv::platform::Dialogs;
 using lv::platform::HttpClient;
+using lv::platform::RegularFile;
 using lv::platform::Services;
 using lv::platform::whileAlive;
 
@@ -41,6 +44,7 @@ const QString kUnsafeDownloadName = QStringLiteral("固件下载地址的文件�
 const QString kDownloadOutsideServer = QStringLiteral("固件下载地址不在更新服务器目录内");
 const QString kDownloadFailed = QStringLiteral("下载失败");
 const QString kUnreadableFile = QStringLiteral("无法读取固件文件");
+const QString kFileTooLarge = QStringLiteral("固件文件过大");
 const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
 
 // The update server's address, always a folder, so names resolve inside it. Read from the file at each
@@ -87,29 +91,34 @@ bool liesInside(const QUrl& folder, const QUrl& url)
     return !segments.contains(QStringLiteral("..")) && !segments.contains(QStringLiteral("."));
 }
 
-// The file read whole, at most one byte over the largest flashable size; none when it cannot be read.
-std::optional<QByteArray> readImageFile(const QString& path)
+// A firmware file as read: its bytes, or why there are none and the strings-table key that says so.
+struct ImageFile {
+    std::optional<QByteArray> bytes;
+    RegularFile::Fault fault = RegularFile::Fault::Missing;
+    QString refusal;
+};
+
+// The file read whole through RegularFile: a pipe, folder or device is refused without a read that
+// could wait for ever, and nothing over the largest flashable size is held.
+ImageFile readImageFile(const QString& path)
 {
-    QFile file(path);
-    QByteArray data;
-    if (file.open(QIODevice::ReadOnly))
-        data = file.read(kImageMaxBytes + 1);
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        qCWarning(lvPages, "could not read %s: %s", qPrintable(path), qPrintable(file.errorString()));
-        return std::nullopt;
-    }
-    return data;
+    RegularFile::Read read = RegularFile::read(path, kImageMaxBytes);
+    if (read.bytes)
+        return {std::move(read.bytes), {}, {}};
+    qCWarning(lvPages, "firmware file not read: %s", qPrintable(read.failure.message));
+    return {std::nullopt, read.failure.fault,
+            lv::ChosenFile::refusal(read.failure.fault, kFileTooLarge, kUnreadableFile)};
 }
 
 // Why a copy read from the Documents folder would not be flashed as it stands with this check flag;
 // none when it would be.
-std::optional<QString> unusableCopy(const std::optional<QByteArray>& data, bool check)
+std::optional<QString> unusableCopy(const ImageFile& copy, bool check)
 {
-    if (!data)
-        return kUnreadableFile;
-    if (std::optional<QString> refusal = FirmwareImage::refusal(*data))
+    if (!copy.bytes)
+        return copy.refusal;
+    if (std::optional<QString> refusal = FirmwareImage::refusal(*copy.bytes))
         return refusal;
-    return check ? FirmwareImage::failedCheck(*data) : std::nullopt;
+    return check ? FirmwareImage::failedCheck(*copy.bytes) : std::nullopt;
 }
 
 // The transport guard: true when the current device may use the source; otherwise the refusal alert
@@ -295,16 +304,25 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
     const QString destination = QDir(folder).filePath(*name);
     if (QFileInfo::exists(destination)) {
         // A copy is used again only as it would be flashed; an empty, cut or corrupt one is fetched anew.
-        std::optional<QByteArray> copy = readImageFile(destination);
+        ImageFile copy = readImageFile(destination);
         const std::optional<QString> unusable = unusableCopy(copy, check);
         if (!unusable) {
-            takeFirmwareData(std::move(*copy), check);
+            takeFirmwareData(std::move(*copy.bytes), check);
+            return;
+        }
+        // What is not a file of ours to replace (a folder, a pipe, one the system will not give) stays as
+        // it is, and the download with it: it could not be put in its place.
+        if (!copy.bytes
+            && (copy.fault == RegularFile::Fault::NotRegular || copy.fault == RegularFile::Fault::Unreadable)) {
+            updateShowStatusLab(*unusable, true);
             return;
         }
         qCWarning(lvPages, "the downloaded firmware %s is not used (%s); fetching it again", qPrintable(destination),
                   qPrintable(*unusable));
+        // One that went away since it was seen needs no removing.
+        const bool gone = !copy.bytes && copy.fault == RegularFile::Fault::Missing;
         QFile stale(destination);
-        if (!stale.remove()) {
+        if (!gone && !stale.remove()) {
             updateShowStatusLab(
                 localizedString(kDownloadFailed)
                     + QStringLiteral("Could not remove the unusable copy %1: %2").arg(destination, stale.errorString()),
@@ -327,12 +345,12 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
 
 void MCommonFirmwareUpgradeWC::readFirmwareData(const QString& path, bool check)
 {
-    std::optional<QByteArray> data = readImageFile(path);
-    if (!data) {
-        updateShowStatusLab(kUnreadableFile, true);
+    ImageFile file = readImageFile(path);
+    if (!file.bytes) {
+        updateShowStatusLab(file.refusal, true);
         return;
     }
-    takeFirmwareData(std::move(*data), check);
+    takeFirmwareData(std::move(*file.bytes), check);
 }
 
 void MCommonFirmwareUpgradeWC::takeFirmwareData(QByteArray data, bool check)

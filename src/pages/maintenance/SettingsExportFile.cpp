@@ -71,9 +71,11 @@ std::optional<qint64> SettingsExportFile::oversizedBytes(const QString& path)
     return info.size();
 }
 
-Result<SettingsExportFile::Contents> SettingsExportFile::read(const QString& path)
+Result<SettingsExportFile::Contents> SettingsExportFile::read(const QString& path, PropertyList::FileFault* fault)
 {
-    const Result<Value> root = PropertyList::readFile(path);
+    if (fault)
+        *fault = PropertyList::FileFault::Damaged;
+    const Result<Value> root = PropertyList::readFile(path, fault);
     if (!root)
         return Error{root.error()};
     if (!root->isDictionary())

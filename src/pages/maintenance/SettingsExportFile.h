@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/PropertyList.h"
 #include "common/core/Result.h"
 #include "common/core/Value.h"
 
@@ -46,8 +47,9 @@ public:
 
     // Fails, naming the file and the reason, when it cannot be read as a property list, its root is no
     // dictionary, it holds neither a "pref" nor a "setting" dictionary, or its "pref" names its model
-    // with something other than text.
-    static Result<Contents> read(const QString& path);
+    // with something other than text. Read as PropertyList reads files, so a pipe or folder is refused
+    // unread; `fault`, when given, says why the file gave nothing.
+    static Result<Contents> read(const QString& path, PropertyList::FileFault* fault = nullptr);
     // The size of a file refused unread for being far larger than any settings file; none otherwise.
     static std::optional<qint64> oversizedBytes(const QString& path);
 

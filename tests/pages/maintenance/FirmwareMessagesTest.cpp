@@ -40,6 +40,10 @@ const char* const kFirmwareMessages[] = {
     "设备连接失败,请重新插拔设备",
     "请求flash大小错误！",
     "固件下载地址不在更新服务器目录内",
+    // A chosen file that was not read.
+    "找不到所选的文件。",
+    "所选的不是普通文件（而是文件夹、管道或设备），没有读取。",
+    "无法读取所选的文件。",
     // The updater window.
     "固件更新",
     "产品",

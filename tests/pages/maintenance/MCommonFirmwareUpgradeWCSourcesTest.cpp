@@ -7,6 +7,7 @@
 #include "platform/fake/FaultyDisk.h"
 #include "simulator/SimulatedFirmwareImage.h"
 #include "support/Models.h"
+#include "support/PipeWithoutWriter.h"
 #include "support/ProductDeviceRef.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,9 @@ const QString kDownloading = QStringLiteral("正在下载固件");
 const QString kEnteringBoot = QStringLiteral("等待设备进入更新模式");
 const QString kXor55 = QStringLiteral("固件XOR55错误");
 const QString kUnsafeName = QStringLiteral("固件下载地址的文件名无效");
-const QString kUnreadable = QStringLiteral("无法读取固件文件");
+const QString kMissing = QStringLiteral("找不到所选的文件。");
+const QString kNotRegular = QStringLiteral("所选的不是普通文件（而是文件夹、管道或设备），没有读取。");
+const QString kTooLarge = QStringLiteral("固件文件过大");
 const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
 const QString kOutsideServer = QStringLiteral("固件下载地址不在更新服务器目录内");
 
@@ -524,37 +527,100 @@ TEST_F(SourcesTest, LocalFileFlow)
     EXPECT_TRUE(http.requests().empty());
 }
 
-TEST_F(SourcesTest, LocalFilesThatCannotBeFlashedAreRefusedWithoutARequest)
+// Every pick that cannot be flashed is answered at once with its own message, and the updater goes on:
+// the next good pick is flashed. A pipe is never waited on (PipeWithoutWriter ends a wait that hangs).
+TEST_F(SourcesTest, LocalFilesThatCannotBeFlashedAreRefusedAndTheUpdaterStaysUsable)
 {
     const QString folder = platform.paths().configHome() + "/picked/";
+    ASSERT_TRUE(QDir().mkpath(folder));
     const QString name = QStringLiteral("KT201-CP3-P01-HV[None]-v2.bin");
+    enum class Kind { Missing, Pipe, Folder, Oversized, Contents };
     const struct {
         const char* label;
-        std::optional<QByteArray> contents;
+        Kind kind;
+        QByteArray contents;
         bool torla;
         QString key;
     } cases[] = {
-        {"missing", std::nullopt, false, kUnreadable},
-        {"header only", kImage.left(26), false, QStringLiteral("固件文件为空")},
-        {"empty", QByteArray(), false, QStringLiteral("固件文件为空")},
-        {"on the Torla line", kImage, true, kTorlaLocalFile},
+        {"missing", Kind::Missing, {}, false, kMissing},
+        {"a pipe", Kind::Pipe, {}, false, kNotRegular},
+        {"a folder", Kind::Folder, {}, false, kNotRegular},
+        {"one byte over the largest image", Kind::Oversized, {}, false, kTooLarge},
+        {"header only", Kind::Contents, kImage.left(26), false, QStringLiteral("固件文件为空")},
+        {"empty", Kind::Contents, QByteArray(), false, QStringLiteral("固件文件为空")},
+        {"on the Torla line", Kind::Contents, kImage, true, kTorlaLocalFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        QFile::remove(folder + name);
-        if (c.contents)
-            writeFile(folder + name, *c.contents);
+        const QString path = folder + c.label + "/" + name;
+        ASSERT_TRUE(QDir().mkpath(folder + c.label));
+        std::optional<lv::test::PipeWithoutWriter> pipe;
+        switch (c.kind) {
+        case Kind::Missing:
+            break;
+        case Kind::Pipe:
+            pipe.emplace(path);
+            ASSERT_TRUE(pipe->made());
+            break;
+        case Kind::Folder:
+            ASSERT_TRUE(QDir().mkpath(path));
+            break;
+        case Kind::Oversized: {
+            // Sparse: refused by its size, never read.
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(kImageCap + 1));
+            break;
+        }
+        case Kind::Contents:
+            writeFile(path, c.contents);
+            break;
+        }
         device->displayName = c.torla ? QStringLiteral("Torla Display 15.6") : kModelKT201;
         controller = MCommonFirmwareUpgradeWC::make(manager);
         controller->firmwareUpgradeAction();
-        dialogs.answerOpenPanel(folder + name);
+        ASSERT_TRUE(dialogs.answerOpenPanel(path));
         run();
         EXPECT_EQ(status().key, c.key);
         EXPECT_TRUE(status().isError);
         EXPECT_TRUE(status().controlsEnabled);
         EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::Idle);
+        EXPECT_TRUE(controller->firmwareData.isEmpty());
+
+        device->displayName = kModelKT201;
+        writeFile(folder + name, kImage);
+        controller->firmwareUpgradeAction();
+        ASSERT_TRUE(dialogs.answerOpenPanel(folder + name));
+        run();
+        expectFlashStarted(kImage);
     }
+    EXPECT_EQ(dialogs.showingPanelCount(), 0u);
     EXPECT_TRUE(http.requests().empty());
+}
+
+// A copy in the Documents folder that is no regular file is neither read, nor removed, nor replaced.
+TEST_F(SourcesTest, ADownloadedCopyThatIsNoRegularFileIsLeftAloneAndSaysSo)
+{
+    ASSERT_TRUE(QDir().mkpath(documents()));
+    const QString destination = QDir(documents()).filePath("KT201-CP3-P01-HV[None]-7.bin");
+    {
+        const lv::test::PipeWithoutWriter pipe(destination);
+        ASSERT_TRUE(pipe.made());
+        upgradeFromEntry(goodEntry());
+        EXPECT_EQ(status().key, kNotRegular);
+        EXPECT_TRUE(status().isError);
+        EXPECT_TRUE(status().controlsEnabled);
+        EXPECT_TRUE(http.requests().empty());
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(destination).constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    }
+    ASSERT_TRUE(QFile::remove(destination));
+    ASSERT_TRUE(QDir().mkpath(destination + "/inside"));
+    upgradeFromEntry(goodEntry());
+    EXPECT_EQ(status().key, kNotRegular);
+    EXPECT_TRUE(http.requests().empty());
+    EXPECT_TRUE(QFileInfo::exists(destination + "/inside"));
 }
 
 TEST_F(SourcesTest, AnswersAfterTheControllerIsGoneDoNothing)

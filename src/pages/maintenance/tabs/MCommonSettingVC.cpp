@@ -12,6 +12,7 @@
 #include "device/MHIDManager.h"
 #include "device/MHIDTabletDataModel.h"
 #include "pages/PagesLog.h"
+#include "pages/maintenance/ChosenFile.h"
 #include "pages/maintenance/SettingsExportFile.h"
 #include "pages/maintenance/tabs/TabControls.h"
 #include "platform/Dialogs.h"
@@ -49,6 +50,23 @@ const QColor kStabilityTestBtnColor(0xDC, 0xE8, 0xFA);
 const QColor kStabilityTestBtnTextColor(0x1F, 0x3A, 0x68);
 
 QString localized(const char* key) { return LVLocalizedString(QString::fromUtf8(key)); }
+
+// The key of what the user is told about a chosen file that gave no bytes; none for one that was read
+// (or refused for its size) and is no settings file.
+std::optional<QString> unreadFileMessage(lv::PropertyList::FileFault fault)
+{
+    switch (fault) {
+    case lv::PropertyList::FileFault::Missing:
+        return lv::ChosenFile::kMissing;
+    case lv::PropertyList::FileFault::NotRegular:
+        return lv::ChosenFile::kNotRegular;
+    case lv::PropertyList::FileFault::Unreadable:
+        return lv::ChosenFile::kUnreadable;
+    case lv::PropertyList::FileFault::Damaged:
+        break;
+    }
+    return std::nullopt;
+}
 
 LVLanguageButton* makeButton(QWidget& parent, LVButton::Kind kind, const QString& objectName, const char* key)
 {
@@ -365,9 +383,14 @@ lv::platform::Dialogs::OpenPanelCompletion MCommonSettingVC::whenChosen(const ch
 
 void MCommonSettingVC::importFrom(const QString& path)
 {
-    const lv::Result<lv::SettingsExportFile::Contents> contents = lv::SettingsExportFile::read(path);
+    lv::PropertyList::FileFault fault = lv::PropertyList::FileFault::Damaged;
+    const lv::Result<lv::SettingsExportFile::Contents> contents = lv::SettingsExportFile::read(path, &fault);
     if (!contents) {
         qCWarning(lvPages).noquote() << "nothing imported:" << contents.error();
+        if (const std::optional<QString> unread = unreadFileMessage(fault)) {
+            tell(LVLocalizedString(*unread));
+            return;
+        }
         const std::optional<qint64> oversized = lv::SettingsExportFile::oversizedBytes(path);
         constexpr double kMegabyte = 1024.0 * 1024.0;
         tell(oversized ? localized("这个文件有 %1 MB，远大于任何设置文件，没有导入。")

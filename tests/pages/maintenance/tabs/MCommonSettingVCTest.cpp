@@ -3,6 +3,7 @@
 #include "support/Functions.h"
 #include "support/Models.h"
 #include "support/OpenList.h"
+#include "support/PipeWithoutWriter.h"
 
 #include "common/core/LVNC.h"
 #include "common/core/PropertyList.h"
@@ -634,6 +635,48 @@ TEST_F(SettingsPageTest, AFileFarLargerThanAnySettingsFileIsRefusedNamingItsSize
     ASSERT_EQ(alertTexts().size(), 1U);
     EXPECT_EQ(alertTexts().back(), "这个文件有 5.0 MB，远大于任何设置文件，没有导入。");
     expectTranslated(QStringList{"这个文件有 %1 MB，远大于任何设置文件，没有导入。"});
+}
+
+// What is no file to read (a pipe, a folder, nothing at all) is refused at once with its own message, and
+// the page goes on: the next good file imports. A pipe is never waited on (PipeWithoutWriter ends a wait
+// that hangs).
+TEST_F(SettingsPageTest, APipeAFolderOrAMissingFileIsRefusedAtOnceAndSaysWhy)
+{
+    global.pressureEnable = true;
+    openWith(kVpIdKT202);
+    const auto document = store->mPrefHandler();
+    const Dictionary documentOnDisk = documentFile();
+    const Dictionary globalOnDisk = globalFile();
+    const QString notRegular = QStringLiteral("所选的不是普通文件（而是文件夹、管道或设备），没有读取。");
+
+    const PipeWithoutWriter pipe(exportPath("pipe.lorvan"));
+    ASSERT_TRUE(pipe.made());
+    const QString folder = exportPath("folder.lorvan");
+    ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {pipe.path(), notRegular},
+        {folder, notRegular},
+        {exportPath("gone.lorvan"), QStringLiteral("找不到所选的文件。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_NO_FATAL_FAILURE(importFrom(c.path));
+        EXPECT_EQ(alertTexts().back(), c.message);
+        EXPECT_EQ(store->mPrefHandler(), document);
+        EXPECT_EQ(documentFile(), documentOnDisk);
+        EXPECT_EQ(globalFile(), globalOnDisk);
+    }
+    EXPECT_EQ(alertTexts().size(), 3U);
+    expectTranslated(
+        QStringList{notRegular, QStringLiteral("找不到所选的文件。"), QStringLiteral("无法读取所选的文件。")});
+
+    ASSERT_NO_FATAL_FAILURE(importFrom(
+        writeFile("good.lorvan", PropertyList::toXml(Dictionary{{"setting", Dictionary{{"kjjEnable", true}}}}))));
+    EXPECT_TRUE(global.kjjEnable);
+    EXPECT_EQ(alertTexts().size(), 3U);
 }
 
 TEST_F(SettingsPageTest, AnotherModelsSettingsAreRefusedWholeWithAMessage)

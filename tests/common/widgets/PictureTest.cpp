@@ -1,0 +1,47 @@
+#include "common/widgets/Picture.h"
+#include "platform/Workspace.h"
+#include "support/PipeWithoutWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// Icon files are named by desktop entries the user picks: what is no picture file of a sensible size
+// gives no picture, and a pipe gives it at once (PipeWithoutWriter ends a wait that hangs).
+TEST(PictureFile, OnlyARegularFileWithinTheLimitIsRead)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString png = folder.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(png));
+    const QString svg = folder.filePath(QStringLiteral("square.svg"));
+    {
+        QFile file(svg);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6"><rect width="8" height="6"/></svg>)");
+    }
+    const QString huge = folder.filePath(QStringLiteral("huge.png"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(lv::Picture::kMaxFileBytes + 1));
+    }
+    const lv::test::PipeWithoutWriter pipe(folder.filePath(QStringLiteral("pipe.png")));
+    ASSERT_TRUE(pipe.made());
+
+    EXPECT_EQ(lv::Picture::fromFile(png).size(), QSizeF(4, 3));
+    EXPECT_EQ(lv::Picture::fromFile(png).sourcePath(), png);
+    EXPECT_EQ(lv::Picture::fromFile(svg).size(), QSizeF(8, 6));
+    for (const QString& path : {huge, pipe.path(), folder.path(), folder.filePath(QStringLiteral("none.png"))}) {
+        EXPECT_TRUE(lv::Picture::fromFile(path).isNull()) << qPrintable(path);
+        EXPECT_TRUE(lv::Picture::fromIconSource({.themeNames = {}, .filePath = path}, 16).isNull()) << qPrintable(path);
+    }
+}
+
+} // namespace
