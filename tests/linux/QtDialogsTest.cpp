@@ -122,17 +122,22 @@ TEST(QtDialogsTest, AnAlertOpensCentredOverTheWindowItBelongsToAndModalToIt)
     window.show();
     auto* control = new QLineEdit(&window);
     QtDialogs dialogs;
-    dialogs.showAlert({.message = QStringLiteral("导入成功"), .buttons = {QStringLiteral("确定")}, .window = control},
-                      {});
-    QMessageBox* box = showingDialog<QMessageBox>();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->parentWidget(), &window) << "the window of the control it was given";
-    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-    ASSERT_NE(box->windowHandle(), nullptr);
-    EXPECT_EQ(box->windowHandle()->transientParent(), window.windowHandle());
-    const QPoint offset = box->frameGeometry().center() - window.frameGeometry().center();
-    EXPECT_LE(offset.manhattanLength(), 2) << "centred over the window, off by " << offset.x() << ", " << offset.y();
-    box->done(0);
+    // A short message, and one that wraps, which the box only measures as it shows.
+    for (const QString& message :
+         {QStringLiteral("导入成功"), QStringLiteral("The device is in update mode. Update its firmware to use it "
+                                                     "again, then plug it in once more to go on working with it.")}) {
+        dialogs.showAlert({.message = message, .buttons = {QStringLiteral("确定")}, .window = control}, {});
+        QMessageBox* box = showingDialog<QMessageBox>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), &window) << "the window of the control it was given";
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        ASSERT_NE(box->windowHandle(), nullptr);
+        EXPECT_EQ(box->windowHandle()->transientParent(), window.windowHandle());
+        const QPoint offset = box->frameGeometry().center() - window.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2)
+            << qPrintable(message) << ": centred over the window, off by " << offset.x() << ", " << offset.y();
+        box->done(0);
+    }
 }
 
 TEST(QtDialogsTest, AnAlertWhoseWindowIsNoWidgetOpensOverTheActiveWindowIfAny)
