@@ -29,7 +29,7 @@ private:
 
 DecliningAppChooser::DecliningAppChooser(TaskQueue& mainQueue) : m_mainQueue(mainQueue) {}
 
-std::shared_ptr<AppChooserPanel> DecliningAppChooser::begin(QObject*, Completion completion)
+std::shared_ptr<AppChooserPanel> DecliningAppChooser::begin(QObject*, const QString&, Completion completion)
 {
     qCInfo(lvLinux, "no window system to show the application chooser on; cancelled");
     auto panel = std::make_shared<DeclinedPanel>(std::move(completion));

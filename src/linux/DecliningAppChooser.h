@@ -11,7 +11,7 @@ class DecliningAppChooser final : public AppChooser {
 public:
     explicit DecliningAppChooser(TaskQueue& mainQueue);
 
-    std::shared_ptr<AppChooserPanel> begin(QObject* window, Completion completion) override;
+    std::shared_ptr<AppChooserPanel> begin(QObject* window, const QString& filterName, Completion completion) override;
 
 private:
     TaskQueue& m_mainQueue;

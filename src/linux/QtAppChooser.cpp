@@ -50,7 +50,7 @@ private:
 
 } // namespace
 
-std::shared_ptr<AppChooserPanel> QtAppChooser::begin(QObject* window, Completion completion)
+std::shared_ptr<AppChooserPanel> QtAppChooser::begin(QObject* window, const QString& filterName, Completion completion)
 {
     QWidget* parent = qobject_cast<QWidget*>(window);
     if (parent)
@@ -59,7 +59,7 @@ std::shared_ptr<AppChooserPanel> QtAppChooser::begin(QObject* window, Completion
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(QStringLiteral("Applications (*.desktop)"));
+    dialog->setNameFilter(filterName + QStringLiteral(" (*.desktop)"));
     dialog->setDirectory(startFolder());
     // Qt's own dialog: a portal dialog is neither modal to our window nor closable from here.
     dialog->setOption(QFileDialog::DontUseNativeDialog);

@@ -10,7 +10,7 @@ namespace lv::platform {
 // runs, modal to the window it is shown on.
 class QtAppChooser final : public AppChooser {
 public:
-    std::shared_ptr<AppChooserPanel> begin(QObject* window, Completion completion) override;
+    std::shared_ptr<AppChooserPanel> begin(QObject* window, const QString& filterName, Completion completion) override;
 
     // The applications folder the dialog starts in: the first system one holding an entry, else the
     // user's own.

@@ -19,6 +19,18 @@ namespace {
 // The dialog's window-modal parent: the window the user is working in, if any.
 QWidget* dialogParent() { return QApplication::activeWindow(); }
 
+// The window of `owner`, else the one the user is working in.
+QWidget* dialogParent(QObject* owner)
+{
+    if (!owner)
+        return dialogParent();
+    if (auto* widget = qobject_cast<QWidget*>(owner))
+        return widget->window();
+    qCWarning(lvLinux, "an alert's window %s is no widget; the alert opens over the active window",
+              owner->metaObject()->className());
+    return dialogParent();
+}
+
 void makeModal(QDialog* dialog, QWidget* parent)
 {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -45,7 +57,7 @@ QFileDialog* makeFileDialog(QFileDialog::AcceptMode mode, const QStringList& ext
 
 void QtDialogs::showAlert(const Alert& alert, AlertCompletion completion)
 {
-    QWidget* parent = dialogParent();
+    QWidget* parent = dialogParent(alert.window);
     auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(), alert.message,
                                 QMessageBox::NoButton, parent);
     makeModal(box, parent);

@@ -4,9 +4,9 @@
 
 namespace lv::platform {
 
-// Alerts as message boxes and the open and save panels as Qt's own file dialog, window-modal over the
-// active window and opened with open(), so no nested event loop runs; each completion runs once, when
-// its dialog has finished. Main thread only.
+// Alerts as message boxes and the open and save panels as Qt's own file dialog, window-modal (an alert over its
+// window, a panel over the active window) and opened with open(), so no nested event loop runs; each completion
+// runs once, when its dialog has finished. Main thread only.
 class QtDialogs final : public Dialogs {
 public:
     // The width of an alert's text field.

@@ -29,8 +29,10 @@ public:
 
     virtual ~AppChooser() = default;
     // Shows the chooser modal to the window of `window` (a widget; none makes it application-modal)
-    // and returns at once. The completion is called once, on the main thread, when the chooser ends.
-    virtual std::shared_ptr<AppChooserPanel> begin(QObject* window, Completion completion) = 0;
+    // and returns at once. `filterName` is what the file filter calls the entries it shows, in the
+    // interface language. The completion is called once, on the main thread, when the chooser ends.
+    virtual std::shared_ptr<AppChooserPanel> begin(QObject* window, const QString& filterName,
+                                                   Completion completion) = 0;
 };
 
 } // namespace lv::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +9,9 @@
 
 namespace lv::platform {
 
-// Questions to the user, shown window-modal over the application's active window. Completions run on
-// the main queue after the dialog has closed; nothing here runs a nested event loop.
+// Questions to the user, shown window-modal: an alert over the window it belongs to, a panel over the
+// application's active window. Completions run on the main queue after the dialog has closed; nothing here runs a
+// nested event loop.
 class Dialogs {
 public:
     struct Alert {
@@ -18,6 +20,9 @@ public:
         QStringList buttons;
         // Shows a text field under the message; its text reaches the completion.
         bool withTextField = false;
+        // The window the alert belongs to (a widget or any of its children): the alert opens centred over it and
+        // stays above it. None: the application's active window, or the screen's centre when there is none.
+        QObject* window = nullptr;
     };
     // The index of the pressed button (-1 when the dialog was dismissed) and the field's text.
     using AlertCompletion = std::function<void(int button, const QString& text)>;

@@ -195,6 +195,7 @@ void MViewController::enterToUpdateVC()
     const lv::platform::Dialogs::Alert alert{
         .message = LVLocalizedString(QStringLiteral("当前设备处于更新模式,需要进行更新才能正常使用。")),
         .buttons = {LVLocalizedString(QStringLiteral("确定"))},
+        .window = this,
     };
     m_platform.dialogs.showAlert(alert, [self = QPointer(this)](int button, const QString&) {
         if (!self)

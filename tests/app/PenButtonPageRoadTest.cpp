@@ -116,5 +116,22 @@ TEST_F(PenButtonPageRoad, AButtonThatOpensAnApplicationIsTitledWithItsNameAndOpe
     EXPECT_EQ(platform.workspace().launched(), QStringList{editor.id}) << "launched as the installed application";
 }
 
+TEST_F(PenButtonPageRoad, TheApplicationChooserNamesItsEntriesInTheInterfaceLanguage)
+{
+    const struct {
+        QString language;
+        QString filterName;
+    } cases[] = {{QStringLiteral("zh-Hans"), QStringLiteral("应用程序")},
+                 {QStringLiteral("en"), QStringLiteral("Applications")}};
+    for (const auto& c : cases) {
+        languages.handler.setUserLanguage(c.language);
+        choose(MPenView::kUpKey, QStringLiteral("MKeyEvent_OpenApp"));
+        ASSERT_TRUE(platform.appChooser().isShowing()) << c.language.toStdString();
+        EXPECT_EQ(platform.appChooser().lastFilterName(), c.filterName);
+        platform.appChooser().cancel();
+        settle();
+    }
+}
+
 } // namespace
 } // namespace lv::test

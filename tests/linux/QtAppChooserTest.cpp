@@ -36,17 +36,28 @@ protected:
 
 TEST_F(QtAppChooserTest, OpensAWindowModalDialogForOneEntry)
 {
-    chooser.begin(&window, record());
+    chooser.begin(&window, QStringLiteral("Applications"), record());
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->windowModality(), Qt::WindowModal);
     EXPECT_EQ(dialog()->fileMode(), QFileDialog::ExistingFile);
     EXPECT_TRUE(endings.empty());
 }
 
+TEST_F(QtAppChooserTest, TheFileFilterCarriesTheGivenNameBeforeItsPattern)
+{
+    for (const QString& name : {QStringLiteral("应用程序"), QStringLiteral("Applications")}) {
+        const auto panel = chooser.begin(&window, name, record());
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_EQ(dialog()->nameFilters(), QStringList{name + QStringLiteral(" (*.desktop)")});
+        panel->end(AppChooser::responseCancel);
+        delete dialog();
+    }
+}
+
 TEST_F(QtAppChooserTest, AcceptingGivesOkAndTheChosenFileEvenWhenThePanelWasDropped)
 {
     const QString entry = fixtures::entryPath("org.example.Editor.desktop");
-    chooser.begin(&window, record());
+    chooser.begin(&window, QStringLiteral("Applications"), record());
     dialog()->selectFile(entry);
     // What the dialog's Open button does.
     QMetaObject::invokeMethod(dialog(), "accept");
@@ -57,7 +68,7 @@ TEST_F(QtAppChooserTest, AcceptingGivesOkAndTheChosenFileEvenWhenThePanelWasDrop
 
 TEST_F(QtAppChooserTest, CancellingGivesCancelWithoutAFile)
 {
-    chooser.begin(&window, record());
+    chooser.begin(&window, QStringLiteral("Applications"), record());
     dialog()->reject();
     ASSERT_EQ(endings.size(), 1u);
     EXPECT_EQ(endings[0].response, AppChooser::responseCancel);
@@ -66,7 +77,7 @@ TEST_F(QtAppChooserTest, CancellingGivesCancelWithoutAFile)
 
 TEST_F(QtAppChooserTest, EndingItGivesThatResponseOnce)
 {
-    const auto panel = chooser.begin(&window, record());
+    const auto panel = chooser.begin(&window, QStringLiteral("Applications"), record());
     QPointer<QFileDialog> shown = dialog();
     panel->end(-1001);
     panel->end(-1001);

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <optional>
 
@@ -111,6 +112,43 @@ TEST(QtDialogsTest, AlertGivesTheIndexOfALaterButtonAndMinusOneWhenDismissed)
     box->done(QDialog::Rejected);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->button, -1);
+}
+
+TEST(QtDialogsTest, AnAlertOpensCentredOverTheWindowItBelongsToAndModalToIt)
+{
+    // Away from the screen's centre, where an alert without a window would open.
+    QWidget window;
+    window.setGeometry(340, 260, 420, 320);
+    window.show();
+    auto* control = new QLineEdit(&window);
+    QtDialogs dialogs;
+    // A short message, and one that wraps, which the box only measures as it shows.
+    for (const QString& message :
+         {QStringLiteral("导入成功"), QStringLiteral("The device is in update mode. Update its firmware to use it "
+                                                     "again, then plug it in once more to go on working with it.")}) {
+        dialogs.showAlert({.message = message, .buttons = {QStringLiteral("确定")}, .window = control}, {});
+        QMessageBox* box = showingDialog<QMessageBox>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), &window) << "the window of the control it was given";
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        ASSERT_NE(box->windowHandle(), nullptr);
+        EXPECT_EQ(box->windowHandle()->transientParent(), window.windowHandle());
+        const QPoint offset = box->frameGeometry().center() - window.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2)
+            << qPrintable(message) << ": centred over the window, off by " << offset.x() << ", " << offset.y();
+        box->done(0);
+    }
+}
+
+TEST(QtDialogsTest, AnAlertWhoseWindowIsNoWidgetOpensOverTheActiveWindowIfAny)
+{
+    QObject notAWidget;
+    QtDialogs dialogs;
+    dialogs.showAlert({.message = QStringLiteral("x"), .buttons = {QStringLiteral("确定")}, .window = &notAWidget}, {});
+    QMessageBox* box = showingDialog<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parentWidget(), QApplication::activeWindow());
+    box->done(0);
 }
 
 TEST(QtDialogsTest, OpenPanelGivesTheChosenFileOfTheAskedTypeOnly)

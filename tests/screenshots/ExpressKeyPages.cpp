@@ -2,6 +2,7 @@
 
 #include "ScreenshotFiles.h"
 #include "support/ListedModels.h"
+#include "support/WheelNotch.h"
 
 #include "common/widgets/LVLanguageButton.h"
 #include "common/widgets/LVPopUpButton.h"
@@ -80,8 +81,50 @@ bool renderOpenList(MTabContentTabletKJJVC& page, const QString& outDir, const Q
     return saved;
 }
 
+std::size_t shownWindowCount()
+{
+    std::size_t shown = 0;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        shown += window->isVisible() ? 1 : 0;
+    return shown;
+}
+
+// The page after a notch of the mouse wheel each way over the closed K2 pull-down: it must look as it did before,
+// `before` at each scale, with no window opened.
+bool renderAfterWheel(lv::platform::FakePlatform& platform, MTabContentTabletKJJVC& page, const QImage* before,
+                      const QString& outDir, const QString& stem)
+{
+    NTabletKJJViewItem* second = page.keyKjjView() ? page.keyKjjView()->item(1) : nullptr;
+    if (!second) {
+        std::fprintf(stderr, "lorvan-screenshots: the key panel has no K2 row\n");
+        return false;
+    }
+    const std::size_t windows = shownWindowCount();
+    for (const int notches : {-1, 1}) {
+        lv::test::turnWheel(second->mPopBtn(), notches);
+        platform.scheduler().runUntilIdle();
+        QApplication::processEvents();
+    }
+    bool saved = true;
+    for (std::size_t index = 0; index < std::size(lv::screenshots::kScales); ++index) {
+        const double scale = lv::screenshots::kScales[index];
+        const QImage after = lv::screenshots::draw(page, scale);
+        if (after != before[index])
+            std::fprintf(stderr, "lorvan-screenshots: the express-key page changed under the wheel (scale %g)\n",
+                         scale);
+        saved = saved && after == before[index]
+             && lv::screenshots::save(after, lv::screenshots::fileName(outDir, stem, scale));
+    }
+    if (shownWindowCount() != windows) {
+        std::fprintf(stderr, "lorvan-screenshots: the wheel over K2 opened a window\n");
+        return false;
+    }
+    return saved;
+}
+
+// `openListStem` and `afterWheelStem`: empty for no such picture.
 bool renderModel(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, const lv::test::ListedModel& model,
-                 const QString& outDir, const QString& stem, const QString& openListStem)
+                 const QString& outDir, const QString& stem, const QString& openListStem, const QString& afterWheelStem)
 {
     MHIDManager devices;
     MPrefManager store;
@@ -107,6 +150,8 @@ bool renderModel(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, 
         }
         const QImage keyPanel[] = {lv::screenshots::draw(page, 1), lv::screenshots::draw(page, 2)};
         if (!openListStem.isEmpty() && !renderOpenList(page, outDir, openListStem))
+            return false;
+        if (!afterWheelStem.isEmpty() && !renderAfterWheel(platform, page, keyPanel, outDir, afterWheelStem))
             return false;
         if (!pick(platform, page, QStringLiteral("wheelButton"))) {
             std::fprintf(stderr, "lorvan-screenshots: no wheel to pick on %s\n", qUtf8Printable(model.code()));
@@ -194,11 +239,14 @@ bool renderExpressKeyPages(lv::platform::FakePlatform& platform, lv::ThemeSource
     for (const lv::test::ListedModel& model : lv::test::listedTablets()) {
         if (model.keys().empty() || (!firstSkin && model.code() != QLatin1String("KT202")))
             continue;
-        const QString openListStem = model.code() == QLatin1String("KT202")
-                                       ? QStringLiteral("express-keys-list-open-%1-%2").arg(skin, language)
-                                       : QString();
+        const bool kt202 = model.code() == QLatin1String("KT202");
+        const QString openListStem =
+            kt202 ? QStringLiteral("express-keys-list-open-%1-%2").arg(skin, language) : QString();
+        const QString afterWheelStem =
+            kt202 ? QStringLiteral("express-keys-after-wheel-%1-%2").arg(skin, language) : QString();
         if (!renderModel(platform, themes, model, outDir,
-                         QStringLiteral("express-keys-%1-%2-%3").arg(model.code(), skin, language), openListStem))
+                         QStringLiteral("express-keys-%1-%2-%3").arg(model.code(), skin, language), openListStem,
+                         afterWheelStem))
             return false;
     }
     return renderDialogs(platform, themes, outDir, skin, language);

@@ -1,15 +1,35 @@
 #include "common/widgets/LVPopUpButton.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionComboBox>
+#include <QWheelEvent>
 
 namespace {
 
 constexpr int kPadding = 8;
 constexpr int kArrowWidth = 8;
+
+// The keys with which a closed combo box steps to another entry or searches for one by its first letters.
+bool choosesWhileClosed(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        break;
+    }
+    const QString text = event.text();
+    return !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace();
+}
 
 } // namespace
 
@@ -20,6 +40,25 @@ LVPopUpButton::LVPopUpButton(QWidget* parent) : QComboBox(parent)
         if (m_pullsDown)
             setCurrentIndex(0);
     });
+    // A turn of the wheel that passes over the button on its way down the page leaves the focus where it was.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void LVPopUpButton::wheelEvent(QWheelEvent* event)
+{
+    // Qt's combo box would step to the next entry and report it as chosen: over a pull-down that is its first
+    // choice, saved at once. Left unhandled, the turn goes on to the widget that holds the button.
+    event->ignore();
+}
+
+void LVPopUpButton::keyPressEvent(QKeyEvent* event)
+{
+    if (choosesWhileClosed(*event)) {
+        showPopup();
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void LVPopUpButton::setPullsDown(bool pullsDown)

@@ -38,6 +38,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A choice is made in the open list only: the wheel over the closed button scrolls what holds it, and the
+    // keys that would step to a neighbouring choice open the list instead.
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

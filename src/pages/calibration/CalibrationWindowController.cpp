@@ -126,7 +126,8 @@ void CalibrationWindowController::alertTip(const QString& text)
             return;
         const lv::platform::Dialogs::Alert alert{.message = LVLocalizedString(text),
                                                  .buttons = {LVLocalizedString(QStringLiteral("确定"))},
-                                                 .withTextField = false};
+                                                 .withTextField = false,
+                                                 .window = self};
         lv::platform::Services::dialogs().showAlert(alert, [self](int, const QString&) {
             if (self)
                 self->closeWindow();

@@ -5,6 +5,7 @@
 #include "platform/Scheduler.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -117,6 +118,8 @@ public:
     std::function<void()> closeWindowBlock;
     // The texts of the interface language; until one is set, keys are shown as they stand.
     std::function<QString(const QString&)> localizedString = [](const QString& key) { return key; };
+    // The window the controller's alerts open over; none while it has no window. Main thread.
+    QPointer<QObject> window;
 
 private:
     explicit MCommonFirmwareUpgradeWC(MHIDManager& devices);

@@ -135,7 +135,9 @@ bool passesTransportGuard(const MCommonFirmwareUpgradeWC& controller, const std:
     const bool refused = usbOnly ? route != lv::FlashRoute::VendorRequests : route == lv::FlashRoute::None;
     if (!refused)
         return true;
-    Services::dialogs().showAlert({controller.localizedString(kTransportRefusal), {controller.localizedString(kOK)}},
+    Services::dialogs().showAlert({.message = controller.localizedString(kTransportRefusal),
+                                   .buttons = {controller.localizedString(kOK)},
+                                   .window = controller.window},
                                   [](int, const QString&) {});
     return false;
 }
@@ -218,8 +220,10 @@ void MCommonFirmwareUpgradeWC::inputUpgrade()
 {
     if (!passesTransportGuard(*this, currentDevice(), false))
         return;
-    const Dialogs::Alert alert{
-        localizedString(QStringLiteral("请输入固件名称")), {localizedString(kOK), localizedString(kCancel)}, true};
+    const Dialogs::Alert alert{.message = localizedString(QStringLiteral("请输入固件名称")),
+                               .buttons = {localizedString(kOK), localizedString(kCancel)},
+                               .withTextField = true,
+                               .window = window};
     const auto answered = [](MCommonFirmwareUpgradeWC& self, int button, const QString& text) {
         if (button != 0)
             return;

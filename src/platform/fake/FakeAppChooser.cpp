@@ -30,9 +30,11 @@ private:
     bool m_ended = false;
 };
 
-std::shared_ptr<AppChooserPanel> FakeAppChooser::begin(QObject* window, Completion completion)
+std::shared_ptr<AppChooserPanel> FakeAppChooser::begin(QObject* window, const QString& filterName,
+                                                       Completion completion)
 {
     m_lastWindow = window;
+    m_lastFilterName = filterName;
     ++m_shownCount;
     m_showing = std::make_shared<Panel>(std::move(completion));
     return m_showing;

@@ -1,8 +1,13 @@
 #include "common/widgets/LVPopUpButton.h"
 #include "support/OpenList.h"
+#include "support/WheelNotch.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,79 @@ TEST(PullDown, ATitleMakesTheTitleItemOfAnEmptyPullDownAndAPopUpKeepsItsChoice)
     popUp.setCurrentIndex(1);
     emit popUp.activated(1);
     EXPECT_EQ(popUp.currentIndex(), 1) << "an ordinary pop-up shows what was chosen";
+}
+
+// A pull-down and an ordinary pop-up, one under the other in a column taller than the scroll area showing it.
+struct ClosedPopUpTest : ::testing::Test {
+    void SetUp() override
+    {
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->addWidget(&pullDown);
+        layout->addWidget(&popUp);
+        layout->addSpacing(600);
+        area.setWidget(column);
+        area.resize(200, 120);
+        area.show();
+        pullDown.setPullsDown(true);
+        pullDown.setTitle("Python (v3.11)");
+        pullDown.addItems({"鼠标右键", "鼠标中键"});
+        popUp.addItems({"0°", "90°", "180°"});
+        popUp.setCurrentIndex(1);
+        for (LVPopUpButton* box : {&pullDown, &popUp})
+            QObject::connect(box, &QComboBox::activated, [this](int index) { chosen.push_back(index); });
+    }
+    void TearDown() override
+    {
+        pullDown.hidePopup();
+        popUp.hidePopup();
+        // The buttons are the fixture's, not the column's.
+        pullDown.setParent(nullptr);
+        popUp.setParent(nullptr);
+    }
+
+    LVPopUpButton pullDown;
+    LVPopUpButton popUp;
+    QScrollArea area;
+    std::vector<int> chosen;
+};
+
+TEST_F(ClosedPopUpTest, TheWheelOverAClosedButtonChoosesNothingAndScrollsWhatHoldsIt)
+{
+    for (LVPopUpButton* box : {&pullDown, &popUp}) {
+        const int shown = box->currentIndex();
+        for (const int notches : {-1, 1, -1}) {
+            const int before = area.verticalScrollBar()->value();
+            lv::test::turnWheel(*box, notches);
+            EXPECT_EQ(box->currentIndex(), shown) << box->currentText().toStdString() << " " << notches;
+            EXPECT_NE(area.verticalScrollBar()->value(), before)
+                << box->currentText().toStdString() << " " << notches << ": the turn went on to the scroll area";
+        }
+        EXPECT_FALSE(box->view()->isVisible()) << "nor does it open the list";
+    }
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(pullDown.currentText(), "Python (v3.11)");
+    EXPECT_EQ(popUp.currentText(), "90°");
+}
+
+TEST_F(ClosedPopUpTest, KeysThatWouldStepToAnotherEntryOpenTheListInstead)
+{
+    const struct {
+        Qt::Key key;
+        QString text;
+    } keys[] = {{Qt::Key_Down, {}}, {Qt::Key_Up, {}},  {Qt::Key_PageDown, {}},
+                {Qt::Key_Home, {}}, {Qt::Key_End, {}}, {Qt::Key_A, QStringLiteral("鼠")}};
+    for (LVPopUpButton* box : {&pullDown, &popUp}) {
+        const int shown = box->currentIndex();
+        for (const auto& press : keys) {
+            QKeyEvent event(QEvent::KeyPress, press.key, Qt::NoModifier, press.text);
+            QApplication::sendEvent(box, &event);
+            EXPECT_EQ(box->currentIndex(), shown) << box->currentText().toStdString() << " key " << press.key;
+            EXPECT_TRUE(box->view()->isVisible()) << "key " << press.key << " opens the list";
+            box->hidePopup();
+        }
+    }
+    EXPECT_TRUE(chosen.empty());
 }
 
 void setHighlight(LVPopUpButton& popUp, const QColor& background, const QColor& text)

@@ -216,6 +216,8 @@ TEST_F(SourcesTest, TransportGuardAlertsAndStopsTheRefusedSources)
         {lv::Transport::Ble, false, false},
         {lv::Transport::UsbBootLoader, true, false},
     };
+    QObject updaterWindow;
+    controller->window = &updaterWindow;
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.transport));
         device->mTransport = c.transport;
@@ -226,6 +228,7 @@ TEST_F(SourcesTest, TransportGuardAlertsAndStopsTheRefusedSources)
         ASSERT_EQ(dialogs.alerts().size(), refusals + (c.onlineAndTyped ? 1 : 0));
         std::size_t refusalsSeen = 0;
         for (const auto& alert : dialogs.alerts()) {
+            EXPECT_EQ(alert.window, &updaterWindow) << "the refusal and the question open over the updater";
             if (alert.message != kUseUsb)
                 continue;
             ++refusalsSeen;

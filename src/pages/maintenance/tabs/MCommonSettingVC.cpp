@@ -477,7 +477,7 @@ QString MCommonSettingVC::getStabilityTestLevel(std::int32_t score) const
 
 void MCommonSettingVC::tell(const QString& message)
 {
-    m_platform.dialogs.showAlert({.message = message, .buttons = {localized("确定")}}, {});
+    m_platform.dialogs.showAlert({.message = message, .buttons = {localized("确定")}, .window = this}, {});
 }
 
 QString MCommonSettingVC::curModelName() const

@@ -81,6 +81,7 @@ FirmwareUpdaterWindow::FirmwareUpdaterWindow(const FirmwareUpdaterContext& conte
 
     m_controller = MCommonFirmwareUpgradeWC::make(context.devices);
     m_controller->localizedString = [](const QString& key) { return LVLocalizedString(key); };
+    m_controller->window = this;
     // The controller may outlive the window for as long as a worker still holds it.
     m_controller->statusChangedBlock = [self = QPointer(this)] {
         if (self && self->m_controller)
@@ -359,6 +360,7 @@ void FirmwareUpdaterWindow::askBeforeClosing()
     const lv::platform::Dialogs::Alert question{
         .message = LVLocalizedString(flashing ? kCloseDuringFlash : kCloseInBootLoader),
         .buttons = {LVLocalizedString(kKeepUpdating), LVLocalizedString(kCloseWindow)},
+        .window = this,
     };
     m_context.dialogs.showAlert(question, [self = QPointer(this)](int button, const QString&) {
         if (!self)
@@ -379,10 +381,12 @@ void FirmwareUpdaterWindow::closeByRule()
         m_controller && m_controller->maxPackag > 0 && m_controller->binIndex >= m_controller->maxPackag;
     m_closeAllowed = true;
     close();
+    // The updater is gone: the word goes over the window it was opened over.
     if (updated)
-        m_context.dialogs.showAlert(
-            {.message = LVLocalizedString(kUpdateFinished), .buttons = {LVLocalizedString(kOK)}},
-            [](int, const QString&) {});
+        m_context.dialogs.showAlert({.message = LVLocalizedString(kUpdateFinished),
+                                     .buttons = {LVLocalizedString(kOK)},
+                                     .window = parentWidget()},
+                                    [](int, const QString&) {});
 }
 
 void FirmwareUpdaterWindow::endController() { m_controller.reset(); }

@@ -1,5 +1,6 @@
 #include "MaintenanceTabFixture.h"
 
+#include "support/AlertWindow.h"
 #include "support/Functions.h"
 #include "support/Models.h"
 #include "support/OpenList.h"
@@ -536,6 +537,8 @@ TEST_F(SettingsPageTest, ADocumentWithoutSettingsOrWithAModelNameThatIsNoTextIsR
         EXPECT_EQ(alertTexts().back(), "这个文件不是可以导入的设置文件。");
     }
     EXPECT_EQ(alertTexts().size(), std::size(files));
+    for (const auto& alert : platform.dialogs().alerts())
+        EXPECT_EQ(lv::test::alertWindow(alert), page->window()) << "the import result opens over the settings window";
 }
 
 TEST_F(SettingsPageTest, OpenFunctionsOfAnImportedFileKeepOnlyInstalledApplicationsAndWebAddresses)
