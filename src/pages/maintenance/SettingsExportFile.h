@@ -26,9 +26,9 @@ public:
 
     // What a file read for import holds.
     struct Contents {
-        // The settings document; none when "pref" is missing or no dictionary.
+        // The settings document; none when the file has no "pref".
         std::optional<Dictionary> pref;
-        // The application's settings; none when "setting" is missing or no dictionary.
+        // The application's settings; none when the file has no "setting".
         std::optional<Dictionary> setting;
 
         // The model the document names; none when it names none.
@@ -45,8 +45,9 @@ public:
     static Result<void> write(const QString& path, const MPrefHandler& document, const MPrefGlobalSetting& global);
 
     // Fails, naming the file and the reason, when it cannot be read as a property list, its root is no
-    // dictionary, it holds neither a "pref" nor a "setting" dictionary, or its "pref" names its model
-    // with something other than text.
+    // dictionary, it holds a text or key longer than TextLimits::kMaxImportedText anywhere, its "pref" or
+    // its "setting" is there but no dictionary, it holds neither, or its "pref" names its model with
+    // something other than text. A file refused is refused whole: nothing of it is applied.
     static Result<Contents> read(const QString& path);
     // The size of a file refused unread for being far larger than any settings file; none otherwise.
     static std::optional<qint64> oversizedBytes(const QString& path);
