@@ -106,9 +106,7 @@ Result<SettingsExportFile::Contents> SettingsExportFile::read(const QString& pat
         return Error{QStringLiteral("%1 holds no dictionary").arg(path)};
     if (const std::optional<QString> where = overlongTextAt(*root, QString()))
         return Error{QStringLiteral("%1 holds a text longer than %2 characters, longer than any name or address, at %3")
-                         .arg(path)
-                         .arg(TextLimits::kMaxImportedText)
-                         .arg(forLog(*where))};
+                         .arg(path, QString::number(TextLimits::kMaxImportedText), forLog(*where))};
     Result<std::optional<Dictionary>> pref = dictionaryEntry(root->toDictionary(), kPrefKey, path);
     if (!pref)
         return Error{pref.error()};
