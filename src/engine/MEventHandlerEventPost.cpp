@@ -3,6 +3,7 @@
 #include "common/core/LVScreen.h"
 #include "common/core/LVScreenObserver.h"
 #include "common/core/OpenTarget.h"
+#include "common/core/TextLimits.h"
 #include "device/MHIDEventBridge.h"
 #include "engine/EngineLog.h"
 #include "engine/MEventHandler.h"
@@ -241,7 +242,8 @@ std::optional<QString> MEventHandler::openAPPWithPath(const QString& path)
 {
     const std::optional<OpenTarget> target = OpenTarget::resolve(path);
     if (!target) {
-        qCWarning(lvEngine) << "not opening" << path << ": it is neither an installed application nor a web address";
+        qCWarning(lvEngine) << "not opening" << lv::forLog(path)
+                            << ": it is neither an installed application nor a web address";
         return std::nullopt;
     }
     const bool opened = target->applicationId.isEmpty()

@@ -18,6 +18,9 @@ public:
     static constexpr double kParameterStep = 0.001;
     // What the walk gives when no visited point qualifies; the engine reads it as full pressure.
     static constexpr double kNoPoint = -1.0;
+    // The mouse speeds the pressure page's slider offers; a stored speed outside them is damage.
+    static constexpr double kMinMouseSpeed = 0.1;
+    static constexpr double kMaxMouseSpeed = 5.0;
 
     static const lv::FieldTable& fields();
 

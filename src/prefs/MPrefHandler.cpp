@@ -2,6 +2,7 @@
 
 #include "common/core/LVScreenObserver.h"
 #include "common/core/ProportionalFit.h"
+#include "common/core/TextLimits.h"
 #include "prefs/PrefsLog.h"
 
 #include <QDebug>
@@ -64,7 +65,7 @@ void MPrefHandler::refreshBoardGZQYScaleForScreenBoardType(const LVScreenObserve
         if (!model || model->mType != MTabletGZQYBoardModel::BoardType::ScreenProportion)
             continue;
         if (const lv::Result<void> refit = gzqyScaleChangedForModel(*model, key.toLongLong(), screens); !refit) {
-            qCInfo(lvPrefs).noquote() << refit.error() << "(rotation" << key << "kept)";
+            qCInfo(lvPrefs).noquote() << refit.error() << "(rotation" << lv::forLog(key) << "kept)";
             continue;
         }
         refitted.emplace_back(key, std::move(model));

@@ -1,5 +1,7 @@
 #include "prefs/PrefDocumentCheck.h"
 
+#include "common/core/TextLimits.h"
+#include "prefs/MPenYGPref.h"
 #include "prefs/MTabletGZQYPref.h"
 #include "prefs/PrefsLog.h"
 
@@ -22,6 +24,14 @@ const lv::Value& at(const lv::Value& tree, std::initializer_list<QString> path)
     for (const QString& key : path)
         node = &(*node)[key];
     return *node;
+}
+
+// The value under `key`, nothing when there is none.
+const lv::Value& fieldOf(const lv::Dictionary& fields, const QString& key)
+{
+    static const lv::Value nothing;
+    const auto found = fields.find(key);
+    return found == fields.end() ? nothing : found->second;
 }
 
 // The kinds a reader tells apart: numbers and flags read as one another.
@@ -76,18 +86,15 @@ std::optional<double> number(const lv::Value& value)
     return value.toReal();
 }
 
-// The first field of the area that no drawn area could have; none for a sound or absent area.
+// The first field of the area that no drawn area could have; none for a sound area. A missing field
+// counts: the reader takes it for 0, and an area of no width maps the pen nowhere.
 std::optional<QString> badAreaField(const lv::Dictionary& area)
 {
     std::array<double, 4> values{};
     for (std::size_t i = 0; i < kAreaFields.size(); ++i) {
         const QString name = QLatin1String(kAreaFields[i]);
         const auto found = area.find(name);
-        if (found == area.end()) {
-            values[i] = i < 2 ? 0 : 1;
-            continue;
-        }
-        const std::optional<double> value = number(found->second);
+        const std::optional<double> value = found == area.end() ? std::nullopt : number(found->second);
         const bool isSize = i >= 2;
         if (!value || *value < (isSize ? PrefDocumentCheck::kMinAreaFraction : 0) || *value > (isSize ? 1 : 1 - kSlack))
             return name;
@@ -98,6 +105,85 @@ std::optional<QString> badAreaField(const lv::Dictionary& area)
     if (values[1] + values[3] > 1 + kSlack)
         return QLatin1String(kAreaFields[3]);
     return std::nullopt;
+}
+
+bool isTabletSize(double value) { return value >= 1 && value <= PrefDocumentCheck::kMaxTabletUnits; }
+// Tilt comes as one byte.
+constexpr double kLargestTiltByte = 255;
+bool isTiltByte(double value) { return value >= 0 && value <= kLargestTiltByte && value == std::trunc(value); }
+bool isScreenType(double value)
+{
+    return value == double(MTabletGZQYPref::kScreenTypeAll) || value == double(MTabletGZQYPref::kScreenTypeSingle);
+}
+bool isRotation(double value)
+{
+    return std::any_of(kRotations.begin(), kRotations.end(), [value](int r) { return value == r; });
+}
+bool isPenMode(double value)
+{
+    return value == double(MPenYGPref::kModePen) || value == double(MPenYGPref::kModeMouse);
+}
+// The slider stores a single-precision value widened to double: 0.1 comes back a little above 0.1.
+bool isMouseSpeed(double value)
+{
+    constexpr double kFloatSlack = 1e-6;
+    return value >= MPenYGPref::kMinMouseSpeed - kFloatSlack && value <= MPenYGPref::kMaxMouseSpeed + kFloatSlack;
+}
+
+// A number the input engine reads for every report, and what a file may hold there.
+struct NumberField {
+    const char* section;
+    const char* field;
+    bool (*usable)(double);
+    // Taken when neither the file nor the model's shipped document holds a usable value; none: the
+    // field is left out.
+    std::optional<double> fallback;
+    bool integral;
+};
+
+constexpr std::array<NumberField, 9> kNumberFields = {{
+    {"tabletInfo_pref", "maxWidth", isTabletSize, std::nullopt, false},
+    {"tabletInfo_pref", "maxHeight", isTabletSize, std::nullopt, false},
+    {"tabletInfo_pref", "maxPress", isTabletSize, std::nullopt, false},
+    {"tabletInfo_pref", "maxTiltX", isTiltByte, std::nullopt, true},
+    {"tabletInfo_pref", "maxTiltY", isTiltByte, std::nullopt, true},
+    {"tablet_gzqy_pref", "mScreenType", isScreenType, double(MTabletGZQYPref::kScreenTypeAll), true},
+    {"tablet_gzqy_pref", "mBoardDegrees", isRotation, 0.0, true},
+    {"pen_yg_pref", "mMode", isPenMode, double(MPenYGPref::kModePen), true},
+    {"pen_yg_pref", "mMouseSpeed", isMouseSpeed, 1.0, false},
+}};
+
+constexpr std::array kCurvePoints = {"start_point", "ctrl_point1", "ctrl_point2", "end_point"};
+
+// The first piece of the pressure curve that is missing or outside 0 to 1, as a path below the
+// curve ("" for the curve itself); none for a sound curve.
+std::optional<QString> badCurvePiece(const lv::Value& curve)
+{
+    if (!curve.isDictionary())
+        return QString();
+    for (const char* point : kCurvePoints) {
+        const lv::Value& fractions = curve[QLatin1String(point)];
+        if (!fractions.isDictionary())
+            return QLatin1Char('.') + QLatin1String(point);
+        for (const char* axis : {"x_scale", "y_scale"}) {
+            const std::optional<double> value = number(fractions[QLatin1String(axis)]);
+            if (!value || *value < 0 || *value > 1)
+                return QLatin1Char('.') + QLatin1String(point) + QLatin1Char('.') + QLatin1String(axis);
+        }
+    }
+    return std::nullopt;
+}
+
+// The curve that passes pressure through unchanged.
+lv::Dictionary straightCurve()
+{
+    const auto point = [](double fraction) { return lv::Dictionary{{"x_scale", fraction}, {"y_scale", fraction}}; };
+    constexpr double kFirstControl = 0.25;
+    constexpr double kSecondControl = 0.75;
+    return lv::Dictionary{{"start_point", point(0)},
+                          {"ctrl_point1", point(kFirstControl)},
+                          {"ctrl_point2", point(kSecondControl)},
+                          {"end_point", point(1)}};
 }
 
 // Lets `change` edit the dictionary under `key`, when there is one (values are immutable: the edited
@@ -125,8 +211,14 @@ public:
     lv::Dictionary run()
     {
         checkSections();
-        checkTabletSize();
-        checkWorkArea();
+        for (const NumberField& field : kNumberFields) {
+            const QString section = QLatin1String(field.section);
+            editDictionary(m_document, section, [&](lv::Dictionary& fields) { checkNumber(fields, section, field); });
+        }
+        const QString workArea = QStringLiteral("tablet_gzqy_pref");
+        editDictionary(m_document, workArea, [&](lv::Dictionary& area) { checkWorkArea(area, workArea); });
+        const QString pressure = QStringLiteral("pen_yg_pref");
+        editDictionary(m_document, pressure, [&](lv::Dictionary& fields) { checkCurve(fields, pressure); });
         checkFieldShapes();
         return std::move(m_document);
     }
@@ -134,7 +226,7 @@ public:
 private:
     void log(const QString& field, const QString& taken) const
     {
-        qCWarning(lvPrefs).noquote() << "the settings file" << m_file << "has an unusable" << field << "; it takes"
+        qCWarning(lvPrefs).noquote() << "the settings file" << m_file << "has no usable" << field << "; it takes"
                                      << taken;
     }
 
@@ -161,7 +253,7 @@ private:
         }
     }
 
-    // Runs after the value checks, which repair the numbers they know in their own way.
+    // Runs after the value checks, which repair the values they know in their own way.
     void checkFieldShapes()
     {
         for (const char* name : PrefDocumentCheck::kSections) {
@@ -196,83 +288,108 @@ private:
         }
     }
 
-    void checkTabletSize()
+    // A missing value takes the shipped one where the model ships a usable one, and is left to the
+    // reader's default otherwise; a value that is not usable takes the shipped one, or the field's own
+    // fallback, or is left out.
+    void checkNumber(lv::Dictionary& fields, const QString& section, const NumberField& rule) const
     {
-        editDictionary(m_document, QStringLiteral("tabletInfo_pref"),
-                       [this](lv::Dictionary& info) { checkSizes(info); });
-    }
-
-    void checkSizes(lv::Dictionary& info) const
-    {
-        for (const QString& name : {QStringLiteral("maxWidth"), QStringLiteral("maxHeight")}) {
-            const lv::Value& fallback = at(m_default, {QStringLiteral("tabletInfo_pref"), name});
-            auto found = info.find(name);
-            // The pen maps nothing on a tablet without a size: a missing one is unusable too, when
-            // there is one to take its place.
-            if (found == info.end() && !number(fallback))
-                continue;
-            if (found == info.end())
-                found = info.emplace(name, lv::Value()).first;
+        const QString name = QLatin1String(rule.field);
+        const lv::Value& shipped = at(m_default, {section, name});
+        const std::optional<double> shippedValue = number(shipped);
+        const bool shippedUsable = shippedValue && rule.usable(*shippedValue);
+        const auto found = fields.find(name);
+        if (found == fields.end() && !shippedUsable)
+            return;
+        if (found != fields.end()) {
             const std::optional<double> value = number(found->second);
-            if (value && *value >= 1 && *value <= PrefDocumentCheck::kMaxTabletUnits)
-                continue;
-            const QString field = QStringLiteral("tabletInfo_pref.") + name;
-            if (number(fallback)) {
-                log(field, QStringLiteral("the model's default"));
-                found->second = fallback;
-            } else {
-                log(field, QStringLiteral("nothing: the model has no default; it is left out"));
-                info.erase(found);
-            }
+            if (value && rule.usable(*value))
+                return;
+        }
+        const QString field = section + QLatin1Char('.') + name;
+        if (shippedUsable) {
+            log(field, QStringLiteral("the model's default"));
+            fields.insert_or_assign(name, shipped);
+        } else if (rule.fallback) {
+            log(field, QString::number(*rule.fallback));
+            fields.insert_or_assign(name, rule.integral ? lv::Value(std::int64_t(*rule.fallback))
+                                                        : lv::Value(*rule.fallback));
+        } else {
+            log(field, QStringLiteral("nothing: the model has no default; it is left out"));
+            fields.erase(found);
         }
     }
 
-    void checkWorkArea()
+    // The dictionary under `key` is there: a missing one, or one of another kind, takes `shipped` when
+    // that is a dictionary and an empty one otherwise, for the checks after to fill.
+    void ensureDictionary(lv::Dictionary& parent, const QString& key, const lv::Value& shipped,
+                          const QString& where) const
     {
-        const QString section = QStringLiteral("tablet_gzqy_pref");
-        editDictionary(m_document, section, [&](lv::Dictionary& area) { checkWorkArea(area, section); });
+        const auto found = parent.find(key);
+        if (found != parent.end() && found->second.isDictionary())
+            return;
+        log(where, shipped.isDictionary() ? QStringLiteral("the model's default")
+                                          : QStringLiteral("an empty one: the model has none"));
+        parent.insert_or_assign(key, shipped.isDictionary() ? shipped : lv::Value(lv::Dictionary{}));
     }
 
+    // Runs after the numbers: the rotation and the screen choice are usable by now. Every area the
+    // engine reads for the choice made here is there and whole, so every sample lands on the displays.
     void checkWorkArea(lv::Dictionary& area, const QString& section) const
     {
-        const auto degrees = area.find(QStringLiteral("mBoardDegrees"));
-        if (degrees != area.end()) {
-            const std::optional<double> value = number(degrees->second);
-            const bool known =
-                value && std::any_of(kRotations.begin(), kRotations.end(), [&](int r) { return *value == r; });
-            if (!known) {
-                const lv::Value& fallback = at(m_default, {section, QStringLiteral("mBoardDegrees")});
-                log(section + QStringLiteral(".mBoardDegrees"), QStringLiteral("the model's default"));
-                degrees->second = number(fallback) ? fallback : lv::Value(std::int64_t(0));
-            }
-        }
         const lv::Value& defaultSection = at(m_default, {section});
         const QString allScreen = QStringLiteral("allScreen");
-        editDictionary(area, allScreen, [&](lv::Dictionary& screen) {
-            checkArea(screen, section + QLatin1Char('.') + allScreen, defaultSection[allScreen]);
-        });
+        const QString allScreenWhere = section + QLatin1Char('.') + allScreen;
+        ensureDictionary(area, allScreen, defaultSection[allScreen], allScreenWhere);
+        editDictionary(area, allScreen,
+                       [&](lv::Dictionary& screen) { checkArea(screen, allScreenWhere, defaultSection[allScreen]); });
+
         const QString boards = QStringLiteral("rotateDegrees_board_dict");
+        const QString boardsWhere = section + QLatin1Char('.') + boards;
+        ensureDictionary(area, boards, defaultSection[boards], boardsWhere);
+        const QString rotation =
+            QString::number(std::int64_t(number(fieldOf(area, QStringLiteral("mBoardDegrees"))).value_or(0)));
         editDictionary(area, boards, [&](lv::Dictionary& rotations) {
+            ensureDictionary(rotations, rotation, defaultSection[boards][rotation],
+                             boardsWhere + QLatin1Char('.') + rotation);
             // Clang cannot capture a structured binding.
             for (const auto& item : rotations) {
-                const QString& rotation = item.first;
-                editDictionary(rotations, rotation, [&](lv::Dictionary& entry) {
-                    checkArea(entry, section + QLatin1Char('.') + boards + QLatin1Char('.') + rotation,
-                              defaultSection[boards][rotation]);
+                const QString& key = item.first;
+                editDictionary(rotations, key, [&](lv::Dictionary& entry) {
+                    checkArea(entry, boardsWhere + QLatin1Char('.') + lv::forLog(key), defaultSection[boards][key]);
                 });
             }
         });
-        // Displays are the user's own; their areas fall back to the shipped area of a single screen.
+        checkScreenAreas(area, section, defaultSection);
+    }
+
+    // Displays are the user's own; their areas fall back to the shipped area of a single screen. The
+    // engine reads them only while one display is chosen.
+    void checkScreenAreas(lv::Dictionary& area, const QString& section, const lv::Value& defaultSection) const
+    {
         const QString screens = QStringLiteral("singleScreen_dict");
-        const lv::Value& singleScreen =
-            defaultSection[screens][QLatin1String(MTabletGZQYPref::kSingleScreenTemplateKey)];
+        const QString screensWhere = section + QLatin1Char('.') + screens;
+        const QString templateKey = QLatin1String(MTabletGZQYPref::kSingleScreenTemplateKey);
+        const lv::Value& singleScreen = defaultSection[screens][templateKey];
+        const lv::Value chosen = fieldOf(area, QStringLiteral("mDisplayID_str"));
+        const bool oneDisplay =
+            number(fieldOf(area, QStringLiteral("mScreenType"))) == double(MTabletGZQYPref::kScreenTypeSingle);
+        if (oneDisplay)
+            ensureDictionary(area, screens, defaultSection[screens], screensWhere);
         editDictionary(area, screens, [&](lv::Dictionary& displays) {
             for (const auto& item : displays) {
                 const QString& display = item.first;
                 editDictionary(displays, display, [&](lv::Dictionary& entry) {
-                    checkArea(entry, section + QLatin1Char('.') + screens + QLatin1Char('.') + display, singleScreen);
+                    checkArea(entry, screensWhere + QLatin1Char('.') + lv::forLog(display), singleScreen);
                 });
             }
+            // The chosen display maps through its own entry: without one the pen would land on a corner.
+            if (!oneDisplay || !chosen.isString() || displays.contains(chosen.toString()))
+                return;
+            const QString key = chosen.toString();
+            lv::Dictionary entry{{QStringLiteral("mDisplayID_str"), key}};
+            checkArea(entry, screensWhere + QLatin1Char('.') + lv::forLog(key),
+                      displays.contains(templateKey) ? displays.at(templateKey) : singleScreen);
+            displays.insert_or_assign(key, lv::Value(std::move(entry)));
         });
     }
 
@@ -290,6 +407,30 @@ private:
             const lv::Value& shipped = fallback[name];
             area.insert_or_assign(name, usable && shipped.isNumber() ? shipped : lv::Value(i < 2 ? 0.0 : 1.0));
         }
+        // An entry that was empty takes the rest of the shipped one too (a tablet area's type); the
+        // display an area belongs to stays its own.
+        if (!usable)
+            return;
+        for (const auto& [key, value] : fallback.toDictionary()) {
+            if (key != QLatin1String("mDisplayID_str"))
+                area.try_emplace(key, value);
+        }
+    }
+
+    void checkCurve(lv::Dictionary& pressure, const QString& section) const
+    {
+        const QString name = QStringLiteral("mBezier");
+        const lv::Value& shipped = at(m_default, {section, name});
+        const bool shippedUsable = !badCurvePiece(shipped);
+        const auto found = pressure.find(name);
+        if (found == pressure.end() && !shippedUsable)
+            return;
+        const std::optional<QString> bad = found == pressure.end() ? QString() : badCurvePiece(found->second);
+        if (!bad)
+            return;
+        log(section + QLatin1Char('.') + name + *bad,
+            shippedUsable ? QStringLiteral("the model's default curve") : QStringLiteral("the straight curve"));
+        pressure.insert_or_assign(name, shippedUsable ? shipped : lv::Value(straightCurve()));
     }
 
     lv::Dictionary m_document;

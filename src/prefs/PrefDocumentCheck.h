@@ -7,15 +7,17 @@
 #include <array>
 #include <optional>
 
-// Checks a settings document as read from a file. A section that is missing or no dictionary takes
-// the model's shipped section whole, and a field inside a section that holds another kind of value
-// than the shipped one (text for a number, a list for a dictionary) takes the shipped field: without
-// them the pen posts nothing. Then the values the pen cannot work without are checked: the tablet's
-// size, the rotation and every work area. A tablet size that is missing, and a value there that is no
-// number, not finite or out of its range, takes the model's shipped default (the whole area for an
-// area field, so the area stays whole); other missing values are left to the document's defaults.
-// Each repair writes one log line naming the file and the section or field. Everything else in the
-// file is kept as it was.
+// Checks a settings document as read from a file, once, before anything reads it. A section that is
+// missing or no dictionary takes the model's shipped section whole, and a field inside a section that
+// holds another kind of value than the shipped one (text for a number, a list for a dictionary) takes
+// the shipped field. Then every value that the input engine reads for each report is checked: the
+// tablet's size, pressure range and tilt limits, the screen choice, the rotation, the areas the choice
+// and the rotation map through (all screens, the chosen display, the tablet area of the rotation),
+// the pen or mouse mode, the mouse speed (within the pressure page's slider) and the pressure curve.
+// One that is missing, of another kind, not finite or out of its range takes the model's shipped
+// value (an area or the curve whole), or a safe value where the model ships none; so the pen always
+// lands on the displays, and the engine need not check again per report. Each repair writes one log
+// line naming the file and the field. Everything else in the file is kept as it was.
 class PrefDocumentCheck {
 public:
     // The document's sections, each a dictionary.

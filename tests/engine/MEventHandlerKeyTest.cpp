@@ -1,4 +1,5 @@
 #include "engine/EngineFixture.h"
+#include "support/RecordedMessages.h"
 
 #include "device/MHIDEventBridge.h"
 #include "prefs/MPrefKJJWheels.h"
@@ -81,6 +82,26 @@ protected:
     LVObserver viewObserver;
     std::vector<bool> viewFlags;
 };
+
+// A settings file can hold an open target of megabytes; each press logs it cut, not whole.
+TEST_F(KeyPath, AnOpenTargetOfMegabytesIsLoggedCutAtEveryPress)
+{
+    const QString target = QStringLiteral("/home/u/") + QString(3 * 1024 * 1024, QLatin1Char('n'));
+    setKeys({opening(target, "Huge")});
+    RecordedMessages log(QtWarningMsg);
+    pen.pressKey(1);
+    pen.releaseKeys();
+    pen.pressKey(1);
+    pen.releaseKeys();
+    const QStringList lines = log.linesWith(QStringLiteral("not opening"));
+    ASSERT_EQ(lines.size(), 2) << log.lines().join("\n").left(1000).toStdString();
+    for (const QString& line : lines) {
+        EXPECT_LT(line.size(), 400);
+        EXPECT_TRUE(line.contains(QStringLiteral("/home/u/nnn")));
+        EXPECT_TRUE(line.contains(QString::number(target.size()))) << "the line names the target's length";
+    }
+    EXPECT_TRUE(platform.workspace().launched().isEmpty());
+}
 
 TEST_F(KeyPath, FunctionTypesAndSwitches)
 {

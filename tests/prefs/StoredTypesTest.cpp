@@ -48,6 +48,37 @@ const char handWrittenFile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 	</dict>
 	<key>pen_yg_pref</key>
 	<dict>
+		<key>mBezier</key>
+		<dict>
+			<key>ctrl_point1</key>
+			<dict>
+				<key>x_scale</key>
+				<real>0.25</real>
+				<key>y_scale</key>
+				<real>0.25</real>
+			</dict>
+			<key>ctrl_point2</key>
+			<dict>
+				<key>x_scale</key>
+				<real>0.75</real>
+				<key>y_scale</key>
+				<real>0.75</real>
+			</dict>
+			<key>end_point</key>
+			<dict>
+				<key>x_scale</key>
+				<real>1</real>
+				<key>y_scale</key>
+				<real>1</real>
+			</dict>
+			<key>start_point</key>
+			<dict>
+				<key>x_scale</key>
+				<real>0</real>
+				<key>y_scale</key>
+				<real>0</real>
+			</dict>
+		</dict>
 		<key>mMode</key>
 		<integer>0</integer>
 		<key>mMouseSpeed</key>
@@ -76,6 +107,19 @@ const char handWrittenFile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 	</dict>
 	<key>tablet_gzqy_pref</key>
 	<dict>
+		<key>allScreen</key>
+		<dict>
+			<key>mDisplayID_str</key>
+			<string>all_screen</string>
+			<key>offset_height_scale</key>
+			<real>1</real>
+			<key>offset_width_scale</key>
+			<real>1</real>
+			<key>offset_x_scale</key>
+			<real>0</real>
+			<key>offset_y_scale</key>
+			<real>0</real>
+		</dict>
 		<key>boardLastDragIsMoved</key>
 		<false/>
 		<key>mBoardDegrees</key>

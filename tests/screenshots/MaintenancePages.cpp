@@ -32,8 +32,10 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using lv::screenshots::kWindowSize;
 
@@ -166,7 +168,10 @@ private:
 };
 
 // The settings page after importing a file whose keys open a desktop entry downloaded beside it and
-// an address of another kind: the message naming the keys whose functions were cleared.
+// an address of another kind: the message naming the first keys whose functions were cleared and
+// counting the others.
+constexpr std::size_t kClearedKeys = 5;
+
 bool renderImportMessage(lv::platform::FakePlatform& platform, lv::ThemeSource& themes, MPrefGlobalSetting& global,
                          const QString& outDir, const QString& language)
 {
@@ -187,8 +192,10 @@ bool renderImportMessage(lv::platform::FakePlatform& platform, lv::ThemeSource& 
         key->appPath = target;
         return key;
     };
-    document->tablet_kjj_pref->mKJJs->front()->keyModels->at(1) =
-        opening(folder.filePath(QStringLiteral("Calculator.desktop")));
+    // More keys than the message names: it names a few and counts the others.
+    std::vector<std::shared_ptr<MPrefKJJKeyModel>>& keys = *document->tablet_kjj_pref->mKJJs->front()->keyModels;
+    for (std::size_t k = 0; k < std::min<std::size_t>(keys.size(), kClearedKeys); ++k)
+        keys[k] = opening(folder.filePath(QStringLiteral("Calculator.desktop")));
     document->pen_kjj_pref->mKJJs->front()->upKey = opening(QStringLiteral("smb://server/share/tool.desktop"));
     if (!lv::SettingsExportFile::write(file, *document, global))
         return failed("the settings file to import");

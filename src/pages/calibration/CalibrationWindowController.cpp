@@ -3,6 +3,7 @@
 #include "common/core/LVLocalizedString.h"
 #include "common/core/LVScreen.h"
 #include "common/core/LVScreenObserver.h"
+#include "common/core/TextLimits.h"
 #include "common/widgets/LVButton.h"
 #include "common/widgets/LVImageView.h"
 #include "common/widgets/LVLanguageTextField.h"
@@ -114,7 +115,7 @@ bool CalibrationWindowController::getDeviceDisplay()
             }
         }
     }
-    qCWarning(lvPages) << "the pen display's screen" << screenName << "is not connected";
+    qCWarning(lvPages) << "the pen display's screen" << lv::forLog(screenName) << "is not connected";
     alertTip(kNoDisplay);
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "common/core/LVLocalizedString.h"
 #include "common/core/OpenTarget.h"
+#include "common/core/TextLimits.h"
 #include "pages/PagesLog.h"
 #include "prefs/FunctionType.h"
 #include "prefs/MPenKJJModel.h"
@@ -29,7 +30,7 @@ bool clearUntrusted(MPrefKJJKeyModel* key)
     if (!key || key->mType != FunctionType::Open || !key->appPath || key->appPath->isEmpty()
         || OpenTarget::resolve(*key->appPath))
         return false;
-    qCWarning(lvPages) << "the imported settings open" << *key->appPath
+    qCWarning(lvPages) << "the imported settings open" << forLog(*key->appPath)
                        << "which is neither an installed application nor a web address: the function is cleared";
     key->appPath.reset();
     key->mName = kUnchosenOpenName;
@@ -41,7 +42,7 @@ QString profileSuffix(std::size_t index, const MPrefKJJModel& profile)
 {
     if (index == 0 || !profile.mAppInfo || !profile.mAppInfo->appName || profile.mAppInfo->appName->isEmpty())
         return {};
-    return QStringLiteral(" (%1)").arg(*profile.mAppInfo->appName);
+    return QStringLiteral(" (%1)").arg(shownName(*profile.mAppInfo->appName));
 }
 
 void clearExpressKeys(const MTabletKJJPref& keys, QStringList& cleared)

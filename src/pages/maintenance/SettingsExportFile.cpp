@@ -1,6 +1,7 @@
 #include "pages/maintenance/SettingsExportFile.h"
 
 #include "common/core/PropertyList.h"
+#include "common/core/TextLimits.h"
 #include "pages/PagesLog.h"
 #include "pages/maintenance/ImportedOpenFunctions.h"
 #include "prefs/MPrefGlobalSetting.h"
@@ -13,16 +14,41 @@
 namespace lv {
 namespace {
 
-std::optional<Dictionary> dictionaryEntry(const Dictionary& root, const char* key)
+// The entry under `key`: none when the file lacks it, an error naming it when it is no dictionary.
+Result<std::optional<Dictionary>> dictionaryEntry(const Dictionary& root, const char* key, const QString& path)
 {
     const auto entry = root.find(QLatin1String(key));
     if (entry == root.end())
-        return std::nullopt;
-    if (!entry->second.isDictionary()) {
-        qCWarning(lvPages, "the settings file's \"%s\" is no dictionary; it is not imported", key);
-        return std::nullopt;
+        return std::optional<Dictionary>();
+    if (!entry->second.isDictionary())
+        return Error{QStringLiteral("%1: its \"%2\" is no dictionary").arg(path, QLatin1String(key))};
+    return std::optional(entry->second.toDictionary());
+}
+
+// Where the first text or key longer than any name, path or address lies, as "pref.mKJJs.3.appName";
+// none when every text is short enough.
+std::optional<QString> overlongTextAt(const Value& value, const QString& where)
+{
+    const auto tooLong = [](const QString& text) { return text.size() > TextLimits::kMaxImportedText; };
+    if (value.isString())
+        return tooLong(value.toString()) ? std::optional(where) : std::nullopt;
+    if (value.isArray()) {
+        const Array& items = value.toArray();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (std::optional<QString> found = overlongTextAt(items[i], where + QLatin1Char('.') + QString::number(i)))
+                return found;
+        }
     }
-    return entry->second.toDictionary();
+    if (value.isDictionary()) {
+        for (const auto& [key, item] : value.toDictionary()) {
+            const QString inner = where.isEmpty() ? key : where + QLatin1Char('.') + key;
+            if (tooLong(key))
+                return inner;
+            if (std::optional<QString> found = overlongTextAt(item, inner))
+                return found;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -80,8 +106,16 @@ Result<SettingsExportFile::Contents> SettingsExportFile::read(const QString& pat
         return Error{root.error()};
     if (!root->isDictionary())
         return Error{QStringLiteral("%1 holds no dictionary").arg(path)};
-    Contents contents{dictionaryEntry(root->toDictionary(), kPrefKey),
-                      dictionaryEntry(root->toDictionary(), kSettingKey)};
+    if (const std::optional<QString> where = overlongTextAt(*root, QString()))
+        return Error{QStringLiteral("%1 holds a text longer than %2 characters, longer than any name or address, at %3")
+                         .arg(path, QString::number(TextLimits::kMaxImportedText), forLog(*where))};
+    Result<std::optional<Dictionary>> pref = dictionaryEntry(root->toDictionary(), kPrefKey, path);
+    if (!pref)
+        return Error{pref.error()};
+    Result<std::optional<Dictionary>> setting = dictionaryEntry(root->toDictionary(), kSettingKey, path);
+    if (!setting)
+        return Error{setting.error()};
+    Contents contents{std::move(pref).value(), std::move(setting).value()};
     if (!contents.pref && !contents.setting)
         return Error{QStringLiteral("%1 holds neither \"%2\" nor \"%3\" settings")
                          .arg(path, QLatin1String(kPrefKey), QLatin1String(kSettingKey))};

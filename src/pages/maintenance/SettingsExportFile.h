@@ -27,9 +27,9 @@ public:
 
     // What a file read for import holds.
     struct Contents {
-        // The settings document; none when "pref" is missing or no dictionary.
+        // The settings document; none when the file has no "pref".
         std::optional<Dictionary> pref;
-        // The application's settings; none when "setting" is missing or no dictionary.
+        // The application's settings; none when the file has no "setting".
         std::optional<Dictionary> setting;
 
         // The model the document names; none when it names none.
@@ -46,9 +46,11 @@ public:
     static Result<void> write(const QString& path, const MPrefHandler& document, const MPrefGlobalSetting& global);
 
     // Fails, naming the file and the reason, when it cannot be read as a property list, its root is no
-    // dictionary, it holds neither a "pref" nor a "setting" dictionary, or its "pref" names its model
-    // with something other than text. Read as PropertyList reads files, so a pipe or folder is refused
-    // unread; `fault`, when given, says why the file gave nothing.
+    // dictionary, it holds a text or key longer than TextLimits::kMaxImportedText anywhere, its "pref" or
+    // its "setting" is there but no dictionary, it holds neither, or its "pref" names its model with
+    // something other than text. A file refused is refused whole: nothing of it is applied. Read as
+    // PropertyList reads files, so a pipe or folder is refused unread; `fault`, when given, says why the
+    // file gave nothing.
     static Result<Contents> read(const QString& path, PropertyList::FileFault* fault = nullptr);
     // The size of a file refused unread for being far larger than any settings file; none otherwise.
     static std::optional<qint64> oversizedBytes(const QString& path);

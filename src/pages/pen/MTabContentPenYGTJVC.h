@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prefs/MPenYGPref.h"
 #include "shell/MContentTabVC.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@ class MHIDManager;
 class MPenYGBezierView;
 class MPenYGDrawView;
 class MPrefManager;
-class MPenYGPref;
 class MThemeManager;
 class QProgressBar;
 class QSlider;
@@ -27,10 +27,10 @@ class ThemeSource;
 class MTabContentPenYGTJVC : public MContentTabVC {
     Q_OBJECT
 public:
-    // The mouse speed slider moves in steps of 0.1 between 0.1 and 5.0.
+    // The mouse speed slider moves in steps of 0.1 over the speeds a document may hold.
     static constexpr int kSpeedScale = 10;
-    static constexpr int kSpeedMinimum = 1;
-    static constexpr int kSpeedMaximum = 50;
+    static constexpr int kSpeedMinimum = int(MPenYGPref::kMinMouseSpeed * kSpeedScale + 0.5);
+    static constexpr int kSpeedMaximum = int(MPenYGPref::kMaxMouseSpeed * kSpeedScale + 0.5);
     static constexpr int kPressRange = 1000;
 
     // The device link, the store and the theme source outlive the page.

@@ -3,6 +3,7 @@
 #include "common/core/LVLocalizedString.h"
 #include "common/core/LVNibRegistry.h"
 #include "common/core/LVScreenObserver.h"
+#include "common/core/TextLimits.h"
 #include "common/widgets/BundleColor.h"
 #include "common/widgets/ColorHex.h"
 #include "common/widgets/LVLanguageButton.h"
@@ -263,7 +264,8 @@ void MTabContentTabletGZQYVC::refreshScreen()
             // The chosen display is gone (or none was chosen yet): the first display takes over, with the area it
             // had when it was chosen before.
             display = observer.mScreens().front();
-            qCInfo(lvPages).noquote() << "the work area's display" << pref->mDisplayID_str.value_or(QString())
+            qCInfo(lvPages).noquote() << "the work area's display"
+                                      << lv::forLog(pref->mDisplayID_str.value_or(QString()))
                                       << "is not connected: it moves to" << display->mName;
             pref->chooseDisplay(display->mDisplayID);
             savePref();

@@ -1,6 +1,7 @@
 #include "support/Models.h"
 
 #include "common/core/PropertyList.h"
+#include "common/core/TextLimits.h"
 #include "pages/maintenance/SettingsExportFile.h"
 #include "platform/fake/FakePlatform.h"
 #include "prefs/MPrefGlobalSetting.h"
@@ -98,7 +99,25 @@ TEST_F(SettingsExportFileTest, WhatHoldsNoSettingsIsRefusedWithTheReason)
         {"cut binary", QByteArray("bplist00\xD1\x01\x02\x00", 12), ""},
         {"array", PropertyList::toXml(Array{Dictionary{{"pref", Dictionary{}}}}), "holds no dictionary"},
         {"other keys", PropertyList::toXml(Dictionary{{"Pref", Dictionary{}}, {"settings", Dictionary{}}}), "neither"},
-        {"entries of other kinds", PropertyList::toXml(Dictionary{{"pref", "KT202"}, {"setting", Array{}}}), "neither"},
+        {"entries of other kinds", PropertyList::toXml(Dictionary{{"pref", "KT202"}, {"setting", Array{}}}),
+         "\"pref\" is no dictionary"},
+        {"a document of text beside good settings",
+         PropertyList::toXml(Dictionary{{"pref", "KT202"}, {"setting", Dictionary{{"kjjEnable", true}}}}),
+         "\"pref\" is no dictionary"},
+        {"settings of another kind beside a good document",
+         PropertyList::toXml(Dictionary{{"pref", Dictionary{{"tabletInfo_pref", Dictionary{}}}}, {"setting", Array{}}}),
+         "\"setting\" is no dictionary"},
+        {"a name far longer than any",
+         PropertyList::toXml(Dictionary{
+             {"pref",
+              Dictionary{{"pen_kjj_pref",
+                          Dictionary{{"mKJJs", Array{Dictionary{
+                                                   {"mAppInfo",
+                                                    Dictionary{{"appName", QString(4097, QLatin1Char('a'))}}}}}}}}}}}),
+         "longer than 4096 characters, longer than any name or address, at pref.pen_kjj_pref.mKJJs.0.mAppInfo.appName"},
+        {"a key far longer than any",
+         PropertyList::toXml(Dictionary{{"setting", Dictionary{{QString(5000, QLatin1Char('k')), true}}}}),
+         "at setting.kkkk"},
         {"a model that is no text",
          PropertyList::toXml(Dictionary{{"pref", Dictionary{{"modelName", 202}, {"tabletInfo_pref", Dictionary{}}}},
                                         {"setting", Dictionary{}}}),
@@ -114,14 +133,13 @@ TEST_F(SettingsExportFileTest, WhatHoldsNoSettingsIsRefusedWithTheReason)
     EXPECT_FALSE(SettingsExportFile::read(path("absent.lorvan")));
 }
 
-TEST_F(SettingsExportFileTest, AnEntryOfAnotherKindIsLeftOutAndTheOtherKept)
+TEST_F(SettingsExportFileTest, TextsAsLongAsAPathMayBeAreRead)
 {
-    const Result<Contents> read = SettingsExportFile::read(
-        writeValue("half.lorvan", Dictionary{{"pref", Array{}}, {"setting", Dictionary{{"kjjEnable", true}}}}));
+    const QString longest(TextLimits::kMaxImportedText, QLatin1Char('p'));
+    const Result<Contents> read =
+        SettingsExportFile::read(writeValue("long.lorvan", Dictionary{{"pref", Dictionary{{"screenName", longest}}}}));
     ASSERT_TRUE(read) << read.error().toStdString();
-    EXPECT_FALSE(read->pref);
-    ASSERT_TRUE(read->setting);
-    EXPECT_EQ(*read->setting, (Dictionary{{"kjjEnable", true}}));
+    EXPECT_EQ(read->pref->at("screenName").toString(), longest);
 }
 
 TEST(SettingsExportFileContents, ADocumentFitsTheModelItNamesOrAnyWhenItNamesNone)

@@ -3,6 +3,7 @@
 #include "common/core/LVLanguageHandler.h"
 #include "common/core/LVLocalizedString.h"
 #include "common/core/LVNC.h"
+#include "common/core/TextLimits.h"
 #include "common/widgets/ColorHex.h"
 #include "common/widgets/LVLanguageButton.h"
 #include "common/widgets/LVLanguageTextField.h"
@@ -43,8 +44,6 @@ constexpr int kRowSpacing = 10;
 constexpr int kSectionSpacing = 18;
 constexpr int kLanguagePopWidth = 220;
 constexpr QSize kStabilityTestBtnSize(240, 64);
-// A model name read from a file is shown in an alert; a longer one is cut.
-constexpr qsizetype kShownModelNameLength = 40;
 
 const QColor kStabilityTestBtnColor(0xDC, 0xE8, 0xFA);
 const QColor kStabilityTestBtnTextColor(0x1F, 0x3A, 0x68);
@@ -405,10 +404,10 @@ void MCommonSettingVC::importFrom(const QString& path)
         return;
     }
     if (!contents->fitsModel(modelName)) {
-        const QString fileModel = contents->prefModelName().value_or(QString()).left(kShownModelNameLength);
+        const QString fileModel = contents->prefModelName().value_or(QString());
         qCWarning(lvPages, "nothing imported from %s: its settings are a %s's, the tablet is a %s", qPrintable(path),
-                  qPrintable(fileModel), qPrintable(modelName));
-        tell(localized("这个设置文件属于%1，不能导入到%2。").arg(fileModel, modelName));
+                  qPrintable(lv::forLog(fileModel)), qPrintable(modelName));
+        tell(localized("这个设置文件属于%1，不能导入到%2。").arg(lv::shownName(fileModel), modelName));
         return;
     }
     if (contents->pref && !contents->prefHoldsSettings()) {
@@ -419,9 +418,25 @@ void MCommonSettingVC::importFrom(const QString& path)
     }
     const QStringList cleared = lv::SettingsExportFile::apply(*contents, path, m_store, m_global);
     showSwitches();
-    if (!cleared.isEmpty())
+    tellCleared(cleared);
+}
+
+// A few keys are named; the others are counted, so the alert fits on the screen however many there are.
+void MCommonSettingVC::tellCleared(const QStringList& cleared)
+{
+    const QString separator = QStringLiteral(", ");
+    if (cleared.isEmpty())
+        return;
+    if (cleared.size() <= lv::TextLimits::kMaxNamedItems) {
         tell(localized("导入的设置让这些按键打开的既不是已安装的应用程序，也不是网址，它们的功能已被清除：%1")
-                 .arg(cleared.join(QStringLiteral(", "))));
+                 .arg(cleared.join(separator)));
+        return;
+    }
+    // Both at once: a name holding "%2" stays as it is.
+    tell(localized(
+             "导入的设置让这些按键打开的既不是已安装的应用程序，也不是网址，它们的功能已被清除：%1，另有 %2 个按键")
+             .arg(cleared.first(lv::TextLimits::kMaxNamedItems).join(separator),
+                  QString::number(cleared.size() - lv::TextLimits::kMaxNamedItems)));
 }
 
 void MCommonSettingVC::cleanCache()

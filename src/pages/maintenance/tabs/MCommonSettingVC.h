@@ -5,6 +5,7 @@
 #include "shell/MContentTabVC.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -98,6 +99,8 @@ private:
                                                           void (MCommonSettingVC::*then)(const QString&));
     void exportTo(const QString& path);
     void importFrom(const QString& path);
+    // Tells the user which open functions of an imported file were cleared.
+    void tellCleared(const QStringList& cleared);
     // An alert with one button; `message` is shown as it is.
     void tell(const QString& message);
     QString curModelName() const;

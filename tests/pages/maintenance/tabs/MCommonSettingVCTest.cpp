@@ -5,6 +5,7 @@
 #include "support/Models.h"
 #include "support/OpenList.h"
 #include "support/PipeWithoutWriter.h"
+#include "support/RecordedMessages.h"
 
 #include "common/core/LVNC.h"
 #include "common/core/PropertyList.h"
@@ -17,8 +18,10 @@
 #include "prefs/MPenKJJPref.h"
 #include "prefs/MPenYGBezier.h"
 #include "prefs/MPenYGPref.h"
+#include "prefs/MPrefAppModel.h"
 #include "prefs/MPrefGlobalSetting.h"
 #include "prefs/MPrefHandler.h"
+#include "prefs/MPrefKJJKeyModel.h"
 #include "prefs/MTabletGZQYPref.h"
 #include "prefs/MTabletInfoPref.h"
 #include "prefs/MTabletKJJModel.h"
@@ -593,6 +596,106 @@ TEST_F(SettingsPageTest, OpenFunctionsOfAnImportedFileKeepOnlyInstalledApplicati
                                    "nor a web address; their functions were cleared: K2, K4, Upper button, Pen tip");
 }
 
+// Files made to harm: a text far longer than any name or address anywhere, or a "pref" or "setting"
+// of another kind beside a good entry. Each is refused whole, with the message of a file that cannot
+// be imported, and nothing changes.
+TEST_F(SettingsPageTest, AHostileFileIsRefusedWholeAndNothingChanges)
+{
+    openWith(kVpIdKT202);
+    const auto document = store->mPrefHandler();
+    const Dictionary documentOnDisk = documentFile();
+    const Dictionary globalOnDisk = globalFile();
+
+    const std::shared_ptr<MPrefHandler> named = lv::deepCopy(document);
+    auto app = std::make_shared<MPrefAppModel>();
+    app->appName = QString(2 * 1024 * 1024, QLatin1Char('A'));
+    app->bundleID = QStringLiteral("org.example.big");
+    named->tablet_kjj_pref->addNewModelWithAppModel(app, named->tablet_kjj_pref->mKJJs->front());
+    ASSERT_EQ(named->tablet_kjj_pref->mKJJs->size(), 2U);
+    Dictionary keyed = documentOnDisk;
+    keyed.insert_or_assign(QString(8 * 1024, QLatin1Char('k')), 1);
+    const Dictionary turnsOn{{"kjjEnable", true}, {"tipsEnable", true}};
+
+    const struct {
+        const char* name;
+        Dictionary root;
+        // What the log line names.
+        const char* place;
+    } files[] = {
+        {"name.lorvan", Dictionary{{"pref", named->toDictionary()}, {"setting", turnsOn}}, "mAppInfo.appName"},
+        {"key.lorvan", Dictionary{{"pref", keyed}, {"setting", turnsOn}}, "kkkk"},
+        {"setting.lorvan",
+         Dictionary{{"pref", documentOnDisk},
+                    {"setting", Dictionary{{"kjjEnable", true}, {"note", QString(5000, QLatin1Char('n'))}}}},
+         "setting.note"},
+        {"pref-text.lorvan", Dictionary{{"pref", "KT202"}, {"setting", turnsOn}}, "\"pref\" is no dictionary"},
+        {"pref-list.lorvan", Dictionary{{"pref", Array{1}}, {"setting", turnsOn}}, "\"pref\" is no dictionary"},
+        {"setting-text.lorvan", Dictionary{{"pref", documentOnDisk}, {"setting", "on"}},
+         "\"setting\" is no dictionary"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString file = writeFile(QString::fromUtf8(f.name), PropertyList::toXml(f.root));
+        RecordedMessages log(QtWarningMsg);
+        ASSERT_NO_FATAL_FAILURE(importFrom(file));
+        EXPECT_EQ(store->mPrefHandler(), document);
+        EXPECT_EQ(documentFile(), documentOnDisk);
+        EXPECT_EQ(globalFile(), globalOnDisk);
+        EXPECT_EQ(switches(), (std::array{false, false, false, false})) << "the switches stay";
+        EXPECT_EQ(checkBoxes(), (std::array{false, false, false, false}));
+        EXPECT_EQ(alertTexts().back(), "这个文件不是可以导入的设置文件。");
+        const QStringList refused = log.linesWith(file).filter(QString::fromUtf8(f.place));
+        ASSERT_EQ(refused.size(), 1) << log.lines().join("\n").left(2000).toStdString();
+        EXPECT_LT(refused.front().size(), 1000) << "the log line holds no whole text of the file";
+    }
+    EXPECT_EQ(alertTexts().size(), std::size(files));
+}
+
+// Every key of 400 profiles opens a file: the alert names four and counts the others, in both
+// languages, and the log cuts a long target.
+TEST_F(SettingsPageTest, ManyClearedKeysAreNamedAFewAndCounted)
+{
+    openWith(kVpIdKT202);
+    const std::shared_ptr<MPrefHandler> edited = lv::deepCopy(store->mPrefHandler());
+    MTabletKJJPref& keys = *edited->tablet_kjj_pref;
+    for (std::shared_ptr<MPrefKJJKeyModel>& key : *keys.mKJJs->front()->keyModels)
+        key = opening(QStringLiteral("/home/user/notes.txt"), "Notes");
+    const std::size_t perProfile = keys.mKJJs->front()->keyModels->size();
+    ASSERT_GE(perProfile, 5U);
+    constexpr int kProfiles = 400;
+    for (int i = 1; i < kProfiles; ++i) {
+        auto app = std::make_shared<MPrefAppModel>();
+        app->appName = QStringLiteral("App %1").arg(i);
+        app->bundleID = QStringLiteral("org.example.app%1").arg(i);
+        keys.addNewModelWithAppModel(app, keys.mKJJs->front());
+        // Profiles without wheels keep the file within the size of a settings file.
+        keys.mKJJs->back()->wheels.reset();
+    }
+    const QString longTarget = QStringLiteral("/home/user/") + QString(4000, QLatin1Char('x'));
+    keys.mKJJs->front()->keyModels->front() = opening(longTarget, "Notes");
+    const QString file = writeFile("many.lorvan", PropertyList::toXml(Dictionary{{"pref", edited->toDictionary()}}));
+    const QString more = QString::number(kProfiles * perProfile - 4);
+
+    RecordedMessages log(QtWarningMsg);
+    ASSERT_NO_FATAL_FAILURE(importFrom(file));
+    EXPECT_EQ(alertTexts(),
+              std::vector<QString>{"导入的设置让这些按键打开的既不是已安装的应用程序，也不是网址，它们的功能已被"
+                                   "清除：K1, K2, K3, K4，另有 "
+                                   + more + " 个按键"});
+    const QStringList cleared = log.linesWith(QStringLiteral("the imported settings open"));
+    ASSERT_EQ(std::size_t(cleared.size()), kProfiles * perProfile);
+    EXPECT_LT(cleared.front().size(), 400) << "the target is cut";
+    EXPECT_TRUE(cleared.front().contains(QStringLiteral("/home/user/xxx")));
+    EXPECT_TRUE(cleared.front().contains(QString::number(longTarget.size()))) << "and its length named";
+    EXPECT_FALSE(store->mPrefHandler()->tablet_kjj_pref->mKJJs->back()->keyModels->front()->appPath);
+
+    useLanguage("en");
+    ASSERT_NO_FATAL_FAILURE(importFrom(file));
+    EXPECT_EQ(alertTexts().back(), "These keys were set to open something that is neither an installed application "
+                                   "nor a web address; their functions were cleared: K1, K2, K3, K4 and "
+                                       + more + " more");
+}
+
 TEST_F(SettingsPageTest, AFileThatHoldsNoSettingsChangesNothingAndSaysSo)
 {
     global.pressureEnable = true;
@@ -767,10 +870,13 @@ TEST_F(SettingsPageTest, ClearingPutsTheModelsDefaultsAndTheFirstStartsSwitchesA
 TEST_F(SettingsPageTest, EveryTextHasItsTranslation)
 {
     openWith(kVpIdKT220);
-    expectTranslated(QStringList{"重置成功", "重置失败", "无法保存设置文件。", "这个文件不是可以导入的设置文件。",
-                                 "这个设置文件属于%1，不能导入到%2。",
-                                 "导入的设置让这些按键打开的既不是已安装的应用程序，也不是网址，它们的功能已被清除：%1",
-                                 "未连接数位板", "稳定性等级", "优", "良", "一般", "差"});
+    expectTranslated(
+        QStringList{"重置成功", "重置失败", "无法保存设置文件。", "这个文件不是可以导入的设置文件。",
+                    "这个设置文件属于%1，不能导入到%2。",
+                    "导入的设置让这些按键打开的既不是已安装的应用程序，也不是网址，它们的功能已被清除：%1",
+                    "导入的设置让这些按键打开的既不是已安装的应用程序，也不是网址，它们的功能已被清除：%1，"
+                    "另有 %2 个按键",
+                    "未连接数位板", "稳定性等级", "优", "良", "一般", "差"});
 }
 
 } // namespace
