@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,9 @@ namespace lv::platform {
 namespace {
 
 QString lastSystemError() { return qt_error_string(errno); }
+
+// Read, write and run for the owner, the group and others; never set-user-id and the like.
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 
 // "<destination>.part-<8 hex digits>": beside the destination, so the rename stays on one file system.
 QString asideName(const QString& destination)
@@ -34,17 +38,14 @@ bool isAsideName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-} // namespace
-
-int FileAside::removeStale(const QString& folder, std::chrono::seconds age)
+// Removes the stale files aside in `folder` whose names `matches` accepts.
+int removeStaleMatching(const QDir& folder, const std::function<bool(const QString&)>& matches, std::time_t before)
 {
-    const QDir dir(folder);
-    const std::time_t before = std::time(nullptr) - std::time_t(age.count());
     int removed = 0;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!isAsideName(name))
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!matches(name))
             continue;
-        const QString path = dir.filePath(name);
+        const QString path = folder.filePath(name);
         struct stat status {};
         // lstat: a link is never followed, whatever it names.
         if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)
@@ -61,6 +62,30 @@ int FileAside::removeStale(const QString& folder, std::chrono::seconds age)
     return removed;
 }
 
+} // namespace
+
+int FileAside::removeStale(const QString& folder, std::chrono::seconds age)
+{
+    const QDir dir(folder);
+    const std::time_t before = std::time(nullptr) - std::time_t(age.count());
+    int removed = removeStaleMatching(dir, isAsideName, before);
+    // A save through a link writes beside the file the link names, maybe in a folder of the user's own:
+    // there only the files aside of that one file are the writer's.
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QFileInfo link(dir.filePath(name));
+        if (!link.isSymLink() || isAsideName(name))
+            continue;
+        const QFileInfo target(link.canonicalFilePath());
+        if (target.filePath().isEmpty() || target.absoluteDir() == dir)
+            continue;
+        const QString prefix = target.fileName() + QStringLiteral(".part-");
+        removed += removeStaleMatching(
+            target.absoluteDir(),
+            [&prefix](const QString& aside) { return aside.startsWith(prefix) && isAsideName(aside); }, before);
+    }
+    return removed;
+}
+
 std::optional<QString> FileAside::Disk::create(QFile& file)
 {
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -68,11 +93,20 @@ std::optional<QString> FileAside::Disk::create(QFile& file)
     return file.errorString();
 }
 
+// Straight to the descriptor, so a full disk is named as the system named it.
 std::optional<QString> FileAside::Disk::write(QFile& file, QByteArrayView bytes, qint64& written)
 {
-    written = file.write(bytes.data(), bytes.size());
-    if (written < 0)
-        return file.errorString();
+    written = 0;
+    while (written < bytes.size()) {
+        const ssize_t taken = ::write(file.handle(), bytes.data() + written, std::size_t(bytes.size() - written));
+        if (taken < 0 && errno == EINTR)
+            continue;
+        if (taken < 0)
+            return lastSystemError();
+        if (taken == 0)
+            break;
+        written += qint64(taken);
+    }
     return std::nullopt;
 }
 
@@ -129,11 +163,33 @@ FileAside::~FileAside()
         discard();
 }
 
+std::optional<QString> FileAside::refusal(const QString& destination)
+{
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(destination);
+    if (::stat(name.constData(), &status) != 0) {
+        struct stat link {};
+        // A link that names nothing is no file to write through.
+        if (::lstat(name.constData(), &link) == 0)
+            return QStringLiteral("it is not a regular file");
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("it is not a regular file");
+    // The owner's write bit, not access(): a user who made the file read-only meant it, also when the
+    // program runs as root, and a rename would replace the file whatever its mode.
+    if ((status.st_mode & S_IWUSR) == 0)
+        return QStringLiteral("it is read-only (mode %1)")
+            .arg(status.st_mode & kPermissionBits, 4, 8, QLatin1Char('0'));
+    return std::nullopt;
+}
+
 std::optional<QString> FileAside::open()
 {
-    const QFileInfo existing(m_target);
-    if ((existing.exists() || existing.isSymLink()) && !existing.isFile())
-        return fail(QStringLiteral("replacing it"), QStringLiteral("it is not a regular file"));
+    if (const std::optional<QString> cause = refusal(m_target))
+        return fail(QStringLiteral("replacing it"), *cause);
+    struct stat existing {};
+    const bool replacing = ::stat(QFile::encodeName(m_target).constData(), &existing) == 0;
     // A name left by a crashed run is not overwritten; another one is drawn.
     constexpr int kAttempts = 8;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -144,6 +200,10 @@ std::optional<QString> FileAside::open()
     if (const std::optional<QString> cause = m_disk->create(m_file))
         return fail(QStringLiteral("creating %1").arg(m_file.fileName()), *cause);
     m_created = true;
+    // The new file is made with the default mode; the one it replaces keeps the mode it had.
+    if (replacing && ::fchmod(m_file.handle(), existing.st_mode & kPermissionBits) != 0)
+        return fail(QStringLiteral("giving %1 the mode of the file it replaces").arg(m_file.fileName()),
+                    lastSystemError());
     return std::nullopt;
 }
 

@@ -14,7 +14,8 @@ namespace lv::platform {
 // step is checked (open, each write, flush, fsync, rename, then the fsync of the folder that makes the
 // rename last); the first failure before the rename removes the file aside, leaves the destination as
 // it was and says which file and why. Later calls repeat that failure. A destination that is a link
-// stays a link (the file it names is replaced); one that is not a regular file is never replaced.
+// stays a link (the file it names is replaced); one that is not a regular file, or that its owner may
+// not write (made read-only), is never replaced. The new file keeps the permission bits of the old.
 class FileAside {
 public:
     // The calls that touch the disk, each answering why it failed or nothing. Tests put in one that
@@ -39,7 +40,12 @@ public:
     // Removes from `folder` the files aside that writers killed before their rename left behind: regular
     // files named as this writer names them and last changed more than `age` ago, so a save under way in
     // another process keeps its file. Links, folders and every other name stay. Answers how many went.
+    // A link in `folder` has its target's files aside removed beside the target, by the same rules: a
+    // save through the link wrote them there.
     static int removeStale(const QString& folder, std::chrono::seconds age = std::chrono::minutes(1));
+    // Why the file at `destination` (or the one a link there names) must not be replaced: it is not a
+    // regular file, or it is read-only. None when it may be, or nothing is there.
+    static std::optional<QString> refusal(const QString& destination);
 
     explicit FileAside(QString destination, std::shared_ptr<Disk> disk = realDisk());
     // Removes the file aside unless it was committed.
