@@ -7,6 +7,7 @@
 #include "pages/maintenance/FirmwareImage.h"
 #include "pages/maintenance/PenNames.h"
 #include "platform/Dialogs.h"
+#include "platform/FileAside.h"
 #include "platform/HttpClient.h"
 #include "platform/LifeToken.h"
 #include "platform/Services.h"
@@ -314,6 +315,9 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
     // A fresh account may have no Documents folder yet.
     if (!QDir().mkpath(folder))
         qCWarning(lvPages, "could not make the Documents folder %s", qPrintable(folder));
+    // A download cut short (the program killed, the machine off) left its part beside the image, up to an
+    // image's size; it goes before the next one.
+    lv::platform::FileAside::removeStale(folder);
     const auto downloaded = [destination, check](MCommonFirmwareUpgradeWC& self, const QString& error) {
         if (!error.isEmpty()) {
             self.updateShowStatusLab(self.localizedString(kDownloadFailed) + error, true);

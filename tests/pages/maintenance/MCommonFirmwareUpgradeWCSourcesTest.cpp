@@ -16,6 +16,10 @@
 
 #include <memory>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using lv::platform::FakeDialogs;
 using lv::platform::FakeHttpClient;
 using lv::platform::FaultyDisk;
@@ -349,6 +353,27 @@ TEST_F(SourcesTest, DownloadThatCannotBeSavedSaysWhyAndTheNextAttemptFetchesAgai
     run();
     EXPECT_EQ(http.requests().size(), 2u);
     expectFlashStarted(kImage);
+}
+
+// A download killed before its rename left its part in Documents; the next download removes it, while a
+// part of a download under way in another copy of the program (changed just now) and the user's own
+// files stay.
+TEST_F(SourcesTest, PartsLeftByAKilledDownloadGoBeforeTheNextOne)
+{
+    const QString killed = QDir(documents()).filePath("KT201-CP3-P01-HV[None]-5.bin.part-0badc0de");
+    const QString underWay = QDir(documents()).filePath("KT201-CP3-P01-HV[None]-7.bin.part-00c0ffee");
+    const QString users = QDir(documents()).filePath("letter.part-1");
+    for (const QString& path : {killed, underWay, users})
+        writeFile(path, "part of something");
+    for (const QString& path : {killed, users}) {
+        const timespec longAgo{.tv_sec = std::time(nullptr) - 120, .tv_nsec = 0};
+        const timespec times[2] = {longAgo, longAgo};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    upgradeFromEntry(goodEntry());
+    expectFetchedAndFlashStarted();
+    EXPECT_EQ(documentFiles(), (QStringList{"KT201-CP3-P01-HV[None]-7.bin",
+                                            "KT201-CP3-P01-HV[None]-7.bin.part-00c0ffee", "letter.part-1"}));
 }
 
 TEST_F(SourcesTest, CopyInDocumentsThatWouldNotBeFlashedIsFetchedAgain)
