@@ -69,7 +69,8 @@ QString statusError(QNetworkReply* reply)
 // One request from start to its single completion, over as many hops as its redirects make.
 class QtHttpClient::Transfer {
 public:
-    using Finish = std::function<void(const QString& error, const QByteArray& body)>;
+    // `diskFull` when the body could not be saved for want of room.
+    using Finish = std::function<void(const QString& error, bool diskFull, const QByteArray& body)>;
 
     Transfer(QUrl url, std::int64_t maxBytes, std::chrono::milliseconds deadline, const Limits& limits,
              std::unique_ptr<FileAside> file, Finish finish)
@@ -283,17 +284,19 @@ private:
     {
         m_done = true;
         m_deadlineTimer.stop();
+        bool diskFull = false;
         if (m_file) {
             if (error.isEmpty())
                 error = m_file->commit().value_or(QString());
             else
                 m_file->discard();
+            diskFull = m_file->outOfSpace();
             m_file.reset();
         }
         if (!error.isEmpty())
             qCWarning(lvLinux, "HTTP request failed: %s", qPrintable(error));
         if (m_finish)
-            m_finish(error, error.isEmpty() ? m_body : QByteArray());
+            m_finish(error, diskFull, error.isEmpty() ? m_body : QByteArray());
         m_finish = nullptr;
         m_body.clear();
     }
@@ -328,7 +331,7 @@ QtHttpClient::~QtHttpClient() = default;
 
 void QtHttpClient::get(const QUrl& url, std::int64_t maxBytes, GetCompletion completion)
 {
-    auto finish = [completion = std::move(completion)](const QString& error, const QByteArray& body) {
+    auto finish = [completion = std::move(completion)](const QString& error, bool, const QByteArray& body) {
         if (completion)
             completion(GetResult{error, body});
     };
@@ -338,9 +341,9 @@ void QtHttpClient::get(const QUrl& url, std::int64_t maxBytes, GetCompletion com
 void QtHttpClient::download(const QUrl& url, const QString& destination, std::int64_t maxBytes,
                             DownloadCompletion completion)
 {
-    auto finish = [completion = std::move(completion)](const QString& error, const QByteArray&) {
+    auto finish = [completion = std::move(completion)](const QString& error, bool diskFull, const QByteArray&) {
         if (completion)
-            completion(error);
+            completion(DownloadResult{.error = error, .diskFull = diskFull});
     };
     start(std::make_shared<Transfer>(url, maxBytes, m_limits.downloadDeadline, m_limits,
                                      std::make_unique<FileAside>(destination, m_disk), std::move(finish)));

@@ -96,8 +96,9 @@ TEST_F(FileAsideTest, EachFailingStepRemovesTheFileAsideAndSaysWhichFileAndWhy)
         EXPECT_TRUE(error->contains(destination())) << qPrintable(*error);
         EXPECT_TRUE(error->contains(c.words)) << qPrintable(*error);
         if (c.step != FaultyDisk::Step::ShortWrite) {
-            EXPECT_TRUE(error->contains("No space left on device")) << qPrintable(*error);
+            EXPECT_TRUE(error->contains("the disk is full (No space left on device)")) << qPrintable(*error);
         }
+        EXPECT_EQ(file.outOfSpace(), c.step != FaultyDisk::Step::ShortWrite);
         EXPECT_TRUE(folderEntries().isEmpty()) << qPrintable(folderEntries().join(", "));
         // Nothing after a failure pretends to succeed.
         EXPECT_EQ(file.write("more"), error);
@@ -238,10 +239,11 @@ TEST_F(FileAsideTest, AFullDiskIsNamedAsTheSystemNamesIt)
     if (!full.open(QIODevice::WriteOnly))
         GTEST_SKIP() << "no /dev/full here";
     qint64 written = -1;
-    const std::optional<QString> cause = FileAside::realDisk()->write(full, "0123456789", written);
+    const std::optional<FileAside::Cause> cause = FileAside::realDisk()->write(full, "0123456789", written);
     ASSERT_TRUE(cause);
-    EXPECT_EQ(*cause, qt_error_string(ENOSPC));
-    EXPECT_TRUE(cause->contains("No space left on device")) << qPrintable(*cause);
+    EXPECT_EQ(cause->words, qt_error_string(ENOSPC));
+    EXPECT_TRUE(cause->words.contains("No space left on device")) << qPrintable(cause->words);
+    EXPECT_TRUE(cause->outOfSpace);
     EXPECT_EQ(written, 0);
 }
 

@@ -47,6 +47,7 @@ const QString kUnsafeName = QStringLiteral("固件下载地址的文件名无效
 const QString kUnreadable = QStringLiteral("无法读取固件文件");
 const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
 const QString kOutsideServer = QStringLiteral("固件下载地址不在更新服务器目录内");
+const QString kDiskFull = QStringLiteral("磁盘已满，固件无法保存。");
 
 QByteArray payload(qsizetype length)
 {
@@ -328,6 +329,7 @@ TEST_F(SourcesTest, ErrorStatusLeavesNoFileAndShowsDownloadFailedWithTheDescript
     EXPECT_TRUE(documentFiles().isEmpty());
     EXPECT_TRUE(status().key.startsWith(QStringLiteral("下载失败"))) << qPrintable(status().key);
     EXPECT_TRUE(status().key.contains(QStringLiteral("404"))) << qPrintable(status().key);
+    EXPECT_FALSE(status().key.contains(kDiskFull)) << "only a full disk is said to be full";
     EXPECT_TRUE(status().key.contains(QStringLiteral("update.lorvan.com"))) << qPrintable(status().key);
     EXPECT_TRUE(status().isError);
     EXPECT_TRUE(status().controlsEnabled);
@@ -341,7 +343,7 @@ TEST_F(SourcesTest, DownloadThatCannotBeSavedSaysWhyAndTheNextAttemptFetchesAgai
     http.setDisk(std::make_shared<FaultyDisk>(FaultyDisk::Step::Sync));
     controller->onlineUpgrade();
     run();
-    EXPECT_TRUE(status().key.startsWith(QStringLiteral("下载失败"))) << qPrintable(status().key);
+    EXPECT_TRUE(status().key.startsWith(QStringLiteral("下载失败") + kDiskFull)) << qPrintable(status().key);
     EXPECT_TRUE(status().key.contains(destination)) << qPrintable(status().key);
     EXPECT_TRUE(status().key.contains(QStringLiteral("No space left on device"))) << qPrintable(status().key);
     EXPECT_TRUE(status().isError);
