@@ -81,7 +81,10 @@ int FileAside::removeStale(const QString& folder, std::chrono::seconds age)
         const QString prefix = target.fileName() + QStringLiteral(".part-");
         removed += removeStaleMatching(
             target.absoluteDir(),
-            [&prefix](const QString& aside) { return aside.startsWith(prefix) && isAsideName(aside); }, before);
+            [&prefix](const QString& aside) {
+                return aside.size() == prefix.size() + 8 && aside.startsWith(prefix) && isAsideName(aside);
+            },
+            before);
     }
     return removed;
 }

@@ -351,9 +351,12 @@ TEST_F(FileAsideTest, StaleFilesAsideOfALinkedFileAreRemovedBesideItsTarget)
     ASSERT_TRUE(QFile::copy(own, fresh));
 
     // Beside the target, old things that are not that file's own files aside.
-    const QString othersAside = elsewhere.filePath(QStringLiteral("notes.txt.part-0123abcd"));
-    ASSERT_TRUE(QFile::copy(own, othersAside));
-    ageBy(othersAside, 120);
+    const QStringList othersAside{elsewhere.filePath(QStringLiteral("notes.txt.part-0123abcd")),
+                                  elsewhere.filePath(QStringLiteral("tablet.plist.part-notes.part-0123abcd"))};
+    for (const QString& other : othersAside) {
+        ASSERT_TRUE(QFile::copy(own, other));
+        ageBy(other, 120);
+    }
     const QString linkAside = elsewhere.filePath(QStringLiteral("tablet.plist.part-89abcdef"));
     ASSERT_TRUE(QFile::link(own, linkAside));
     ageBy(linkAside, 120);
@@ -361,7 +364,8 @@ TEST_F(FileAsideTest, StaleFilesAsideOfALinkedFileAreRemovedBesideItsTarget)
     EXPECT_EQ(FileAside::removeStale(folder.path()), 1);
     EXPECT_FALSE(QFileInfo::exists(killed));
     EXPECT_TRUE(QFileInfo::exists(fresh)) << "a save under way elsewhere keeps its file";
-    EXPECT_TRUE(QFileInfo::exists(othersAside));
+    for (const QString& other : othersAside)
+        EXPECT_TRUE(QFileInfo::exists(other)) << qPrintable(other);
     EXPECT_TRUE(QFileInfo(linkAside).isSymLink());
     EXPECT_TRUE(QFileInfo(settings).isSymLink());
     QFile kept(own);
