@@ -92,7 +92,8 @@ QString statusError(const QUrl& url, const HttpResponseReader::Head& head)
 // One request from start to its single completion, over as many hops as its redirects make.
 class QtHttpClient::Transfer {
 public:
-    using Finish = std::function<void(const QString& error, const QByteArray& body)>;
+    // `diskFull` when the body could not be saved for want of room.
+    using Finish = std::function<void(const QString& error, bool diskFull, const QByteArray& body)>;
     using Follow = std::function<void(const QUrl& target)>;
 
     Transfer(QUrl url, std::int64_t maxBytes, std::chrono::milliseconds deadline, const Limits& limits,
@@ -340,11 +341,13 @@ private:
         m_done = true;
         m_deadlineTimer.stop();
         dropSocket();
+        bool diskFull = false;
         if (m_file) {
             if (error.isEmpty())
                 error = m_file->commit().value_or(QString());
             else
                 m_file->discard();
+            diskFull = m_file->outOfSpace();
             m_file.reset();
         }
         if (!error.isEmpty())
@@ -354,7 +357,7 @@ private:
         const QByteArray body = error.isEmpty() ? std::exchange(m_body, {}) : QByteArray();
         m_body.clear();
         if (finish)
-            finish(error, body);
+            finish(error, diskFull, body);
     }
 
     QUrl m_url;
@@ -390,7 +393,7 @@ QtHttpClient::~QtHttpClient() = default;
 
 void QtHttpClient::get(const QUrl& url, std::int64_t maxBytes, GetCompletion completion)
 {
-    auto finish = [completion = std::move(completion)](const QString& error, const QByteArray& body) {
+    auto finish = [completion = std::move(completion)](const QString& error, bool, const QByteArray& body) {
         if (completion)
             completion(GetResult{error, body});
     };
@@ -400,9 +403,9 @@ void QtHttpClient::get(const QUrl& url, std::int64_t maxBytes, GetCompletion com
 void QtHttpClient::download(const QUrl& url, const QString& destination, std::int64_t maxBytes,
                             DownloadCompletion completion)
 {
-    auto finish = [completion = std::move(completion)](const QString& error, const QByteArray&) {
+    auto finish = [completion = std::move(completion)](const QString& error, bool diskFull, const QByteArray&) {
         if (completion)
-            completion(error);
+            completion(DownloadResult{.error = error, .diskFull = diskFull});
     };
     start(std::make_shared<Transfer>(url, maxBytes, m_limits.downloadDeadline, m_limits,
                                      std::make_unique<FileAside>(destination, m_disk), std::move(finish)));

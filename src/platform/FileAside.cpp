@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,9 @@ namespace lv::platform {
 namespace {
 
 QString lastSystemError() { return qt_error_string(errno); }
+
+// Read, write and run for the owner, the group and others; never set-user-id and the like.
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 
 // "<destination>.part-<8 hex digits>": beside the destination, so the rename stays on one file system.
 QString asideName(const QString& destination)
@@ -34,17 +38,14 @@ bool isAsideName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-} // namespace
-
-int FileAside::removeStale(const QString& folder, std::chrono::seconds age)
+// Removes the stale files aside in `folder` whose names `matches` accepts.
+int removeStaleMatching(const QDir& folder, const std::function<bool(const QString&)>& matches, std::time_t before)
 {
-    const QDir dir(folder);
-    const std::time_t before = std::time(nullptr) - std::time_t(age.count());
     int removed = 0;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!isAsideName(name))
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!matches(name))
             continue;
-        const QString path = dir.filePath(name);
+        const QString path = folder.filePath(name);
         struct stat status {};
         // lstat: a link is never followed, whatever it names.
         if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)
@@ -61,49 +62,95 @@ int FileAside::removeStale(const QString& folder, std::chrono::seconds age)
     return removed;
 }
 
-std::optional<QString> FileAside::Disk::create(QFile& file)
+} // namespace
+
+int FileAside::removeStale(const QString& folder, std::chrono::seconds age)
 {
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return std::nullopt;
-    return file.errorString();
+    const QDir dir(folder);
+    const std::time_t before = std::time(nullptr) - std::time_t(age.count());
+    int removed = removeStaleMatching(dir, isAsideName, before);
+    // A save through a link writes beside the file the link names, maybe in a folder of the user's own:
+    // there only the files aside of that one file are the writer's.
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QFileInfo link(dir.filePath(name));
+        if (!link.isSymLink() || isAsideName(name))
+            continue;
+        const QFileInfo target(link.canonicalFilePath());
+        if (target.filePath().isEmpty() || target.absoluteDir() == dir)
+            continue;
+        const QString prefix = target.fileName() + QStringLiteral(".part-");
+        removed += removeStaleMatching(
+            target.absoluteDir(),
+            [&prefix](const QString& aside) {
+                return aside.size() == prefix.size() + 8 && aside.startsWith(prefix) && isAsideName(aside);
+            },
+            before);
+    }
+    return removed;
 }
 
-std::optional<QString> FileAside::Disk::write(QFile& file, QByteArrayView bytes, qint64& written)
+FileAside::Cause FileAside::Cause::ofError(int error)
 {
-    written = file.write(bytes.data(), bytes.size());
-    if (written < 0)
-        return file.errorString();
+    return Cause{.words = qt_error_string(error), .outOfSpace = error == ENOSPC || error == EDQUOT};
+}
+
+std::optional<FileAside::Cause> FileAside::Disk::create(QFile& file, const QString& path)
+{
+    // open(2) itself, so its error number is the one reported.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Cause::ofError(errno);
+    if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+        return std::nullopt;
+    ::close(fd);
+    return Cause{.words = file.errorString()};
+}
+
+// Straight to the descriptor, so a full disk is named as the system named it.
+std::optional<FileAside::Cause> FileAside::Disk::write(QFile& file, QByteArrayView bytes, qint64& written)
+{
+    written = 0;
+    while (written < bytes.size()) {
+        const ssize_t taken = ::write(file.handle(), bytes.data() + written, std::size_t(bytes.size() - written));
+        if (taken < 0 && errno == EINTR)
+            continue;
+        if (taken < 0)
+            return Cause::ofError(errno);
+        if (taken == 0)
+            break;
+        written += qint64(taken);
+    }
     return std::nullopt;
 }
 
-std::optional<QString> FileAside::Disk::flush(QFile& file)
+std::optional<FileAside::Cause> FileAside::Disk::flush(QFile& file)
 {
     if (file.flush())
         return std::nullopt;
-    return file.errorString();
+    return Cause{.words = file.errorString(), .outOfSpace = file.error() == QFileDevice::ResourceError};
 }
 
-std::optional<QString> FileAside::Disk::sync(QFile& file)
+std::optional<FileAside::Cause> FileAside::Disk::sync(QFile& file)
 {
     if (::fsync(file.handle()) == 0)
         return std::nullopt;
-    return lastSystemError();
+    return Cause::ofError(errno);
 }
 
-std::optional<QString> FileAside::Disk::rename(const QString& from, const QString& to)
+std::optional<FileAside::Cause> FileAside::Disk::rename(const QString& from, const QString& to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return std::nullopt;
-    return lastSystemError();
+    return Cause::ofError(errno);
 }
 
-std::optional<QString> FileAside::Disk::syncFolder(const QString& folder)
+std::optional<FileAside::Cause> FileAside::Disk::syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return lastSystemError();
+        return Cause::ofError(errno);
     const bool synced = ::fsync(fd) == 0;
-    std::optional<QString> cause = synced ? std::nullopt : std::optional(lastSystemError());
+    std::optional<Cause> cause = synced ? std::nullopt : std::optional(Cause::ofError(errno));
     ::close(fd);
     return cause;
 }
@@ -129,21 +176,46 @@ FileAside::~FileAside()
         discard();
 }
 
+std::optional<QString> FileAside::refusal(const QString& destination)
+{
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(destination);
+    if (::stat(name.constData(), &status) != 0) {
+        struct stat link {};
+        // A link that names nothing is no file to write through.
+        if (::lstat(name.constData(), &link) == 0)
+            return QStringLiteral("it is not a regular file");
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("it is not a regular file");
+    // The owner's write bit, not access(): a user who made the file read-only meant it, also when the
+    // program runs as root, and a rename would replace the file whatever its mode.
+    if ((status.st_mode & S_IWUSR) == 0)
+        return QStringLiteral("it is read-only (mode %1)")
+            .arg(status.st_mode & kPermissionBits, 4, 8, QLatin1Char('0'));
+    return std::nullopt;
+}
+
 std::optional<QString> FileAside::open()
 {
-    const QFileInfo existing(m_target);
-    if ((existing.exists() || existing.isSymLink()) && !existing.isFile())
-        return fail(QStringLiteral("replacing it"), QStringLiteral("it is not a regular file"));
+    if (const std::optional<QString> cause = refusal(m_target))
+        return fail(QStringLiteral("replacing it"), Cause{.words = *cause});
+    struct stat existing {};
+    const bool replacing = ::stat(QFile::encodeName(m_target).constData(), &existing) == 0;
     // A name left by a crashed run is not overwritten; another one is drawn.
     constexpr int kAttempts = 8;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        m_file.setFileName(asideName(m_target));
-        if (!QFile::exists(m_file.fileName()))
+        m_aside = asideName(m_target);
+        if (!QFile::exists(m_aside))
             break;
     }
-    if (const std::optional<QString> cause = m_disk->create(m_file))
-        return fail(QStringLiteral("creating %1").arg(m_file.fileName()), *cause);
+    if (const std::optional<Cause> cause = m_disk->create(m_file, m_aside))
+        return fail(QStringLiteral("creating %1").arg(m_aside), *cause);
     m_created = true;
+    // The new file is made with the default mode; the one it replaces keeps the mode it had.
+    if (replacing && ::fchmod(m_file.handle(), existing.st_mode & kPermissionBits) != 0)
+        return fail(QStringLiteral("giving %1 the mode of the file it replaces").arg(m_aside), Cause::ofError(errno));
     return std::nullopt;
 }
 
@@ -152,12 +224,13 @@ std::optional<QString> FileAside::write(QByteArrayView bytes)
     if (m_failure)
         return m_failure;
     qint64 written = 0;
-    if (const std::optional<QString> cause = m_disk->write(m_file, bytes, written))
+    if (const std::optional<Cause> cause = m_disk->write(m_file, bytes, written))
         return fail(QStringLiteral("writing"), *cause);
     if (written != bytes.size())
-        return fail(
-            QStringLiteral("writing"),
-            QStringLiteral("only %1 of %2 bytes were taken; the disk may be full").arg(written).arg(bytes.size()));
+        return fail(QStringLiteral("writing"),
+                    Cause{.words = QStringLiteral("only %1 of %2 bytes were taken; the disk may be full")
+                                       .arg(written)
+                                       .arg(bytes.size())});
     return std::nullopt;
 }
 
@@ -165,17 +238,17 @@ std::optional<QString> FileAside::commit()
 {
     if (m_failure)
         return m_failure;
-    if (const std::optional<QString> cause = m_disk->flush(m_file))
+    if (const std::optional<Cause> cause = m_disk->flush(m_file))
         return fail(QStringLiteral("flushing"), *cause);
-    if (const std::optional<QString> cause = m_disk->sync(m_file))
+    if (const std::optional<Cause> cause = m_disk->sync(m_file))
         return fail(QStringLiteral("syncing to the disk"), *cause);
     m_file.close();
-    if (const std::optional<QString> cause = m_disk->rename(m_file.fileName(), m_target))
-        return fail(QStringLiteral("renaming %1 onto it").arg(m_file.fileName()), *cause);
+    if (const std::optional<Cause> cause = m_disk->rename(m_aside, m_target))
+        return fail(QStringLiteral("renaming %1 onto it").arg(m_aside), *cause);
     m_committed = true;
-    if (const std::optional<QString> cause = m_disk->syncFolder(QFileInfo(m_target).absolutePath())) {
-        m_failure =
-            QStringLiteral("Saved %1, but its folder could not be synced to the disk: %2").arg(m_destination, *cause);
+    if (const std::optional<Cause> cause = m_disk->syncFolder(QFileInfo(m_target).absolutePath())) {
+        m_failure = QStringLiteral("Saved %1, but its folder could not be synced to the disk: %2")
+                        .arg(m_destination, cause->words);
         return m_failure;
     }
     return std::nullopt;
@@ -188,14 +261,15 @@ void FileAside::discard()
     if (!m_created || m_committed)
         return;
     m_created = false;
-    if (!m_file.remove())
-        qCWarning(lvPlatform, "could not remove %s: %s", qPrintable(m_file.fileName()),
-                  qPrintable(m_file.errorString()));
+    if (::unlink(QFile::encodeName(m_aside).constData()) != 0)
+        qCWarning(lvPlatform, "could not remove %s: %s", qPrintable(m_aside), qPrintable(lastSystemError()));
 }
 
-QString FileAside::fail(const QString& step, const QString& cause)
+QString FileAside::fail(const QString& step, const Cause& cause)
 {
-    m_failure = QStringLiteral("Could not save %1 (%2): %3").arg(m_destination, step, cause);
+    m_outOfSpace = cause.outOfSpace;
+    const QString why = cause.outOfSpace ? QStringLiteral("the disk is full (%1)").arg(cause.words) : cause.words;
+    m_failure = QStringLiteral("Could not save %1 (%2): %3").arg(m_destination, step, why);
     discard();
     return *m_failure;
 }

@@ -14,24 +14,35 @@ namespace lv::platform {
 // step is checked (open, each write, flush, fsync, rename, then the fsync of the folder that makes the
 // rename last); the first failure before the rename removes the file aside, leaves the destination as
 // it was and says which file and why. Later calls repeat that failure. A destination that is a link
-// stays a link (the file it names is replaced); one that is not a regular file is never replaced.
+// stays a link (the file it names is replaced); one that is not a regular file, or that its owner may
+// not write (made read-only), is never replaced. The new file keeps the permission bits of the old.
 class FileAside {
 public:
+    // Why a step failed, in the system's words, and whether for want of room: the disk, or the user's
+    // share of it, is full.
+    struct Cause {
+        QString words;
+        bool outOfSpace = false;
+
+        // The cause the system's error number gives.
+        static Cause ofError(int error);
+    };
+
     // The calls that touch the disk, each answering why it failed or nothing. Tests put in one that
     // fails on purpose; a full disk is hard to come by on a build machine.
     class Disk {
     public:
         virtual ~Disk() = default;
-        // Opens a new file, never one that exists.
-        virtual std::optional<QString> create(QFile& file);
+        // Opens a new file at `path` into `file`, never one that exists.
+        virtual std::optional<Cause> create(QFile& file, const QString& path);
         // `written` is how many bytes were taken, fewer than given when the disk ran out.
-        virtual std::optional<QString> write(QFile& file, QByteArrayView bytes, qint64& written);
-        virtual std::optional<QString> flush(QFile& file);
-        virtual std::optional<QString> sync(QFile& file);
+        virtual std::optional<Cause> write(QFile& file, QByteArrayView bytes, qint64& written);
+        virtual std::optional<Cause> flush(QFile& file);
+        virtual std::optional<Cause> sync(QFile& file);
         // Replaces `to` in one step.
-        virtual std::optional<QString> rename(const QString& from, const QString& to);
+        virtual std::optional<Cause> rename(const QString& from, const QString& to);
         // Puts the folder's entries (a rename into it) on the disk.
-        virtual std::optional<QString> syncFolder(const QString& folder);
+        virtual std::optional<Cause> syncFolder(const QString& folder);
     };
 
     static std::shared_ptr<Disk> realDisk();
@@ -39,7 +50,12 @@ public:
     // Removes from `folder` the files aside that writers killed before their rename left behind: regular
     // files named as this writer names them and last changed more than `age` ago, so a save under way in
     // another process keeps its file. Links, folders and every other name stay. Answers how many went.
+    // A link in `folder` has its target's files aside removed beside the target, by the same rules: a
+    // save through the link wrote them there.
     static int removeStale(const QString& folder, std::chrono::seconds age = std::chrono::minutes(1));
+    // Why the file at `destination` (or the one a link there names) must not be replaced: it is not a
+    // regular file, or it is read-only. None when it may be, or nothing is there.
+    static std::optional<QString> refusal(const QString& destination);
 
     explicit FileAside(QString destination, std::shared_ptr<Disk> disk = realDisk());
     // Removes the file aside unless it was committed.
@@ -54,19 +70,24 @@ public:
     std::optional<QString> commit();
     // Drops what was written; the destination is untouched.
     void discard();
+    // Whether the failure, if any, came from a full disk: callers may say so in the user's language.
+    bool outOfSpace() const { return m_outOfSpace; }
 
 private:
     // Records the failure of `step`, drops the file aside and answers the message.
-    QString fail(const QString& step, const QString& cause);
+    QString fail(const QString& step, const Cause& cause);
 
     QString m_destination;
     // The file replaced: the destination, or the file a link there names.
     QString m_target;
     std::shared_ptr<Disk> m_disk;
+    // The file written aside, and its name.
     QFile m_file;
+    QString m_aside;
     std::optional<QString> m_failure;
     bool m_created = false;
     bool m_committed = false;
+    bool m_outOfSpace = false;
 };
 
 } // namespace lv::platform

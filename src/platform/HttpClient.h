@@ -22,8 +22,13 @@ public:
         QByteArray body;
     };
     using GetCompletion = std::function<void(const GetResult& result)>;
-    // The error is empty when the file is in place.
-    using DownloadCompletion = std::function<void(const QString& error)>;
+    struct DownloadResult {
+        // Empty when the file is in place; otherwise what failed, in words the status line can show.
+        QString error;
+        // The file could not be saved for want of room on the disk.
+        bool diskFull = false;
+    };
+    using DownloadCompletion = std::function<void(const DownloadResult& result)>;
 
     virtual ~HttpClient() = default;
     // GET with no parameters or headers; a body longer than maxBytes is an error.

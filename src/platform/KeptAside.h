@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +15,10 @@ public:
     static constexpr int kMaxCopies = 5;
 
     // Renames the regular file at `path` aside, saying why in the log, and removes the oldest copies
-    // beyond the limit. False, with a log line, when it could not be moved.
-    static bool keep(const QString& path, const QString& reason);
+    // beyond the limit. False, with a log line saying why, when it could not be moved. `now` (UTC)
+    // names the copy; copies kept within one millisecond still sort in the order they were kept.
+    static bool keep(const QString& path, const QString& reason,
+                     const QDateTime& now = QDateTime::currentDateTimeUtc());
     // The copies kept aside of a file, oldest first.
     static QStringList copies(const QString& path);
 };

@@ -1,14 +1,15 @@
 #include "prefs/SettingsFile.h"
 
 #include "common/core/PropertyList.h"
+#include "platform/FileAside.h"
 #include "platform/KeptAside.h"
 #include "prefs/PrefsLog.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -123,15 +124,23 @@ std::optional<Dictionary> SettingsFile::read(const QString& path)
 
 Result<void> SettingsFile::write(const QString& path, const Dictionary& dictionary)
 {
-    if (const std::optional<QString> cause = heldFiles().cause(path)) {
-        qCWarning(lvPrefs).noquote() << "not saving over" << path << "; it could not be read (" << *cause
-                                     << "), so the settings in it stay and the change lives in memory only";
-        return Error{QStringLiteral("%1 could not be read and is not saved over: %2").arg(path, *cause)};
+    std::optional<QString> refusal;
+    if (const std::optional<QString> cause = heldFiles().cause(path))
+        refusal = QStringLiteral("it could not be read (%1)").arg(*cause);
+    else
+        refusal = platform::FileAside::refusal(path);
+    if (refusal) {
+        qCWarning(lvPrefs).noquote() << "not saving over" << path << ";" << *refusal
+                                     << "; the settings in it stay and the change lives in memory only";
+        return Error{QStringLiteral("%1 is not saved over: %2").arg(path, *refusal)};
     }
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        qCWarning(lvPrefs) << "cannot make the settings folder" << folder;
-        return Error{QStringLiteral("cannot make the folder %1").arg(folder)};
+    std::error_code failure;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), failure);
+    if (failure) {
+        const QString cause = QString::fromLocal8Bit(failure.message());
+        qCWarning(lvPrefs).noquote() << "cannot make the settings folder" << folder << ":" << cause;
+        return Error{QStringLiteral("cannot make the folder %1: %2").arg(folder, cause)};
     }
     Result<void> written = PropertyList::writeFile(path, Value(dictionary));
     if (!written)

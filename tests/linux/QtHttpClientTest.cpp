@@ -148,13 +148,20 @@ protected:
         return result.value_or(HttpClient::GetResult{QStringLiteral("no completion"), {}});
     }
 
+    HttpClient::DownloadResult downloadResult(const QString& path, std::int64_t maxBytes, HttpClient* through)
+    {
+        std::optional<HttpClient::DownloadResult> result;
+        (through ? *through : client)
+            .download(server.url(path), destination(), maxBytes,
+                      [&result](const HttpClient::DownloadResult& answer) { result = answer; });
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
+        return result.value_or(HttpClient::DownloadResult{.error = QStringLiteral("no completion")});
+    }
     QString download(const QString& path, std::int64_t maxBytes, HttpClient* through = nullptr)
     {
-        std::optional<QString> result;
-        (through ? *through : client)
-            .download(server.url(path), destination(), maxBytes, [&result](const QString& error) { result = error; });
-        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
-        return result.value_or(QStringLiteral("no completion"));
+        const HttpClient::DownloadResult result = downloadResult(path, maxBytes, through);
+        EXPECT_FALSE(result.diskFull) << qPrintable(result.error);
+        return result.error;
     }
 
     QString destination() const { return folder.filePath(QStringLiteral("firmware.bin")); }
@@ -229,7 +236,7 @@ TEST_F(QtHttpClientTest, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest)
 
     std::optional<QString> error;
     client.download(QUrl("http://example.com/image.bin"), destination(), 1 << 20,
-                    [&error](const QString& text) { error = text; });
+                    [&error](const HttpClient::DownloadResult& result) { error = result.error; });
     // Never inside the call.
     EXPECT_FALSE(error.has_value());
     ASSERT_TRUE(waitFor([&] { return error.has_value(); }));
@@ -254,10 +261,13 @@ TEST_F(QtHttpClientTest, DownloadThatCannotBeSavedSaysWhyLeavesNoFileAndIsFetche
     for (const FaultyDisk::Step step : steps) {
         SCOPED_TRACE(int(step));
         QtHttpClient onFaultyDisk({}, std::make_shared<FaultyDisk>(step));
-        const QString error = download("/image.bin", image.size(), &onFaultyDisk);
+        const HttpClient::DownloadResult result = downloadResult("/image.bin", image.size(), &onFaultyDisk);
+        const QString& error = result.error;
         EXPECT_TRUE(error.contains(destination())) << qPrintable(error);
-        const char* cause = step == FaultyDisk::Step::ShortWrite ? "disk may be full" : "No space left on device";
+        const bool named = step != FaultyDisk::Step::ShortWrite;
+        const char* cause = named ? "the disk is full (No space left on device)" : "disk may be full";
         EXPECT_TRUE(error.contains(cause)) << qPrintable(error);
+        EXPECT_EQ(result.diskFull, named) << "said in the user's language only when the system said so";
         EXPECT_TRUE(folderEntries().isEmpty()) << qPrintable(folderEntries().join(", "));
     }
     EXPECT_EQ(download("/image.bin", image.size()), QString());

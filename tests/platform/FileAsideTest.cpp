@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
+#include <cerrno>
 #include <csignal>
 #include <ctime>
 
@@ -94,8 +96,9 @@ TEST_F(FileAsideTest, EachFailingStepRemovesTheFileAsideAndSaysWhichFileAndWhy)
         EXPECT_TRUE(error->contains(destination())) << qPrintable(*error);
         EXPECT_TRUE(error->contains(c.words)) << qPrintable(*error);
         if (c.step != FaultyDisk::Step::ShortWrite) {
-            EXPECT_TRUE(error->contains("No space left on device")) << qPrintable(*error);
+            EXPECT_TRUE(error->contains("the disk is full (No space left on device)")) << qPrintable(*error);
         }
+        EXPECT_EQ(file.outOfSpace(), c.step != FaultyDisk::Step::ShortWrite);
         EXPECT_TRUE(folderEntries().isEmpty()) << qPrintable(folderEntries().join(", "));
         // Nothing after a failure pretends to succeed.
         EXPECT_EQ(file.write("more"), error);
@@ -160,6 +163,90 @@ TEST_F(FileAsideTest, ALinkedDestinationStaysALink)
     EXPECT_EQ(contents(), "new copy");
 }
 
+mode_t modeOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+void setMode(const QString& path, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
+
+std::optional<QString> replace(const QString& destination, const QByteArray& bytes)
+{
+    FileAside file(destination);
+    std::optional<QString> error = file.open();
+    if (!error)
+        error = file.write(bytes);
+    if (!error)
+        error = file.commit();
+    return error;
+}
+
+// The new file is made with the default mode; the saved one keeps the mode it had, also behind a link.
+TEST_F(FileAsideTest, TheReplacedFileKeepsItsMode)
+{
+    const QString own = folder.filePath(QStringLiteral("kept-elsewhere.bin"));
+    const QString linked = folder.filePath(QStringLiteral("linked.bin"));
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0755)}) {
+        SCOPED_TRACE(mode);
+        writeDestination("old copy");
+        setMode(destination(), mode);
+        ASSERT_EQ(replace(destination(), "new copy"), std::nullopt);
+        EXPECT_EQ(contents(), "new copy");
+        EXPECT_EQ(modeOf(destination()), mode);
+
+        QFile::remove(linked);
+        QFile::remove(own);
+        ASSERT_TRUE(QFile::copy(destination(), own));
+        setMode(own, mode);
+        ASSERT_TRUE(QFile::link(own, linked));
+        ASSERT_EQ(replace(linked, "through the link"), std::nullopt);
+        EXPECT_TRUE(QFileInfo(linked).isSymLink());
+        EXPECT_EQ(modeOf(own), mode);
+    }
+}
+
+// A file its owner may not write was made read-only on purpose: it is refused, whoever runs the program,
+// and stays as it was, byte for byte.
+TEST_F(FileAsideTest, AReadOnlyFileIsNeverReplaced)
+{
+    const QString own = folder.filePath(QStringLiteral("kept-elsewhere.bin"));
+    const QString linked = folder.filePath(QStringLiteral("linked.bin"));
+    writeDestination("the user's copy");
+    setMode(destination(), 0444);
+    ASSERT_TRUE(QFile::copy(destination(), own));
+    setMode(own, 0444);
+    ASSERT_TRUE(QFile::link(own, linked));
+    for (const QString& path : {destination(), linked}) {
+        SCOPED_TRACE(qPrintable(path));
+        const std::optional<QString> error = replace(path, "new copy");
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->contains(path) && error->contains("read-only (mode 0444)")) << qPrintable(*error);
+        EXPECT_EQ(FileAside::refusal(path), QStringLiteral("it is read-only (mode 0444)"));
+    }
+    EXPECT_EQ(contents(), "the user's copy");
+    QFile kept(own);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the user's copy");
+    EXPECT_EQ(modeOf(destination()), 0444u);
+    EXPECT_EQ(folderEntries().size(), 3) << qPrintable(folderEntries().join(", "));
+}
+
+// The real disk's own words: a device that is always full takes no byte and says why.
+TEST_F(FileAsideTest, AFullDiskIsNamedAsTheSystemNamesIt)
+{
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "no /dev/full here";
+    qint64 written = -1;
+    const std::optional<FileAside::Cause> cause = FileAside::realDisk()->write(full, "0123456789", written);
+    ASSERT_TRUE(cause);
+    EXPECT_EQ(cause->words, qt_error_string(ENOSPC));
+    EXPECT_TRUE(cause->words.contains("No space left on device")) << qPrintable(cause->words);
+    EXPECT_TRUE(cause->outOfSpace);
+    EXPECT_EQ(written, 0);
+}
+
 // Sets a file's (or a link's own) modification time `seconds` into the past.
 void ageBy(const QString& path, int seconds)
 {
@@ -193,7 +280,9 @@ QString fileAsideOfAKilledSave(const QString& destination)
     ::waitpid(child, &status, 0);
     if (!heard || said != 'y' || !WIFSIGNALED(status))
         return {};
-    const QFileInfo target(destination);
+    // Through a link the file aside is written beside the file the link names.
+    const QFileInfo named(destination);
+    const QFileInfo target(named.isSymLink() ? named.canonicalFilePath() : destination);
     const QStringList left =
         target.absoluteDir().entryList({target.fileName() + ".part-*"}, QDir::Files | QDir::Hidden);
     return left.size() == 1 ? target.absoluteDir().filePath(left.first()) : QString();
@@ -237,6 +326,51 @@ TEST_F(FileAsideTest, OnlyStaleFilesAsideOfTheWriterAreRemoved)
         EXPECT_TRUE(QFileInfo::exists(kept)) << qPrintable(kept);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(contents(), "user's");
+}
+
+// A settings file linked into a folder of the user's own is saved beside the file the link names; the
+// sweep of the settings folder follows the link there and removes only that file's stale files aside.
+TEST_F(FileAsideTest, StaleFilesAsideOfALinkedFileAreRemovedBesideItsTarget)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString own = elsewhere.filePath(QStringLiteral("tablet.plist"));
+    {
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's settings");
+    }
+    const QString settings = folder.filePath(QStringLiteral(".KT202"));
+    ASSERT_TRUE(QFile::link(own, settings));
+    const QString killed = fileAsideOfAKilledSave(settings);
+    ASSERT_FALSE(killed.isEmpty()) << "the killed save left its file aside beside the target";
+    ASSERT_EQ(QFileInfo(killed).absolutePath(), QFileInfo(own).absolutePath());
+    ageBy(killed, 120);
+    // One of a save through the link under way right now.
+    const QString fresh = elsewhere.filePath(QStringLiteral("tablet.plist.part-00c0ffee"));
+    ASSERT_TRUE(QFile::copy(own, fresh));
+
+    // Beside the target, old things that are not that file's own files aside.
+    const QStringList othersAside{elsewhere.filePath(QStringLiteral("notes.txt.part-0123abcd")),
+                                  elsewhere.filePath(QStringLiteral("tablet.plist.part-notes.part-0123abcd"))};
+    for (const QString& other : othersAside) {
+        ASSERT_TRUE(QFile::copy(own, other));
+        ageBy(other, 120);
+    }
+    const QString linkAside = elsewhere.filePath(QStringLiteral("tablet.plist.part-89abcdef"));
+    ASSERT_TRUE(QFile::link(own, linkAside));
+    ageBy(linkAside, 120);
+
+    EXPECT_EQ(FileAside::removeStale(folder.path()), 1);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(fresh)) << "a save under way elsewhere keeps its file";
+    for (const QString& other : othersAside)
+        EXPECT_TRUE(QFileInfo::exists(other)) << qPrintable(other);
+    EXPECT_TRUE(QFileInfo(linkAside).isSymLink());
+    EXPECT_TRUE(QFileInfo(settings).isSymLink());
+    QFile kept(own);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the user's settings");
 }
 
 } // namespace

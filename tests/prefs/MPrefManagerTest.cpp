@@ -6,6 +6,7 @@
 #include "prefs/SettingsFile.h"
 #include "support/Models.h"
 #include "support/NoFreeDescriptors.h"
+#include "support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using lv::test::kModelKT201;
 using lv::test::kModelKT202;
@@ -289,6 +292,45 @@ TEST_F(MPrefManagerTest, AFileThatCannotBeReadStaysAsItIs)
     store.loadPrefWithDevice(device(kModelKT201));
     ASSERT_TRUE(store.mPrefHandler());
     EXPECT_EQ(store.mPrefHandler()->fileDictionary.at("fromTheUser").toString(), "kept");
+}
+
+// A settings file the user keeps private stays private after a save; one made read-only is not saved
+// over at all: the change is logged and lives on in memory for the run.
+TEST_F(MPrefManagerTest, ASaveKeepsTheFilesModeAndLeavesAReadOnlyFileAsItIs)
+{
+    const auto modeOf = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+    };
+    const auto setMode = [](const QString& path, mode_t mode) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
+    MPrefManager store;
+    store.loadPrefWithDevice(device(kModelKT202));
+    ASSERT_TRUE(store.mPrefHandler());
+    setMode(fileOf(kModelKT202), 0600);
+    store.mPrefHandler()->tablet_kjj_pref->curWheelGroupIndex = 1;
+    store.savePref();
+    EXPECT_EQ(readFile(fileOf(kModelKT202))->at("tablet_kjj_pref")["curWheelGroupIndex"].toInteger(), 1);
+    EXPECT_EQ(modeOf(fileOf(kModelKT202)), 0600u);
+
+    setMode(fileOf(kModelKT202), 0444);
+    const QByteArray before = readBytes(fileOf(kModelKT202));
+    store.mPrefHandler()->tablet_kjj_pref->curWheelGroupIndex = 2;
+    {
+        const lv::test::RecordedMessages warnings(QtWarningMsg);
+        store.savePref();
+        const QStringList lines = warnings.linesWith("not saving over");
+        ASSERT_EQ(lines.size(), 1) << qPrintable(warnings.lines().join("\n"));
+        EXPECT_TRUE(lines.first().contains(fileOf(kModelKT202)) && lines.first().contains("read-only"))
+            << qPrintable(lines.first());
+    }
+    EXPECT_EQ(readBytes(fileOf(kModelKT202)), before);
+    EXPECT_EQ(modeOf(fileOf(kModelKT202)), 0444u);
+    EXPECT_EQ(filesInFolder().filter(".part-"), QStringList());
+    const std::shared_ptr<MPrefHandler> inMemory = store.getPrefHandlerWithModelName(kModelKT202);
+    ASSERT_TRUE(inMemory);
+    EXPECT_EQ(inMemory->tablet_kjj_pref->curWheelGroupIndex, 2);
 }
 
 TEST_F(MPrefManagerTest, ASaveKeepsUnknownKeysAndWritesAnUnusableFieldAsTheModelsDefault)

@@ -1,5 +1,6 @@
 #include "prefs/SettingsFile.h"
 #include "support/NoFreeDescriptors.h"
+#include "support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -88,6 +92,21 @@ TEST_F(SettingsFileTest, EachDamagedFileIsKeptAsideUnderItsOwnNameAndTheNewestFi
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
         EXPECT_EQ(copy.readAll(), "damaged " + QByteArray::number(i + 2)) << "oldest first, the first two gone";
     }
+}
+
+// A folder in the way of the settings folder: the save fails and says what the system said.
+TEST_F(SettingsFileTest, AFolderThatCannotBeMadeIsReportedWithTheSystemsReason)
+{
+    writeBytes(folder.filePath(QStringLiteral("plain")), "a file where a folder would go");
+    const QString inside = folder.filePath(QStringLiteral("plain/lorvan_pref/.KT202"));
+    const lv::test::RecordedMessages warnings(QtWarningMsg);
+    const lv::Result<void> written = lv::SettingsFile::write(inside, {{QStringLiteral("speed"), 9}});
+    ASSERT_FALSE(written);
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    EXPECT_TRUE(written.error().contains(reason)) << qPrintable(written.error());
+    const QStringList lines = warnings.linesWith(QStringLiteral("cannot make the settings folder"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains(reason)) << qPrintable(lines.first());
 }
 
 TEST_F(SettingsFileTest, OnlyRegularFilesAreEverRemovedAsOldCopies)

@@ -8,6 +8,7 @@
 #include "pages/maintenance/FirmwareImage.h"
 #include "pages/maintenance/PenNames.h"
 #include "platform/Dialogs.h"
+#include "platform/FileAside.h"
 #include "platform/HttpClient.h"
 #include "platform/LifeToken.h"
 #include "platform/RegularFile.h"
@@ -43,6 +44,7 @@ const QString kNoDevice = QStringLiteral("设备连接失败,请重新插拔设�
 const QString kUnsafeDownloadName = QStringLiteral("固件下载地址的文件名无效");
 const QString kDownloadOutsideServer = QStringLiteral("固件下载地址不在更新服务器目录内");
 const QString kDownloadFailed = QStringLiteral("下载失败");
+const QString kDiskFull = QStringLiteral("磁盘已满，固件无法保存。");
 const QString kUnreadableFile = QStringLiteral("无法读取固件文件");
 const QString kFileTooLarge = QStringLiteral("固件文件过大");
 const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
@@ -337,9 +339,16 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
     // A fresh account may have no Documents folder yet.
     if (!QDir().mkpath(folder))
         qCWarning(lvPages, "could not make the Documents folder %s", qPrintable(folder));
-    const auto downloaded = [destination, check](MCommonFirmwareUpgradeWC& self, const QString& error) {
-        if (!error.isEmpty()) {
-            self.updateShowStatusLab(self.localizedString(kDownloadFailed) + error, true);
+    // A download cut short (the program killed, the machine off) left its part beside the image, up to an
+    // image's size; it goes before the next one.
+    lv::platform::FileAside::removeStale(folder);
+    const auto downloaded = [destination, check](MCommonFirmwareUpgradeWC& self,
+                                                 const HttpClient::DownloadResult& result) {
+        if (!result.error.isEmpty()) {
+            // The system's words stay for the details; a full disk is also said in the user's language.
+            const QString headline = self.localizedString(kDownloadFailed)
+                                   + (result.diskFull ? self.localizedString(kDiskFull) + QLatin1Char(' ') : QString());
+            self.updateShowStatusLab(headline + result.error, true);
             return;
         }
         self.readFirmwareData(destination, check);

@@ -58,19 +58,18 @@ void FakeHttpClient::download(const QUrl& url, const QString& destination, std::
     // The file appears when the transfer ends, as a real one's does.
     Services::scheduler().mainQueue().async(
         [completion = std::move(completion), error, body, destination, disk = m_disk] {
-            std::optional<QString> result;
-            if (!error.isEmpty()) {
-                result = error;
-            } else {
+            DownloadResult result{.error = error};
+            if (error.isEmpty()) {
                 FileAside file(destination, disk);
-                result = file.open();
-                if (!result)
-                    result = file.write(body);
-                if (!result)
-                    result = file.commit();
+                std::optional<QString> failure = file.open();
+                if (!failure)
+                    failure = file.write(body);
+                if (!failure)
+                    failure = file.commit();
+                result = DownloadResult{.error = failure.value_or(QString()), .diskFull = file.outOfSpace()};
             }
             if (completion)
-                completion(result.value_or(QString()));
+                completion(result);
         });
 }
 

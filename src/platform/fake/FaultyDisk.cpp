@@ -2,16 +2,16 @@
 
 namespace lv::platform {
 
-FaultyDisk::FaultyDisk(Step failing, QString cause) : m_failing(failing), m_cause(std::move(cause)) {}
+FaultyDisk::FaultyDisk(Step failing, int error) : m_failing(failing), m_cause(Cause::ofError(error)) {}
 
-std::optional<QString> FaultyDisk::create(QFile& file)
+std::optional<FileAside::Cause> FaultyDisk::create(QFile& file, const QString& path)
 {
     if (m_failing == Step::Create)
         return m_cause;
-    return Disk::create(file);
+    return Disk::create(file, path);
 }
 
-std::optional<QString> FaultyDisk::write(QFile& file, QByteArrayView bytes, qint64& written)
+std::optional<FileAside::Cause> FaultyDisk::write(QFile& file, QByteArrayView bytes, qint64& written)
 {
     if (m_failing == Step::Write) {
         written = -1;
@@ -22,28 +22,28 @@ std::optional<QString> FaultyDisk::write(QFile& file, QByteArrayView bytes, qint
     return Disk::write(file, bytes, written);
 }
 
-std::optional<QString> FaultyDisk::flush(QFile& file)
+std::optional<FileAside::Cause> FaultyDisk::flush(QFile& file)
 {
     if (m_failing == Step::Flush)
         return m_cause;
     return Disk::flush(file);
 }
 
-std::optional<QString> FaultyDisk::sync(QFile& file)
+std::optional<FileAside::Cause> FaultyDisk::sync(QFile& file)
 {
     if (m_failing == Step::Sync)
         return m_cause;
     return Disk::sync(file);
 }
 
-std::optional<QString> FaultyDisk::rename(const QString& from, const QString& to)
+std::optional<FileAside::Cause> FaultyDisk::rename(const QString& from, const QString& to)
 {
     if (m_failing == Step::Rename)
         return m_cause;
     return Disk::rename(from, to);
 }
 
-std::optional<QString> FaultyDisk::syncFolder(const QString& folder)
+std::optional<FileAside::Cause> FaultyDisk::syncFolder(const QString& folder)
 {
     if (m_failing == Step::SyncFolder)
         return m_cause;

@@ -17,6 +17,10 @@
 
 #include <memory>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using lv::platform::FakeDialogs;
 using lv::platform::FakeHttpClient;
 using lv::platform::FaultyDisk;
@@ -46,6 +50,7 @@ const QString kNotRegular = QStringLiteral("所选的不是普通文件（而是
 const QString kTooLarge = QStringLiteral("固件文件过大");
 const QString kTorlaLocalFile = QStringLiteral("此设备不支持本地固件文件更新，请使用在线更新或输入固件名称");
 const QString kOutsideServer = QStringLiteral("固件下载地址不在更新服务器目录内");
+const QString kDiskFull = QStringLiteral("磁盘已满，固件无法保存。");
 
 QByteArray payload(qsizetype length)
 {
@@ -330,6 +335,7 @@ TEST_F(SourcesTest, ErrorStatusLeavesNoFileAndShowsDownloadFailedWithTheDescript
     EXPECT_TRUE(documentFiles().isEmpty());
     EXPECT_TRUE(status().key.startsWith(QStringLiteral("下载失败"))) << qPrintable(status().key);
     EXPECT_TRUE(status().key.contains(QStringLiteral("404"))) << qPrintable(status().key);
+    EXPECT_FALSE(status().key.contains(kDiskFull)) << "only a full disk is said to be full";
     EXPECT_TRUE(status().key.contains(QStringLiteral("update.lorvan.com"))) << qPrintable(status().key);
     EXPECT_TRUE(status().isError);
     EXPECT_TRUE(status().controlsEnabled);
@@ -343,7 +349,7 @@ TEST_F(SourcesTest, DownloadThatCannotBeSavedSaysWhyAndTheNextAttemptFetchesAgai
     http.setDisk(std::make_shared<FaultyDisk>(FaultyDisk::Step::Sync));
     controller->onlineUpgrade();
     run();
-    EXPECT_TRUE(status().key.startsWith(QStringLiteral("下载失败"))) << qPrintable(status().key);
+    EXPECT_TRUE(status().key.startsWith(QStringLiteral("下载失败") + kDiskFull)) << qPrintable(status().key);
     EXPECT_TRUE(status().key.contains(destination)) << qPrintable(status().key);
     EXPECT_TRUE(status().key.contains(QStringLiteral("No space left on device"))) << qPrintable(status().key);
     EXPECT_TRUE(status().isError);
@@ -355,6 +361,27 @@ TEST_F(SourcesTest, DownloadThatCannotBeSavedSaysWhyAndTheNextAttemptFetchesAgai
     run();
     EXPECT_EQ(http.requests().size(), 2u);
     expectFlashStarted(kImage);
+}
+
+// A download killed before its rename left its part in Documents; the next download removes it, while a
+// part of a download under way in another copy of the program (changed just now) and the user's own
+// files stay.
+TEST_F(SourcesTest, PartsLeftByAKilledDownloadGoBeforeTheNextOne)
+{
+    const QString killed = QDir(documents()).filePath("KT201-CP3-P01-HV[None]-5.bin.part-0badc0de");
+    const QString underWay = QDir(documents()).filePath("KT201-CP3-P01-HV[None]-7.bin.part-00c0ffee");
+    const QString users = QDir(documents()).filePath("letter.part-1");
+    for (const QString& path : {killed, underWay, users})
+        writeFile(path, "part of something");
+    for (const QString& path : {killed, users}) {
+        const timespec longAgo{.tv_sec = std::time(nullptr) - 120, .tv_nsec = 0};
+        const timespec times[2] = {longAgo, longAgo};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    upgradeFromEntry(goodEntry());
+    expectFetchedAndFlashStarted();
+    EXPECT_EQ(documentFiles(), (QStringList{"KT201-CP3-P01-HV[None]-7.bin",
+                                            "KT201-CP3-P01-HV[None]-7.bin.part-00c0ffee", "letter.part-1"}));
 }
 
 TEST_F(SourcesTest, CopyInDocumentsThatWouldNotBeFlashedIsFetchedAgain)
