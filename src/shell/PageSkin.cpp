@@ -1,5 +1,6 @@
 #include "shell/PageSkin.h"
 
+#include "common/widgets/ColorContrast.h"
 #include "common/widgets/ColorHex.h"
 #include "common/widgets/LVButton.h"
 #include "common/widgets/LVPopUpButton.h"
@@ -13,10 +14,45 @@ namespace lv {
 
 namespace {
 
-// As much of a text or fill as a disabled control shows; the platform's buttons fade theirs alike.
-constexpr float kDisabledOpacity = 0.45F;
 constexpr float kPlaceholderOpacity = 0.5F;
 constexpr float kPopUpBorderOpacity = 0.25F;
+// A disabled text reads a little better than it must on the page's own colours: the desktop style shades the faces of
+// buttons and fields a little lighter or darker than those.
+constexpr double kDisabledTextContrast = kReadableContrast + 0.5;
+
+QColor faded(QColor colour)
+{
+    colour.setAlphaF(lv::kDisabledOpacity);
+    return colour;
+}
+
+// A disabled text fades towards the page, but only as far as it still reads on each of the page's backgrounds.
+void fadeDisabledTextsReadably(QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Active, QPalette::Window);
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor button = palette.color(QPalette::Active, QPalette::Button);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        const QColor text = palette.color(QPalette::Active, role);
+        palette.setColor(
+            QPalette::Disabled, role,
+            readableColor(composited(faded(text), window), text, {window, base, button}, kDisabledTextContrast));
+    }
+}
+
+// A disabled list still shows its chosen row on the faded selection colour. The selection's own text colour is
+// light, and that faded selection is light too in a light skin: the chosen title takes whichever of the skin's text
+// colours stands out on it, faded as far as it still reads.
+void fadeDisabledSelectionReadably(QPalette& palette)
+{
+    const QColor selection = composited(palette.color(QPalette::Disabled, QPalette::Highlight),
+                                        palette.color(QPalette::Active, QPalette::Base));
+    const QColor text = mostContrasting(
+        {palette.color(QPalette::Active, QPalette::HighlightedText), palette.color(QPalette::Active, QPalette::Text)},
+        selection);
+    palette.setColor(QPalette::Disabled, QPalette::HighlightedText,
+                     readableColor(composited(faded(text), selection), text, {selection}, kDisabledTextContrast));
+}
 
 } // namespace
 
@@ -38,7 +74,10 @@ void applyPageSkin(QWidget& page, const MThemeManager& theme)
         QColor placeholder = *text;
         placeholder.setAlphaF(kPlaceholderOpacity);
         palette.setColor(QPalette::PlaceholderText, placeholder);
+        fadeDisabledTextsReadably(palette);
     }
+    if (::colorWithRGBHex(theme.highlightBackgroundtColor))
+        fadeDisabledSelectionReadably(palette);
     page.setPalette(palette);
     if (::colorWithRGBHex(theme.functionDetailBackgroundColor))
         page.setAutoFillBackground(true);

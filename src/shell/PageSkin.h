@@ -12,8 +12,8 @@ namespace lv {
 // Paints a page or a window in the skin, every control in it included: the background and the texts in the theme's
 // page colours (`functionDetailBackgroundColor`, `functionTextColor`), fields, lists and platform-drawn buttons on
 // the panel colour (`functionSubItemBackgroundColor`), selections in the highlight colours. Disabled controls show
-// their texts faded. Widgets added inside it later take the same colours; a colour the theme lacks leaves that part
-// as it was.
+// their texts faded, yet still readable on the page, the panels and the chosen row of a disabled list. Widgets added
+// inside it later take the same colours; a colour the theme lacks leaves that part as it was.
 void applyPageSkin(QWidget& page, const MThemeManager& theme);
 // Sets `role` of `palette` to `colour` for enabled widgets and, for a role that draws texts or fills (texts,
 // highlight), to a faded `colour` for disabled ones, so that a disabled control looks disabled in every skin.

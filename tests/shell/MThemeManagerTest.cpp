@@ -3,6 +3,7 @@
 #include "BundleFolder.h"
 #include "common/core/Bundle.h"
 #include "common/core/LVNC.h"
+#include "common/widgets/ColorContrast.h"
 #include "common/widgets/ColorHex.h"
 #include "prefs/MPrefGlobalSetting.h"
 #include "shell/SkinNames.h"
@@ -190,6 +191,37 @@ TEST(ShippedSkins, AreCompleteAndUsable)
         extensions.insert(theme->leftFunctionIconExtension);
     }
     EXPECT_EQ(extensions.size(), lv::kSkinNames.size()) << "each skin names its own tab icons";
+}
+
+// Every text of a shipped skin reads on the background the pages draw it on, a chosen row's on the selection too.
+TEST(ShippedSkins, TheirTextsReadOnTheirBackgrounds)
+{
+    const struct {
+        const char* text;
+        const char* background;
+    } pairs[] = {
+        {"functionTextColor", "functionDetailBackgroundColor"},
+        {"functionTextColor", "functionSubItemBackgroundColor"},
+        {"highlightTextColor", "highlightBackgroundtColor"},
+        {"leftFunctionTitleColor", "leftFunctionBackgroundColor"},
+    };
+    const lv::Bundle bundle(lv::Bundle::locate());
+    const std::optional<lv::Value> root = bundle.plist(MThemeManager::kResourceName);
+    ASSERT_TRUE(root && root->isDictionary());
+    for (const auto& [index, entry] : root->toDictionary()) {
+        ASSERT_TRUE(entry.isDictionary());
+        const Dictionary& values = entry.toDictionary();
+        const auto colour = [&values](const char* name) {
+            const auto value = values.find(QString::fromLatin1(name));
+            return value == values.end() ? std::nullopt : colorWithRGBHex(value->second.toString());
+        };
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(lv::skinNameWithIndex(index.toLongLong()).value_or(index).toStdString() + ": " + pair.text
+                         + " on " + pair.background);
+            ASSERT_TRUE(colour(pair.text) && colour(pair.background));
+            EXPECT_GE(lv::contrastRatio(*colour(pair.text), *colour(pair.background)), lv::kReadableContrast);
+        }
+    }
 }
 
 } // namespace

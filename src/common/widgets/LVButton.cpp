@@ -1,5 +1,6 @@
 #include "common/widgets/LVButton.h"
 
+#include "common/widgets/ColorContrast.h"
 #include "common/widgets/HoverTracker.h"
 #include "common/widgets/LayerLook.h"
 
@@ -189,9 +190,10 @@ void LVButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRect bounds = rect();
     const bool pressedIn = isDown() || (m_kind == Kind::Toggle && isChecked());
-    // A disabled button shows its own colours faded, as the platform's buttons fade theirs.
+    // A disabled button shows its own colours faded, as the platform's buttons fade theirs; its title is drawn in the
+    // disabled text colour, which is faded already and stays readable.
     if (!isEnabled())
-        painter.setOpacity(0.45);
+        painter.setOpacity(lv::kDisabledOpacity);
 
     if (m_shownBackgroundColor.isValid()) {
         const QColor background = pressedIn ? m_shownBackgroundColor.darker(115) : m_shownBackgroundColor;
@@ -205,12 +207,15 @@ void LVButton::paintEvent(QPaintEvent*)
 
     painter.setPen(titleColor());
     painter.setFont(font());
+    const auto drawTitle = [this, &painter](const QRect& area, int flags) {
+        painter.setOpacity(1.0);
+        painter.drawText(area, flags, fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    };
     if (m_kind == Kind::Radio || m_kind == Kind::CheckBox) {
         const int side = indicatorWidth();
+        painter.setOpacity(1.0);
         paintIndicator(painter, QRect(0, (bounds.height() - side) / 2, side, side));
-        const QRect textArea = bounds.adjusted(side + kIndicatorSpacing, 0, 0, 0);
-        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
+        drawTitle(bounds.adjusted(side + kIndicatorSpacing, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter);
         return;
     }
     QRect textArea = bounds.adjusted(kPushPadding / 2, 0, -kPushPadding / 2, 0);
@@ -222,9 +227,8 @@ void LVButton::paintEvent(QPaintEvent*)
         icon().paint(&painter, iconArea, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
         textArea.setLeft(iconArea.right() + kIndicatorSpacing);
         if (!text().isEmpty())
-            painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
-                             fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
+            drawTitle(textArea, Qt::AlignLeft | Qt::AlignVCenter);
         return;
     }
-    painter.drawText(textArea, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
+    drawTitle(textArea, Qt::AlignCenter);
 }

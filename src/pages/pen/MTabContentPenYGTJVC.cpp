@@ -1,6 +1,7 @@
 #include "pages/pen/MTabContentPenYGTJVC.h"
 
 #include "common/widgets/ColorHex.h"
+#include "common/widgets/FadingSlider.h"
 #include "common/widgets/LVButton.h"
 #include "common/widgets/LVLanguageButton.h"
 #include "common/widgets/LVLanguageTextField.h"
@@ -23,6 +24,8 @@
 #include <QProgressBar>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace {
 
@@ -124,7 +127,7 @@ void MTabContentPenYGTJVC::buildViews()
     // The page decides which mode shows as chosen, including neither for a value it does not know.
     m_penModeBtn->setAutoExclusive(false);
     m_mouseModeBtn->setAutoExclusive(false);
-    m_mouseSpeedSlider = new QSlider(Qt::Horizontal, this);
+    m_mouseSpeedSlider = new lv::FadingSlider(Qt::Horizontal, this);
     m_mouseSpeedSlider->setObjectName(QStringLiteral("mouseSpeedSlider"));
     m_mouseSpeedSlider->setRange(kSpeedMinimum, kSpeedMaximum);
     auto* resetButton =
@@ -145,10 +148,12 @@ void MTabContentPenYGTJVC::buildViews()
     modes->addWidget(m_penModeBtn);
     modes->addWidget(m_mouseModeBtn);
     modes->addStretch(1);
+    m_slowLab = caption(QStringLiteral("slowLab"), QStringLiteral("慢"), this);
+    m_fastLab = caption(QStringLiteral("fastLab"), QStringLiteral("快"), this);
     auto* speed = new QHBoxLayout;
-    speed->addWidget(caption(QStringLiteral("slowLab"), QStringLiteral("慢"), this));
+    speed->addWidget(m_slowLab);
     speed->addWidget(m_mouseSpeedSlider, 1);
-    speed->addWidget(caption(QStringLiteral("fastLab"), QStringLiteral("快"), this));
+    speed->addWidget(m_fastLab);
     auto* padHeader = new QHBoxLayout;
     padHeader->addWidget(caption(QStringLiteral("presTestLab"), QStringLiteral("压感测试"), this));
     padHeader->addStretch(1);
@@ -200,7 +205,7 @@ void MTabContentPenYGTJVC::refreshCurDevice()
     m_mBezierView->refreshBezier(section->mBezier);
     m_penModeBtn->setChecked(section->mMode == MPenYGPref::kModePen);
     m_mouseModeBtn->setChecked(section->mMode == MPenYGPref::kModeMouse);
-    m_mouseSpeedSlider->setEnabled(m_mouseModeBtn->isChecked());
+    enableMouseSpeed(m_mouseModeBtn->isChecked());
     {
         // Showing the stored speed is no change of it.
         const QSignalBlocker quiet(m_mouseSpeedSlider);
@@ -256,13 +261,20 @@ void MTabContentPenYGTJVC::mouseModeClick() { chooseMode(MPenYGPref::kModeMouse)
 void MTabContentPenYGTJVC::chooseMode(std::int64_t mode)
 {
     const bool mouse = mode == MPenYGPref::kModeMouse;
-    m_mouseSpeedSlider->setEnabled(mouse);
+    enableMouseSpeed(mouse);
     m_mouseModeBtn->setChecked(mouse);
     m_penModeBtn->setChecked(!mouse);
     if (const std::shared_ptr<MPenYGPref> section = pressure()) {
         section->mMode = mode;
         savePref();
     }
+}
+
+// The speed's captions go with the slider, so the whole row says whether it takes effect.
+void MTabContentPenYGTJVC::enableMouseSpeed(bool enabled)
+{
+    for (QWidget* part : std::initializer_list<QWidget*>{m_mouseSpeedSlider, m_slowLab, m_fastLab})
+        part->setEnabled(enabled);
 }
 
 void MTabContentPenYGTJVC::mouseSpeedValueChaned(int value)

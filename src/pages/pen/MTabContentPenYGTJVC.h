@@ -49,6 +49,7 @@ public:
 private:
     void buildViews();
     void chooseMode(std::int64_t mode);
+    void enableMouseSpeed(bool enabled);
     std::shared_ptr<MPenYGPref> pressure() const;
     void showPressure(const MPenYGDrawModel& segment);
     void resetReadout();
@@ -64,4 +65,6 @@ private:
     LVLanguageButton* m_penModeBtn = nullptr;
     LVLanguageButton* m_mouseModeBtn = nullptr;
     QSlider* m_mouseSpeedSlider = nullptr;
+    LVLanguageTextField* m_slowLab = nullptr;
+    LVLanguageTextField* m_fastLab = nullptr;
 };

@@ -387,7 +387,7 @@ TEST_F(PenButtonPageTest, AShapeWhosePenViewIsMissingShowsAnEmptyPenArea)
 TEST_F(PenButtonPageTest, ASkinChangeRepaintsThePageAndItsRows)
 {
     loadPage();
-    const OpenListLook gray{"#2b2e33", "#2b2e33", "#e6e8eb", "#3a7bea", "#ffffff"};
+    const OpenListLook gray{"#2b2e33", "#2b2e33", "#e6e8eb", "#3571d6", "#ffffff"};
     EXPECT_EQ(openListLook(row(MPenView::kUpKey).mPopBtn()), gray);
     global.skinIndex = 1;
     themes.switchThemeWithType(1);

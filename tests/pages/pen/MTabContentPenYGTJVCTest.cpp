@@ -1,8 +1,10 @@
 #include "CurvePoints.h"
 #include "support/Models.h"
+#include "support/SkinPixels.h"
 
 #include "common/core/Bundle.h"
 #include "common/core/PropertyList.h"
+#include "common/widgets/ColorHex.h"
 #include "common/widgets/LVLanguageButton.h"
 #include "common/widgets/LVLanguageTextField.h"
 #include "device/MHIDManager.h"
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -100,20 +103,45 @@ TEST_F(PressurePageTest, TheModeRadiosStoreTheModeSaveAndTurnTheSliderOnAndOff)
     EXPECT_EQ(savedSection()[QStringLiteral("mMode")].toInteger(), 0);
 }
 
-TEST_F(PressurePageTest, TheSliderLooksOffInPenModeInEverySkin)
+// Pen mode leaves the speed row without effect: the slider, its handle and groove as well as its fill, and the
+// captions at either end look off, the captions still readable, in each skin the page is switched to while it is open.
+TEST_F(PressurePageTest, TheSpeedRowLooksOffInPenModeInEverySkinItIsSwitchedTo)
 {
     open();
+    page->show();
     auto& slider = child<QSlider>("mouseSpeedSlider");
-    slider.resize(200, slider.sizeHint().height());
-    for (const std::int64_t skin : {0, 1, 2}) {
+    {
+        // At its least the slider is its groove and handle alone, with no fill beside the handle.
+        const QSignalBlocker quiet(slider);
+        slider.setValue(slider.minimum());
+    }
+    for (const std::int64_t skin : {1, 2, 0}) {
+        SCOPED_TRACE(skin);
         global.skinIndex = skin;
         themes.switchThemeWithType(skin);
-        child<LVLanguageButton>("penModeBtn").click();
-        ASSERT_FALSE(slider.isEnabled());
-        const QImage off = slider.grab().toImage();
+        const std::optional<QColor> background = colorWithRGBHex(themes.theme()->functionDetailBackgroundColor);
+        ASSERT_TRUE(background);
         child<LVLanguageButton>("mouseModeBtn").click();
         ASSERT_TRUE(slider.isEnabled());
-        EXPECT_NE(off, slider.grab().toImage()) << "skin " << skin;
+        const QImage on = lv::test::picture(*page);
+        child<LVLanguageButton>("penModeBtn").click();
+        ASSERT_FALSE(slider.isEnabled());
+        const QImage off = lv::test::picture(*page);
+
+        const QRect sliderArea = lv::test::pixelsOf(slider, *page);
+        const int strayOn = lv::test::strayFrom(on, sliderArea, *background);
+        EXPECT_GT(strayOn, 0) << "the slider shows";
+        EXPECT_LT(lv::test::strayFrom(off, sliderArea, *background), strayOn * 0.7) << "its handle and groove fade";
+        for (const char* caption : {"slowLab", "fastLab"}) {
+            SCOPED_TRACE(caption);
+            const QRect area = lv::test::pixelsOf(child<LVLanguageTextField>(caption), *page);
+            const lv::test::TextLook enabled = lv::test::textLook(on, area);
+            const lv::test::TextLook disabled = lv::test::textLook(off, area);
+            EXPECT_EQ(enabled.background, *background) << "the page of the skin now chosen";
+            EXPECT_EQ(disabled.background, *background);
+            EXPECT_LT(disabled.contrast, enabled.contrast * 0.7) << "the caption fades with the slider";
+            EXPECT_GE(disabled.contrast, lv::kReadableContrast) << "and can still be read";
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/core/LVLanguageHandler.h"
 #include "common/core/LVLocalizedString.h"
+#include "common/widgets/ColorContrast.h"
 #include "common/widgets/LVLanguageButton.h"
 #include "common/widgets/LVLanguageTextField.h"
 #include "device/MHIDEventBridge.h"
@@ -213,6 +214,8 @@ void FirmwareUpdaterWindow::refreshTheme(const MThemeManager& theme)
 {
     // A window of its own: it takes nothing from the main window's skin.
     lv::applyPageSkin(*this, theme);
+    if (m_controller)
+        colourStatusLine(m_controller->statusLine().isError);
 }
 
 void FirmwareUpdaterWindow::fillInfoLabels()
@@ -295,12 +298,22 @@ void FirmwareUpdaterWindow::showStatusLine()
 {
     const MCommonFirmwareUpgradeWC::StatusLine line = m_controller->statusLine();
     m_upgradeStatusLab->setStringValue(line.text);
-    QPalette palette = m_upgradeStatusLab->palette();
-    palette.setColor(QPalette::WindowText, line.isError ? kErrorColor : kProgressColor);
-    m_upgradeStatusLab->setPalette(palette);
+    colourStatusLine(line.isError);
     for (QWidget* control : std::initializer_list<QWidget*>{m_onlineUpgradeBtn, m_selectUpgradeBtn,
                                                             m_firmwareDownloadBtn, m_firmwareUpgradeBtn, m_tableview})
         control->setEnabled(line.controlsEnabled);
+}
+
+// Red for an error and blue for progress, each moved towards the skin's text colour as far as it must be to read on
+// the window: the dark skin's background is as dark as those colours.
+void FirmwareUpdaterWindow::colourStatusLine(bool isError)
+{
+    const QPalette& window = palette();
+    QPalette palette = m_upgradeStatusLab->palette();
+    palette.setColor(QPalette::WindowText,
+                     lv::readableColor(isError ? kErrorColor : kProgressColor, window.color(QPalette::WindowText),
+                                       {window.color(QPalette::Window)}));
+    m_upgradeStatusLab->setPalette(palette);
 }
 
 void FirmwareUpdaterWindow::firmwareDownloadAction()

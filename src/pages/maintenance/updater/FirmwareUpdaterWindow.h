@@ -88,6 +88,7 @@ private:
     void reloadList();
     void tableViewSelectionDidChange();
     void showStatusLine();
+    void colourStatusLine(bool isError);
     // The controller's close rules: no question asked.
     void closeByRule();
     void askBeforeClosing();

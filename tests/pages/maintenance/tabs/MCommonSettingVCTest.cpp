@@ -146,7 +146,7 @@ TEST_F(SettingsPageTest, ASkinIsSavedAndShownAtOnceAndTheSameSkinChangesNothing)
         &observer, [&announced](const LVNotification&) { ++announced; }, MRefreshWhenThemeChangedNoti);
     EXPECT_TRUE(button("grayRadio").isChecked());
     auto& languageBox = child<LVPopUpButton>("languagePop");
-    EXPECT_EQ(openListLook(languageBox), (OpenListLook{"#2b2e33", "#2b2e33", "#e6e8eb", "#3a7bea", "#ffffff"}));
+    EXPECT_EQ(openListLook(languageBox), (OpenListLook{"#2b2e33", "#2b2e33", "#e6e8eb", "#3571d6", "#ffffff"}));
 
     click("whiteRadio");
     EXPECT_EQ(global.skinIndex, 1);

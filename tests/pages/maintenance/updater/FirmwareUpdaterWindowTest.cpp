@@ -13,6 +13,7 @@
 #include "simulator/SimulatedTablet.h"
 #include "support/AlertWindow.h"
 #include "support/Models.h"
+#include "support/SkinPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 using lv::platform::seconds;
 using lv::test::kVpIdKT202;
@@ -215,6 +217,50 @@ TEST_F(FirmwareUpdaterWindowTest, TheWindowWearsTheSkinAndFollowsAChangeMadeWhil
     EXPECT_NE(button("onlineUpgradeBtn")->palette().color(QPalette::Disabled, QPalette::ButtonText),
               button("onlineUpgradeBtn")->palette().color(QPalette::Active, QPalette::ButtonText))
         << "a disabled button shows its title faded";
+}
+
+// Each text of the window reads on what it is drawn on (WCAG's 4.5:1) in every skin, switched while the window is
+// open: the chosen row of the list and the others, the buttons and the status line, before a flash and while one
+// has the controls off.
+TEST_F(FirmwareUpdaterWindowTest, EveryTextReadsInEverySkinBeforeAndDuringAFlash)
+{
+    languages.setUserLanguage(QStringLiteral("en"));
+    plug();
+    open();
+    ASSERT_EQ(list()->count(), 2);
+    list()->setCurrentRow(1);
+    MCommonFirmwareUpgradeWC* controller = window->controller();
+    const auto row = [this](int index) { return list()->itemWidget(list()->item(index)); };
+    for (const std::int64_t skin : {1, 2, 0}) {
+        global.skinIndex = skin;
+        themes.switchThemeWithType(skin);
+        for (const bool flashing : {false, true}) {
+            SCOPED_TRACE("skin " + std::to_string(skin) + (flashing ? ", flashing" : ", idle"));
+            if (flashing)
+                controller->updateShowStatusLab(QStringLiteral("正在下载固件"), false);
+            else
+                controller->updateShowStatusLab(QStringLiteral("下载失败"), true);
+            settle();
+            ASSERT_EQ(controlsEnabled(), !flashing);
+            const QImage shown = lv::test::picture(*window);
+
+            const lv::test::TextLook chosen = lv::test::textLook(shown, lv::test::pixelsOf(*row(1), *window));
+            EXPECT_GE(chosen.contrast, lv::kReadableContrast) << "the chosen row";
+            EXPECT_NE(chosen.background, list()->palette().color(QPalette::Active, QPalette::Base))
+                << "the chosen row shows on the selection";
+            const lv::test::TextLook other = lv::test::textLook(shown, lv::test::pixelsOf(*row(0), *window));
+            EXPECT_GE(other.contrast, lv::kReadableContrast) << "a row not chosen";
+            EXPECT_NE(chosen.background, other.background);
+            // The middle of the button, where its title is: the style shades its face from top to bottom.
+            const QRect button = lv::test::pixelsOf(*this->button("onlineUpgradeBtn"), *window);
+            const int band = button.height() / 3;
+            EXPECT_GE(lv::test::textLook(shown, button.adjusted(8, band, -8, -band)).contrast, lv::kReadableContrast)
+                << "a button's title";
+            const auto* status = window->findChild<QWidget*>(QStringLiteral("upgradeStatusLab"));
+            EXPECT_GE(lv::test::textLook(shown, lv::test::pixelsOf(*status, *window)).contrast, lv::kReadableContrast)
+                << "the status line";
+        }
+    }
 }
 
 TEST_F(FirmwareUpdaterWindowTest, WithoutATabletOrAComputerThatSaysItsNameTheLabelsShowDashes)
