@@ -43,13 +43,6 @@ constexpr char noDisplayMessage[] =
 constexpr int noDisplayStatus = 2;
 constexpr int badArgumentsStatus = 1;
 
-bool displayReachable(int argc, char** argv)
-{
-    using lv::platform::DisplayProbe;
-    return DisplayProbe::probe(DisplayProbe::processEnvironment(argc, argv), DisplayProbe::systemChecks())
-        != DisplayProbe::Outcome::None;
-}
-
 // A positive, finite number of seconds written with a point; none otherwise.
 std::optional<double> secondsArgument(const QString& text)
 {
@@ -109,14 +102,20 @@ private:
 
 int main(int argc, char** argv)
 {
-    const bool withDisplay = displayReachable(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral(LORVAN_APP_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("Lorvan"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("lorvan.com"));
     // Without a display only the headless simulation can run, and an event loop is all it needs.
-    const std::unique_ptr<QCoreApplication> app =
-        withDisplay ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    using lv::platform::DisplayProbe;
+    const std::unique_ptr<QCoreApplication> app = DisplayProbe::openApplication(
+        DisplayProbe::processEnvironment(argc, argv), DisplayProbe::systemChecks(),
+        [&argc, argv](DisplayProbe::Outcome outcome) -> std::unique_ptr<QCoreApplication> {
+            if (outcome == DisplayProbe::Outcome::None)
+                return std::make_unique<QCoreApplication>(argc, argv);
+            return std::make_unique<QApplication>(argc, argv);
+        });
+    const bool withDisplay = qobject_cast<const QApplication*>(app.get()) != nullptr;
     if (withDisplay) {
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Lorvan Tablet"));
         QGuiApplication::setDesktopFileName(QStringLiteral(LORVAN_APP_ID));
