@@ -259,5 +259,7 @@ int main(int argc, char** argv)
         qCInfo(lvApp, "signal %d: quitting", number);
         QCoreApplication::exit(0);
     });
+    if (terminationSignals.installed())
+        qCInfo(lvApp, "started: SIGTERM and SIGINT quit in order from here");
     return app->exec();
 }
