@@ -102,6 +102,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Before anything is saved: a signal that ends the start-up lets a save under way finish first.
+    lv::platform::TerminationSignals::endAfterSaves();
     QCoreApplication::setApplicationName(QStringLiteral(LORVAN_APP_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("Lorvan"));
@@ -251,10 +253,9 @@ int main(int argc, char** argv)
         simulation->start();
     }
     // From here SIGTERM and SIGINT end the event loop, so everything above is torn down in order. Until
-    // here they keep their default action: a start-up that waits on something (a pipe, a bus) still ends
-    // at once, and every file it writes is written aside and renamed, so nothing is left half-written. A
-    // signal that comes after this point and before the loop runs waits in the handler's socket and ends
-    // the loop as soon as it starts.
+    // here they end the program at once, though never in the middle of a save: a start-up that waits on
+    // something (a pipe, a bus) still ends, and leaves no file half-written. A signal that comes after this
+    // point and before the loop runs waits in the handler's socket and ends the loop as soon as it starts.
     const lv::platform::TerminationSignals terminationSignals([](int number) {
         qCInfo(lvApp, "signal %d: quitting", number);
         QCoreApplication::exit(0);

@@ -1,6 +1,7 @@
 #include "platform/FileAside.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/SavesInFlight.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace lv::platform {
 
@@ -134,6 +136,10 @@ std::optional<QString> FileAside::open()
     const QFileInfo existing(m_target);
     if ((existing.exists() || existing.isSymLink()) && !existing.isFile())
         return fail(QStringLiteral("replacing it"), QStringLiteral("it is not a regular file"));
+    // A signal that ends the program waits until the file aside is renamed or removed.
+    if (!SavesInFlight::begin())
+        return fail(QStringLiteral("creating its file aside"), QStringLiteral("the program is ending"));
+    m_inFlight = true;
     // A name left by a crashed run is not overwritten; another one is drawn.
     constexpr int kAttempts = 8;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -173,6 +179,7 @@ std::optional<QString> FileAside::commit()
     if (const std::optional<QString> cause = m_disk->rename(m_file.fileName(), m_target))
         return fail(QStringLiteral("renaming %1 onto it").arg(m_file.fileName()), *cause);
     m_committed = true;
+    leaveFlight();
     if (const std::optional<QString> cause = m_disk->syncFolder(QFileInfo(m_target).absolutePath())) {
         m_failure =
             QStringLiteral("Saved %1, but its folder could not be synced to the disk: %2").arg(m_destination, *cause);
@@ -185,12 +192,19 @@ void FileAside::discard()
 {
     m_file.close();
     // A name this writer did not create is someone else's file.
-    if (!m_created || m_committed)
-        return;
-    m_created = false;
-    if (!m_file.remove())
-        qCWarning(lvPlatform, "could not remove %s: %s", qPrintable(m_file.fileName()),
-                  qPrintable(m_file.errorString()));
+    if (m_created && !m_committed) {
+        m_created = false;
+        if (!m_file.remove())
+            qCWarning(lvPlatform, "could not remove %s: %s", qPrintable(m_file.fileName()),
+                      qPrintable(m_file.errorString()));
+    }
+    leaveFlight();
+}
+
+void FileAside::leaveFlight()
+{
+    if (std::exchange(m_inFlight, false))
+        SavesInFlight::end();
 }
 
 QString FileAside::fail(const QString& step, const QString& cause)

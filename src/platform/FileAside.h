@@ -58,6 +58,8 @@ public:
 private:
     // Records the failure of `step`, drops the file aside and answers the message.
     QString fail(const QString& step, const QString& cause);
+    // The file aside is renamed or removed: a signal that waited for it may end the program now.
+    void leaveFlight();
 
     QString m_destination;
     // The file replaced: the destination, or the file a link there names.
@@ -67,6 +69,7 @@ private:
     std::optional<QString> m_failure;
     bool m_created = false;
     bool m_committed = false;
+    bool m_inFlight = false;
 };
 
 } // namespace lv::platform
