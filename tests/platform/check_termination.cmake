@@ -1,7 +1,7 @@
 # SIGTERM ends the program promptly at every moment from its spawn on, and leaves no half-written file.
-# Until its handler is installed the signal keeps its default action (status 143); from then on the event
-# loop quits and everything is torn down in order (status 0). Every save is written aside and renamed, so
-# whichever way the program ends, the settings files that exist are whole.
+# Until its handler is installed the signal ends the program with its default action (status 143), once
+# a save under way has renamed or removed its file aside; from then on the event loop quits and everything
+# is torn down in order (status 0). Either way no file is left aside and the settings files are whole.
 #   cmake -DAPP=<path to lorvan-tablet> -DWORK=<scratch folder> -P check_termination.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/headless_simulation_run.cmake)
