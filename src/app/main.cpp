@@ -43,13 +43,6 @@ constexpr char noDisplayMessage[] =
 constexpr int noDisplayStatus = 2;
 constexpr int badArgumentsStatus = 1;
 
-bool displayReachable(int argc, char** argv)
-{
-    using lv::platform::DisplayProbe;
-    return DisplayProbe::probe(DisplayProbe::processEnvironment(argc, argv), DisplayProbe::systemChecks())
-        != DisplayProbe::Outcome::None;
-}
-
 // A positive, finite number of seconds written with a point; none otherwise.
 std::optional<double> secondsArgument(const QString& text)
 {
@@ -109,14 +102,22 @@ private:
 
 int main(int argc, char** argv)
 {
-    const bool withDisplay = displayReachable(argc, argv);
+    // Before anything is saved: a signal that ends the start-up lets a save under way finish first.
+    lv::platform::TerminationSignals::endAfterSaves();
     QCoreApplication::setApplicationName(QStringLiteral(LORVAN_APP_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("Lorvan"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("lorvan.com"));
     // Without a display only the headless simulation can run, and an event loop is all it needs.
-    const std::unique_ptr<QCoreApplication> app =
-        withDisplay ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    using lv::platform::DisplayProbe;
+    const std::unique_ptr<QCoreApplication> app = DisplayProbe::openApplication(
+        DisplayProbe::processEnvironment(argc, argv), DisplayProbe::systemChecks(),
+        [&argc, argv](DisplayProbe::Outcome outcome) -> std::unique_ptr<QCoreApplication> {
+            if (outcome == DisplayProbe::Outcome::None)
+                return std::make_unique<QCoreApplication>(argc, argv);
+            return std::make_unique<QApplication>(argc, argv);
+        });
+    const bool withDisplay = qobject_cast<const QApplication*>(app.get()) != nullptr;
     if (withDisplay) {
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Lorvan Tablet"));
         QGuiApplication::setDesktopFileName(QStringLiteral(LORVAN_APP_ID));
@@ -252,13 +253,14 @@ int main(int argc, char** argv)
         simulation->start();
     }
     // From here SIGTERM and SIGINT end the event loop, so everything above is torn down in order. Until
-    // here they keep their default action: a start-up that waits on something (a pipe, a bus) still ends
-    // at once, and every file it writes is written aside and renamed, so nothing is left half-written. A
-    // signal that comes after this point and before the loop runs waits in the handler's socket and ends
-    // the loop as soon as it starts.
+    // here they end the program at once, though never in the middle of a save: a start-up that waits on
+    // something (a pipe, a bus) still ends, and leaves no file half-written. A signal that comes after this
+    // point and before the loop runs waits in the handler's socket and ends the loop as soon as it starts.
     const lv::platform::TerminationSignals terminationSignals([](int number) {
         qCInfo(lvApp, "signal %d: quitting", number);
         QCoreApplication::exit(0);
     });
+    if (terminationSignals.installed())
+        qCInfo(lvApp, "started: SIGTERM and SIGINT quit in order from here");
     return app->exec();
 }

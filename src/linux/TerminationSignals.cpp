@@ -1,6 +1,7 @@
 #include "linux/TerminationSignals.h"
 
 #include "linux/LinuxLog.h"
+#include "platform/SavesInFlight.h"
 
 #include <QSocketNotifier>
 
@@ -28,7 +29,28 @@ void onSignal(int number)
     errno = savedErrno;
 }
 
+// Installs `handler` for every signal; false, with a log line, when one could not take it.
+bool installHandler(void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : kSignals) {
+        if (::sigaction(number, &action, nullptr) != 0) {
+            qCWarning(lvLinux, "signal %d will end the program abruptly: sigaction failed: %s", number,
+                      std::strerror(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
+void endAfterSavesOnSignal(int number) { SavesInFlight::endProgram(number); }
+
 } // namespace
+
+void TerminationSignals::endAfterSaves() { installHandler(endAfterSavesOnSignal); }
 
 TerminationSignals::TerminationSignals(std::function<void(int)> received) : m_received(std::move(received))
 {
@@ -40,27 +62,12 @@ TerminationSignals::TerminationSignals(std::function<void(int)> received) : m_re
     gWriteEnd = m_sockets[0];
     m_notifier = std::make_unique<QSocketNotifier>(m_sockets[1], QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { readSignals(); });
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int number : kSignals) {
-        if (::sigaction(number, &action, nullptr) != 0) {
-            qCWarning(lvLinux, "signal %d will end the program abruptly: sigaction failed: %s", number,
-                      std::strerror(errno));
-            return;
-        }
-    }
-    m_installed = true;
+    m_installed = installHandler(onSignal);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int number : kSignals)
-        ::sigaction(number, &action, nullptr);
+    endAfterSaves();
     gWriteEnd = -1;
     m_notifier.reset();
     for (const int socket : m_sockets) {

@@ -10,10 +10,14 @@ class QSocketNotifier;
 namespace lv::platform {
 
 // Turns SIGTERM and SIGINT into a call on the main thread: the handler only writes the signal's number
-// into a socket pair, which the event loop reads. One object per process; the signals' default action
-// returns when it goes.
+// into a socket pair, which the event loop reads. One object per process; when it goes, the signals end
+// the program again as endAfterSaves() has them do.
 class TerminationSignals : public QObject {
 public:
+    // Until an object exists, SIGTERM and SIGINT end the program at once with their default action, but
+    // never while a save has its file aside: then they end it as soon as the save is done.
+    static void endAfterSaves();
+
     // `received` is called with the signal's number, on the main thread.
     explicit TerminationSignals(std::function<void(int)> received);
     ~TerminationSignals() override;

@@ -1,6 +1,7 @@
 #include "platform/FileAside.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/SavesInFlight.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace lv::platform {
 
@@ -203,6 +205,10 @@ std::optional<QString> FileAside::open()
         return fail(QStringLiteral("replacing it"), Cause{.words = *cause});
     struct stat existing {};
     const bool replacing = ::stat(QFile::encodeName(m_target).constData(), &existing) == 0;
+    // A signal that ends the program waits until the file aside is renamed or removed.
+    if (!SavesInFlight::begin())
+        return fail(QStringLiteral("creating its file aside"), Cause{.words = QStringLiteral("the program is ending")});
+    m_inFlight = true;
     // A name left by a crashed run is not overwritten; another one is drawn.
     constexpr int kAttempts = 8;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -246,6 +252,7 @@ std::optional<QString> FileAside::commit()
     if (const std::optional<Cause> cause = m_disk->rename(m_aside, m_target))
         return fail(QStringLiteral("renaming %1 onto it").arg(m_aside), *cause);
     m_committed = true;
+    leaveFlight();
     if (const std::optional<Cause> cause = m_disk->syncFolder(QFileInfo(m_target).absolutePath())) {
         m_failure = QStringLiteral("Saved %1, but its folder could not be synced to the disk: %2")
                         .arg(m_destination, cause->words);
@@ -258,11 +265,18 @@ void FileAside::discard()
 {
     m_file.close();
     // A name this writer did not create is someone else's file.
-    if (!m_created || m_committed)
-        return;
-    m_created = false;
-    if (::unlink(QFile::encodeName(m_aside).constData()) != 0)
-        qCWarning(lvPlatform, "could not remove %s: %s", qPrintable(m_aside), qPrintable(lastSystemError()));
+    if (m_created && !m_committed) {
+        m_created = false;
+        if (::unlink(QFile::encodeName(m_aside).constData()) != 0)
+            qCWarning(lvPlatform, "could not remove %s: %s", qPrintable(m_aside), qPrintable(lastSystemError()));
+    }
+    leaveFlight();
+}
+
+void FileAside::leaveFlight()
+{
+    if (std::exchange(m_inFlight, false))
+        SavesInFlight::end();
 }
 
 QString FileAside::fail(const QString& step, const Cause& cause)

@@ -76,6 +76,8 @@ public:
 private:
     // Records the failure of `step`, drops the file aside and answers the message.
     QString fail(const QString& step, const Cause& cause);
+    // The file aside is renamed or removed: a signal that waited for it may end the program now.
+    void leaveFlight();
 
     QString m_destination;
     // The file replaced: the destination, or the file a link there names.
@@ -88,6 +90,7 @@ private:
     bool m_created = false;
     bool m_committed = false;
     bool m_outOfSpace = false;
+    bool m_inFlight = false;
 };
 
 } // namespace lv::platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,15 +39,20 @@ TEST_P(DisplayProbeDecision, Decides)
     const ProbeCase& c = GetParam();
     std::vector<QString> probedDisplays;
     const DisplayProbe::Checks checks{
-        .x11ServerAnswers =
+        .connectX11 =
             [&](const QString& display) {
                 probedDisplays.push_back(display);
-                return !c.answeringDisplay.isEmpty() && display == c.answeringDisplay;
+                if (c.answeringDisplay.isEmpty() || display != c.answeringDisplay)
+                    return DisplayProbe::X11Connection();
+                return DisplayProbe::X11Connection([] {});
             },
         .socketExists = [&](const QString& path) { return !c.existingSocket.isEmpty() && path == c.existingSocket; },
     };
 
-    EXPECT_EQ(DisplayProbe::probe(c.environment, checks), c.expected);
+    const DisplayProbe::Result result = DisplayProbe::probe(c.environment, checks);
+    EXPECT_EQ(result.outcome, c.expected);
+    // Only a server that answered leaves a connection to hold.
+    EXPECT_EQ(result.connection.isOpen(), c.expected == Outcome::X11);
     // An unset DISPLAY is never handed to xcb, which would read the variable itself.
     if (c.environment.display.isEmpty()) {
         EXPECT_TRUE(probedDisplays.empty());
@@ -89,6 +96,76 @@ INSTANTIATE_TEST_SUITE_P(
                   Outcome::X11}),
     [](const ::testing::TestParamInfo<ProbeCase>& info) { return info.param.name; });
 
+// What happened, in order, around the making of the application object.
+struct OpeningCase {
+    std::string name;
+    DisplayProbe::Environment environment;
+    bool serverAnswers;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* out) { *out << c.name; }
+
+class DisplayProbeOpening : public ::testing::TestWithParam<OpeningCase> {};
+
+// An X server started without -noreset resets when its last client leaves; Qt connecting during that
+// reset aborts. The probe's connection must therefore outlive the making of the application object.
+TEST_P(DisplayProbeOpening, ClosesTheProbesConnectionOnlyOnceTheApplicationExists)
+{
+    const OpeningCase& c = GetParam();
+    std::vector<std::string> events;
+    const DisplayProbe::Checks checks{
+        .connectX11 =
+            [&](const QString& display) {
+                events.push_back("connect " + display.toStdString());
+                if (!c.serverAnswers)
+                    return DisplayProbe::X11Connection();
+                return DisplayProbe::X11Connection([&events] { events.emplace_back("probe closes"); });
+            },
+        .socketExists = [](const QString&) { return true; },
+    };
+    const auto make = [&](Outcome outcome) {
+        events.push_back(outcome == Outcome::X11 ? "application for X11" : "application for another outcome");
+        return std::unique_ptr<QCoreApplication>();
+    };
+
+    EXPECT_EQ(DisplayProbe::openApplication(c.environment, checks, make), nullptr);
+    EXPECT_EQ(events, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayProbeOpening,
+    ::testing::Values(
+        OpeningCase{"X11Answers", {.display = ":0"}, true, {"connect :0", "application for X11", "probe closes"}},
+        OpeningCase{"X11SilentWaylandLive",
+                    {.display = ":0", .waylandDisplay = "/tmp/wl-0"},
+                    false,
+                    {"connect :0", "application for another outcome"}},
+        OpeningCase{"PlatformChosen", {.platform = "xcb", .display = ":0"}, true, {"application for another outcome"}}),
+    [](const ::testing::TestParamInfo<OpeningCase>& info) { return info.param.name; });
+
+TEST(DisplayProbe, ConnectionClosesOnceWhereverItIsMoved)
+{
+    int firstClosed = 0;
+    int secondClosed = 0;
+    {
+        DisplayProbe::X11Connection first([&] { ++firstClosed; });
+        DisplayProbe::X11Connection moved(std::move(first));
+        EXPECT_FALSE(first.isOpen()); // NOLINT(bugprone-use-after-move): the moved-from state is the point
+        EXPECT_TRUE(moved.isOpen());
+        DisplayProbe::X11Connection second([&] { ++secondClosed; });
+        // Taking over another connection closes the one held before.
+        second = std::move(moved);
+        EXPECT_EQ(secondClosed, 1);
+        EXPECT_EQ(firstClosed, 0);
+        second.close();
+        EXPECT_EQ(firstClosed, 1);
+        EXPECT_FALSE(second.isOpen());
+    }
+    EXPECT_EQ(firstClosed, 1);
+    EXPECT_EQ(secondClosed, 1);
+}
+
 TEST(DisplayProbe, PlatformArgumentOverridesTheEnvironment)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -126,14 +203,15 @@ TEST(DisplayProbe, SocketCheckTakesOnlySockets)
     EXPECT_TRUE(checks.socketExists(socketPath));
     EXPECT_FALSE(checks.socketExists(filePath));
     EXPECT_FALSE(checks.socketExists(dir.path() + "/missing"));
-    EXPECT_EQ(DisplayProbe::probe({.waylandDisplay = "wayland-0", .runtimeDir = dir.path()}, checks), Outcome::Wayland);
+    EXPECT_EQ(DisplayProbe::probe({.waylandDisplay = "wayland-0", .runtimeDir = dir.path()}, checks).outcome,
+              Outcome::Wayland);
     ::close(fd);
 }
 
 TEST(DisplayProbe, X11CheckRefusesADisplayWithoutServer)
 {
-    EXPECT_FALSE(DisplayProbe::systemChecks().x11ServerAnswers(":4711"));
-    EXPECT_FALSE(DisplayProbe::systemChecks().x11ServerAnswers("not a display"));
+    EXPECT_FALSE(DisplayProbe::systemChecks().connectX11(":4711").isOpen());
+    EXPECT_FALSE(DisplayProbe::systemChecks().connectX11("not a display").isOpen());
 }
 
 } // namespace

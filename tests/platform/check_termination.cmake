@@ -1,48 +1,104 @@
-# SIGTERM ends the program at any point: during start-up (here once it has logged the pipe it found in
-# the user defaults file's place, the pipe that used to hang it) and while it drives the simulated pen,
-# where the event loop quits and everything is torn down in order, with status 0.
+# SIGTERM ends the program promptly at every moment from its spawn on, and leaves no half-written file.
+# Until its handler is installed the signal ends the program with its default action (status 143), once
+# a save under way has renamed or removed its file aside; from then on the event loop quits and everything
+# is torn down in order (status 0). Either way no file is left aside and the settings files are whole.
 #   cmake -DAPP=<path to lorvan-tablet> -DWORK=<scratch folder> -P check_termination.cmake
 
-# Starts the simulation, waits for `line` on its standard error or output, sends SIGTERM and prints the
-# exit status the shell reports. Waiting is bounded only as a guard against a run that never says it.
+include(${CMAKE_CURRENT_LIST_DIR}/headless_simulation_run.cmake)
+
+# Starts the simulation in a fresh configuration, sends SIGTERM at the moment asked and prints the exit
+# status the shell reports. Moments:
+#   spawn  at once, before the program has got anywhere;
+#   held   once the program runs, with its standard error a full pipe: its first log line waits for a
+#          reader for ever, so the signal lands in start-up whatever the machine's speed;
+#   <line> once `line` shows on its standard output or error.
+# Waits are bounded only as a guard against a run that never gets there or never ends.
 set(script [=[
-  app="$1"; work="$2"; line="$3"
-  "$app" --simulate KT202 >"$work/out" 2>"$work/err" &
+  app="$(readlink -f "$1")"; work="$2"; moment="$3"
+  # A signal at spawn may end the child before it opens them.
+  : >"$work/out"; : >"$work/err"
+  if [ "$moment" = held ]; then
+    mkfifo "$work/full"
+    exec 3<>"$work/full"
+    dd if=/dev/zero of="$work/full" bs=4096 count=4096 oflag=nonblock 2>/dev/null
+    "$app" --simulate KT202 >"$work/out" 2>"$work/full" &
+  else
+    "$app" --simulate KT202 >"$work/out" 2>"$work/err" &
+  fi
   pid=$!
   tries=0
-  until grep -q "$line" "$work/out" "$work/err"; do
+  until case "$moment" in
+          spawn) true ;;
+          held) [ "$(readlink /proc/$pid/exe)" = "$app" ] ;;
+          *) grep -q "$moment" "$work/out" "$work/err" ;;
+        esac; do
     tries=$((tries + 1))
-    if [ $tries -gt 600 ]; then kill -KILL $pid; echo "never said: $line"; exit 0; fi
-    sleep 0.1
+    if [ $tries -gt 1200 ]; then kill -KILL $pid; echo "never got to: $moment"; exit 0; fi
+    sleep 0.05
   done
   kill -TERM $pid
+  tries=0
+  while kill -0 $pid 2>/dev/null && [ "$(cut -d' ' -f3 /proc/$pid/stat 2>/dev/null)" != Z ]; do
+    tries=$((tries + 1))
+    if [ $tries -gt 400 ]; then kill -KILL $pid; echo "still running 20 s after SIGTERM"; exit 0; fi
+    sleep 0.05
+  done
   wait $pid
   echo "status $?"
 ]=])
 
-function(terminate name line expected)
+# The files a save writes aside before its rename.
+function(expect_no_file_aside name root)
+  file(GLOB_RECURSE aside ${root}/config/*.part-*)
+  if(aside)
+    message(FATAL_ERROR "${name}: files left aside by an unfinished save: ${aside}")
+  endif()
+endfunction()
+
+function(terminate name moment expected)
   set(root ${WORK}/${name})
   file(REMOVE_RECURSE ${root})
-  file(MAKE_DIRECTORY ${root}/config/lorvan-tablet)
-  execute_process(COMMAND mkfifo ${root}/config/lorvan-tablet/userDefaults.ini COMMAND_ERROR_IS_FATAL ANY)
+  file(MAKE_DIRECTORY ${root}/config ${root}/data)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
             XDG_CONFIG_HOME=${root}/config XDG_DATA_HOME=${root}/data
-            sh -c "${script}" terminate ${APP} ${root} "${line}"
+            sh -c "${script}" terminate ${APP} ${root} "${moment}"
     OUTPUT_VARIABLE said
     OUTPUT_STRIP_TRAILING_WHITESPACE
-    TIMEOUT 120)
+    TIMEOUT 300)
   file(READ ${root}/err err)
+  message(STATUS "SIGTERM at ${name}: ${said}")
   if(NOT said MATCHES "${expected}")
     message(FATAL_ERROR "${name}: expected '${expected}', got '${said}'; stderr:\n${err}")
   endif()
-  set(${name}_err "${err}" PARENT_SCOPE)
+  expect_no_file_aside(${name} ${root})
+  # The program's own reader is the judge of a whole file: a damaged one is logged and kept aside as
+  # `.corrupt-*` by the next start, which must also run to its end.
+  set(killed_err "${err}")
+  run_headless_simulation(${root})
+  file(GLOB_RECURSE damaged ${root}/config/*.corrupt-*)
+  if(NOT status STREQUAL "0" OR damaged)
+    message(FATAL_ERROR "${name}: the start after the signal found damaged settings (${damaged}) or ended with "
+                        "status '${status}'; its stderr:\n${err}\nstderr of the run signalled:\n${killed_err}")
+  endif()
+  expect_no_file_aside(${name} ${root})
+  set(${name}_said "${said}" PARENT_SCOPE)
+  set(${name}_err "${killed_err}" PARENT_SCOPE)
 endfunction()
 
-# During start-up the signal keeps its default action until the event loop can take it; after that it
-# quits the loop. Either way the program ends.
-terminate(startup "userDefaults.ini is not a regular file" "^status (0|143)$")
+# Before the handler: the default action, at once or held in start-up.
+terminate(spawn spawn "^status (0|143)$")
+terminate(held held "^status 143$")
+# The signal races start-up from each of these lines on, which come in this order; the first start's
+# settings are written between the last of them and the handler. It ends the program either way.
+terminate(platform "events are written to standard output" "^status (0|143)$")
+terminate(language "interface language" "^status (0|143)$")
+terminate(plugged "plugged in" "^status (0|143)$")
+# From here the handler takes it.
+terminate(started "SIGTERM and SIGINT quit in order" "^status 0$")
 terminate(running "left-down" "^status 0$")
-if(NOT running_err MATCHES "signal 15: quitting")
-  message(FATAL_ERROR "running: expected the quit to be logged, got:\n${running_err}")
-endif()
+foreach(name started running)
+  if(NOT ${name}_err MATCHES "signal 15: quitting")
+    message(FATAL_ERROR "${name}: expected the quit to be logged, got:\n${${name}_err}")
+  endif()
+endforeach()

@@ -1,0 +1,112 @@
+#include "platform/SavesInFlight.h"
+#include "platform/FileAside.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <tuple>
+
+namespace {
+
+using lv::platform::FileAside;
+using lv::platform::SavesInFlight;
+using ::testing::HasSubstr;
+using ::testing::KilledBySignal;
+using ::testing::Not;
+
+// Each case ends its process: it runs as a death test, in a child forked off the test, which sees the
+// test's temporary folder where the re-executed child of the "threadsafe" style would make its own.
+class SavesInFlightTest : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+};
+
+// Says on standard error that the child got past a step.
+void reached(const char* step) { std::fprintf(stderr, "[%s]", step); }
+
+TEST_F(SavesInFlightTest, EndsAtOnceWhenNoSaveIsUnderWay)
+{
+    EXPECT_EXIT(
+        {
+            SavesInFlight::endProgram(SIGTERM);
+            reached("survived");
+            std::_Exit(0);
+        },
+        KilledBySignal(SIGTERM), Not(HasSubstr("[survived]")));
+}
+
+TEST_F(SavesInFlightTest, EndsOnceTheLastSaveUnderWayIsDone)
+{
+    EXPECT_EXIT(
+        {
+            ASSERT_TRUE(SavesInFlight::begin());
+            ASSERT_TRUE(SavesInFlight::begin());
+            SavesInFlight::endProgram(SIGINT);
+            reached("signalled");
+            SavesInFlight::end();
+            reached("one save left");
+            SavesInFlight::end();
+            reached("survived");
+            std::_Exit(0);
+        },
+        KilledBySignal(SIGINT),
+        ::testing::AllOf(HasSubstr("[signalled][one save left]"), Not(HasSubstr("[survived]"))));
+}
+
+// The files in `folder`, hidden ones too.
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+TEST_F(SavesInFlightTest, ASaveUnderWayIsRenamedBeforeTheProgramEnds)
+{
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString destination = dir.filePath("settings.ini");
+    EXPECT_EXIT(
+        {
+            FileAside file(destination);
+            ASSERT_EQ(file.open(), std::nullopt);
+            ASSERT_EQ(file.write("[General]\n"), std::nullopt);
+            SavesInFlight::endProgram(SIGTERM);
+            ASSERT_EQ(file.write("language=en\n"), std::nullopt);
+            reached("written");
+            std::ignore = file.commit();
+            reached("survived");
+            std::_Exit(0);
+        },
+        KilledBySignal(SIGTERM), ::testing::AllOf(HasSubstr("[written]"), Not(HasSubstr("[survived]"))));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"settings.ini"});
+    QFile saved(destination);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "[General]\nlanguage=en\n");
+}
+
+TEST_F(SavesInFlightTest, ASaveDroppedUnderWayIsRemovedBeforeTheProgramEnds)
+{
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString destination = dir.filePath("settings.ini");
+    EXPECT_EXIT(
+        {
+            {
+                FileAside file(destination);
+                ASSERT_EQ(file.open(), std::nullopt);
+                ASSERT_EQ(file.write("[Gen"), std::nullopt);
+                SavesInFlight::endProgram(SIGTERM);
+                reached("dropping");
+            }
+            reached("survived");
+            std::_Exit(0);
+        },
+        KilledBySignal(SIGTERM), ::testing::AllOf(HasSubstr("[dropping]"), Not(HasSubstr("[survived]"))));
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filesIn(dir.path()).join(' ').toStdString();
+}
+
+} // namespace
