@@ -262,5 +262,9 @@ int main(int argc, char** argv)
     });
     if (terminationSignals.installed())
         qCInfo(lvApp, "started: SIGTERM and SIGINT quit in order from here");
-    return app->exec();
+    const int status = app->exec();
+    // A worker task still under way (a request to the tablet) reaches the device link, the simulated
+    // tablet and the platform's services; none of them may go before it has finished.
+    platform.stopWorkers();
+    return status;
 }

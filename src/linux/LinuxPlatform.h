@@ -55,6 +55,10 @@ public:
     LinuxPlatform(const LinuxPlatform&) = delete;
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
+    // Once the event loop has ended: no worker task runs any more, so the application can be torn down
+    // while the services it was using still exist.
+    void stopWorkers() { m_scheduler.stopWorkers(); }
+
 private:
     SteadyClock m_clock;
     QtScheduler m_scheduler;

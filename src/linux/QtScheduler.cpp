@@ -14,7 +14,9 @@ int globalThreadCount() { return std::clamp(static_cast<int>(std::thread::hardwa
 
 QtScheduler::QtScheduler() : m_global(QStringLiteral("lv.global"), globalThreadCount()) {}
 
-QtScheduler::~QtScheduler()
+QtScheduler::~QtScheduler() { stopWorkers(); }
+
+void QtScheduler::stopWorkers()
 {
     // Every worker is told to stop before any is waited for: a running task may still post to, or ask
     // for, any queue, and all of them must exist until the last worker has ended.

@@ -27,6 +27,10 @@ public:
     TaskQueue& globalQueue() override;
     bool isMainThread() const override;
 
+    // Lets the running worker tasks finish and ends every worker thread; tasks not yet started, and those
+    // posted from then on, never run. Called before the objects that worker tasks reach are destroyed.
+    void stopWorkers();
+
 private:
     QtMainQueue m_main;
     WorkerQueue m_global;

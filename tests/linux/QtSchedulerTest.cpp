@@ -366,4 +366,35 @@ TEST(QtScheduler, ShutsDownCleanlyWithTasksPending)
     EXPECT_FALSE(mainRan);
 }
 
+// The application stops the workers once its event loop has ended and only then tears down what their
+// tasks reach: the task in hand has finished by then, and nothing runs on a worker afterwards.
+TEST(QtScheduler, StoppedWorkersFinishTheTaskInHandAndRunNothingAfter)
+{
+    QtScheduler scheduler;
+    std::promise<void> started;
+    std::future<void> runningNow = started.get_future();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> runningFinished{false};
+    std::atomic<bool> laterRan{false};
+    scheduler.serialQueue("com.try").async([&] {
+        started.set_value();
+        released.wait();
+        runningFinished = true;
+    });
+    scheduler.serialQueue("com.try").asyncAfter(1h, [&] { laterRan = true; });
+    scheduler.globalQueue().asyncAfter(1h, [&] { laterRan = true; });
+    ASSERT_TRUE(waitFor(runningNow));
+    std::thread releaser([&] { release.set_value(); });
+
+    scheduler.stopWorkers();
+    releaser.join();
+    EXPECT_TRUE(runningFinished) << "stopping waits for the task in hand";
+    scheduler.serialQueue("com.try").async([&] { laterRan = true; });
+    scheduler.serialQueue("com.new").async([&] { laterRan = true; });
+    scheduler.globalQueue().async([&] { laterRan = true; });
+    scheduler.stopWorkers();
+    EXPECT_FALSE(laterRan);
+}
+
 } // namespace
