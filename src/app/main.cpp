@@ -187,7 +187,8 @@ int main(int argc, char** argv)
     // Saves killed before their rename leave their files aside; each start clears the old ones.
     const lv::platform::SettingsPaths& paths = lv::platform::Services::settingsPaths();
     lv::platform::FileAside::removeStale(paths.prefFolder());
-    lv::platform::FileAside::removeStale(paths.configFolder());
+    lv::platform::FileAside::removeStale(paths.configFolder(),
+                                         {QString::fromLatin1(lv::platform::SettingsPaths::userDefaultsFileName)});
     // Qt's own texts (the file dialog, the standard buttons) follow the interface language from here on.
     const ToolkitLanguage toolkitLanguage(lv::platform::Services::toolkitTranslations(),
                                           lv::platform::Services::userDefaults());

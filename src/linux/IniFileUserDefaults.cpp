@@ -4,6 +4,7 @@
 #include "platform/FileAside.h"
 #include "platform/KeptAside.h"
 #include "platform/RegularFile.h"
+#include "platform/SavesInFlight.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,7 +144,25 @@ void IniFileUserDefaults::changeLocked(const QString& key, const QVariant& value
         m_unsaved.clear();
         return;
     }
-    QSettings& settings = *opened.settings;
+    // A signal that ends the program waits for the save under way, so QSettings' file aside
+    // ("<file>.<6 letters>") is renamed or removed first. Once the program is ending no save starts, and
+    // the change stays in memory: set into QSettings, it would be saved when QSettings is destroyed.
+    if (!SavesInFlight::begin()) {
+        qCInfo(lvLinux).noquote() << "the program is ending: the change of" << key << "in" << m_path << "is not saved";
+        return;
+    }
+    const std::optional<QString> failure = saveLocked(*opened.settings, opened.before);
+    SavesInFlight::end();
+    if (failure) {
+        qCWarning(lvLinux).noquote() << "cannot save the user defaults:" << *failure
+                                     << "; the old file stays and the change is saved with the next one";
+        return;
+    }
+    m_unsaved.clear();
+}
+
+std::optional<QString> IniFileUserDefaults::saveLocked(QSettings& settings, const std::optional<QByteArray>& before)
+{
     for (auto unsaved = m_unsaved.cbegin(); unsaved != m_unsaved.cend(); ++unsaved) {
         if (unsaved.value().isValid())
             settings.setValue(unsaved.key(), unsaved.value());
@@ -151,20 +170,12 @@ void IniFileUserDefaults::changeLocked(const QString& key, const QVariant& value
             settings.remove(unsaved.key());
     }
     settings.sync();
-    std::optional<QString> failure;
-    if (settings.status() != QSettings::NoError) {
-        failure = QStringLiteral("%1: %2").arg(m_path, QString::fromLatin1(statusText(settings.status())));
-    } else {
-        failure = cutShort(m_path, settings);
-        if (failure)
-            restore(m_path, opened.before);
-    }
-    if (failure) {
-        qCWarning(lvLinux).noquote() << "cannot save the user defaults:" << *failure
-                                     << "; the old file stays and the change is saved with the next one";
-        return;
-    }
-    m_unsaved.clear();
+    if (settings.status() != QSettings::NoError)
+        return QStringLiteral("%1: %2").arg(m_path, QString::fromLatin1(statusText(settings.status())));
+    std::optional<QString> failure = cutShort(m_path, settings);
+    if (failure)
+        restore(m_path, before);
+    return failure;
 }
 
 IniFileUserDefaults::Opened IniFileUserDefaults::openLocked(Use use)

@@ -22,7 +22,8 @@ namespace lv::platform {
 // ("<file>.corrupt-<UTC time>") and the defaults start empty. A file without write permission is read but
 // never saved over: changes then live in memory for this run. A save that fails (a full disk) leaves the
 // old file, keeps the change in memory and tries again with the next change; a file a save cut short is
-// put back as it was.
+// put back as it was. A signal that ends the program waits for a save under way; once the program is
+// ending, a change is not saved and stays in memory.
 class IniFileUserDefaults final : public UserDefaults {
 public:
     explicit IniFileUserDefaults(QString filePath);
@@ -50,6 +51,9 @@ private:
     bool keepAsideLocked(const QString& reason);
     void leaveAloneLocked(const QString& why);
     void changeLocked(const QString& key, const QVariant& value);
+    // Writes the unsaved changes through `settings` and checks the file, putting back the bytes it held
+    // `before` when the save cut it short; why it failed, if it did.
+    std::optional<QString> saveLocked(QSettings& settings, const std::optional<QByteArray>& before);
 
     const QString m_path;
     // Values are read and written from more than one thread; QSettings objects are not thread-safe.

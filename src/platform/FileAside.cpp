@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -40,6 +41,15 @@ bool isAsideName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
+// Whether `name` is the file QSettings writes aside while it saves `file`: "<file>." and six letters
+// (digits too, in other Qt versions), renamed onto `file` once written.
+bool isSettingsAsideOf(const QString& name, const QString& file)
+{
+    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    return name.size() == file.size() + 7 && name.startsWith(file + QLatin1Char('.'))
+        && suffix.match(QStringView(name).mid(file.size() + 1)).hasMatch();
+}
+
 // Removes the stale files aside in `folder` whose names `matches` accepts.
 int removeStaleMatching(const QDir& folder, const std::function<bool(const QString&)>& matches, std::time_t before)
 {
@@ -66,25 +76,33 @@ int removeStaleMatching(const QDir& folder, const std::function<bool(const QStri
 
 } // namespace
 
-int FileAside::removeStale(const QString& folder, std::chrono::seconds age)
+int FileAside::removeStale(const QString& folder, const QStringList& savedBySettings, std::chrono::seconds age)
 {
     const QDir dir(folder);
     const std::time_t before = std::time(nullptr) - std::time_t(age.count());
-    int removed = removeStaleMatching(dir, isAsideName, before);
+    const auto settingsAside = [&savedBySettings](const QString& name) {
+        return std::any_of(savedBySettings.cbegin(), savedBySettings.cend(),
+                           [&name](const QString& file) { return isSettingsAsideOf(name, file); });
+    };
+    int removed = removeStaleMatching(
+        dir, [&settingsAside](const QString& name) { return isAsideName(name) || settingsAside(name); }, before);
     // A save through a link writes beside the file the link names, maybe in a folder of the user's own:
     // there only the files aside of that one file are the writer's.
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QFileInfo link(dir.filePath(name));
-        if (!link.isSymLink() || isAsideName(name))
+        if (!link.isSymLink() || isAsideName(name) || settingsAside(name))
             continue;
         const QFileInfo target(link.canonicalFilePath());
         if (target.filePath().isEmpty() || target.absoluteDir() == dir)
             continue;
-        const QString prefix = target.fileName() + QStringLiteral(".part-");
+        const QString targetName = target.fileName();
+        const QString prefix = targetName + QStringLiteral(".part-");
+        const bool bySettings = savedBySettings.contains(name);
         removed += removeStaleMatching(
             target.absoluteDir(),
-            [&prefix](const QString& aside) {
-                return aside.size() == prefix.size() + 8 && aside.startsWith(prefix) && isAsideName(aside);
+            [&prefix, &targetName, bySettings](const QString& aside) {
+                return (aside.size() == prefix.size() + 8 && aside.startsWith(prefix) && isAsideName(aside))
+                    || (bySettings && isSettingsAsideOf(aside, targetName));
             },
             before);
     }

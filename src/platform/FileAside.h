@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -51,8 +52,10 @@ public:
     // files named as this writer names them and last changed more than `age` ago, so a save under way in
     // another process keeps its file. Links, folders and every other name stay. Answers how many went.
     // A link in `folder` has its target's files aside removed beside the target, by the same rules: a
-    // save through the link wrote them there.
-    static int removeStale(const QString& folder, std::chrono::seconds age = std::chrono::minutes(1));
+    // save through the link wrote them there. The files of `folder` named in `savedBySettings` are saved
+    // by QSettings, which writes "<file>.<6 letters>" aside: those of these files go by the same rules.
+    static int removeStale(const QString& folder, const QStringList& savedBySettings = {},
+                           std::chrono::seconds age = std::chrono::minutes(1));
     // Why the file at `destination` (or the one a link there names) must not be replaced: it is not a
     // regular file, or it is read-only. None when it may be, or nothing is there.
     static std::optional<QString> refusal(const QString& destination);

@@ -1,10 +1,12 @@
 #include "linux/IniFileUserDefaults.h"
 #include "platform/KeptAside.h"
+#include "platform/SavesInFlight.h"
 #include "platform/fake/MemoryUserDefaults.h"
 #include "platform/fake/TemporarySettingsPaths.h"
 #include "support/FileSizeLimit.h"
 #include "support/NoFreeDescriptors.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -26,6 +31,7 @@
 using lv::platform::MemoryUserDefaults;
 using lv::platform::IniFileUserDefaults;
 using lv::platform::KeptAside;
+using lv::platform::SavesInFlight;
 using lv::platform::UserDefaults;
 
 namespace {
@@ -501,6 +507,65 @@ TEST_F(IniFileUserDefaultsFaults, AFailedSaveLeavesWhatWasThere)
         EXPECT_EQ(next.value("lorvan_pref_version").toInt(), 100);
         ASSERT_TRUE(QFile::remove(path()));
     }
+}
+
+// A signal that ends the program lets a save of the defaults finish; each case ends its process, so it
+// runs as a death test, in a child forked off the test that sees the test's folder.
+class IniFileUserDefaultsEnding : public IniFileUserDefaultsFile {
+protected:
+    void SetUp() override
+    {
+        IniFileUserDefaultsFile::SetUp();
+        GTEST_FLAG_SET(death_test_style, "fast");
+    }
+};
+
+// SIGXFSZ comes from inside QSettings' save, from the write the size limit refuses: a signal in the
+// middle of the save, whatever the machine's speed.
+void endProgramBySigterm(int /*signal*/) { SavesInFlight::endProgram(SIGTERM); }
+
+TEST_F(IniFileUserDefaultsEnding, ASignalDuringASaveEndsTheProgramOnceTheSaveIsOver)
+{
+    writeFile("[General]\nLVAppLanguage=ja\n");
+    const QString server = QStringLiteral("https://fw.example.com/") + QString(8192, QLatin1Char('a')) + '/';
+    EXPECT_EXIT(
+        {
+            IniFileUserDefaults defaults(path());
+            const lv::test::FileSizeLimit full(4096);
+            struct sigaction action {};
+            action.sa_handler = endProgramBySigterm;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(SIGXFSZ, &action, nullptr);
+            defaults.setValue("LVFirmwareServer", server);
+            std::fprintf(stderr, "[survived]");
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), ::testing::Not(::testing::HasSubstr("[survived]")));
+    // QSettings' lock and its file aside went with the save; killed within it, the lock would stay.
+    EXPECT_EQ(folderEntries(), QStringList{"userDefaults.ini"});
+    EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n");
+}
+
+TEST_F(IniFileUserDefaultsEnding, AChangeOnceTheProgramIsEndingStaysInMemory)
+{
+    writeFile("[General]\nLVAppLanguage=ja\n");
+    EXPECT_EXIT(
+        {
+            {
+                IniFileUserDefaults defaults(path());
+                // The default action of SIGWINCH is to carry on: the program stays alive in its ending.
+                SavesInFlight::endProgram(SIGWINCH);
+                defaults.setValue("LVAppLanguage", QStringLiteral("en"));
+                defaults.remove("LVFirmwareServer");
+                if (defaults.value("LVAppLanguage").toString() == "en"
+                    && defaults.freshValue("LVAppLanguage").toString() == "en")
+                    std::fprintf(stderr, "[kept in memory]");
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), ::testing::HasSubstr("[kept in memory]"));
+    EXPECT_EQ(folderEntries(), QStringList{"userDefaults.ini"});
+    EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n") << "neither the change nor the store's end saved it";
 }
 
 } // namespace

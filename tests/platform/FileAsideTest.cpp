@@ -373,4 +373,75 @@ TEST_F(FileAsideTest, StaleFilesAsideOfALinkedFileAreRemovedBesideItsTarget)
     EXPECT_EQ(kept.readAll(), "the user's settings");
 }
 
+// QSettings saves "<file>" through "<file>.<6 letters>": a start removes those of the files the program
+// saves through QSettings, left by a save killed before its rename, and nothing that merely looks alike.
+TEST_F(FileAsideTest, StaleFilesAsideOfQSettingsAreRemovedForTheFilesItSaves)
+{
+    const QStringList savedBySettings{QStringLiteral("userDefaults.ini")};
+    const QString user = folder.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(user);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's notes");
+    }
+    const QString killed = folder.filePath(QStringLiteral("userDefaults.ini.vbNoX7"));
+    const QString fresh = folder.filePath(QStringLiteral("userDefaults.ini.AbCdEf"));
+    const QStringList lookAlikes{
+        folder.filePath(QStringLiteral("userDefaults.ini.AbCdEfG")),
+        folder.filePath(QStringLiteral("userDefaults.ini.AbCdE")),
+        folder.filePath(QStringLiteral("userDefaults.ini.ab-def")),
+        folder.filePath(QStringLiteral("userDefaults.iniXAbCdEf")),
+        folder.filePath(QStringLiteral("notes.txt.AbCdEf")),
+        folder.filePath(QStringLiteral("xuserDefaults.ini.AbCdEf")),
+    };
+    for (const QString& file : lookAlikes + QStringList{killed, fresh})
+        ASSERT_TRUE(QFile::copy(user, file)) << qPrintable(file);
+    for (const QString& file : lookAlikes + QStringList{killed})
+        ageBy(file, 120);
+    const QString link = folder.filePath(QStringLiteral("userDefaults.ini.L1nkAb"));
+    ASSERT_TRUE(QFile::link(user, link));
+    ageBy(link, 120);
+    const QString subfolder = folder.filePath(QStringLiteral("userDefaults.ini.FoLder"));
+    ASSERT_TRUE(QDir().mkpath(subfolder + QStringLiteral("/inside")));
+    ageBy(subfolder, 120);
+
+    EXPECT_EQ(FileAside::removeStale(folder.path()), 0) << "only the files named are saved by QSettings";
+    EXPECT_EQ(FileAside::removeStale(folder.path(), savedBySettings), 1);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(fresh)) << "a save under way elsewhere keeps its file";
+    for (const QString& kept : lookAlikes + QStringList{user, subfolder + QStringLiteral("/inside")})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << qPrintable(kept);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile notes(user);
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), "the user's notes");
+}
+
+// Through a link QSettings saves beside the file the link names, under that file's name.
+TEST_F(FileAsideTest, StaleFilesAsideOfQSettingsThroughALinkAreRemovedBesideItsTarget)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString own = elsewhere.filePath(QStringLiteral("tablet.ini"));
+    {
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\n");
+    }
+    ASSERT_TRUE(QFile::link(own, folder.filePath(QStringLiteral("userDefaults.ini"))));
+    const QString killed = elsewhere.filePath(QStringLiteral("tablet.ini.QwErTy"));
+    const QStringList others{elsewhere.filePath(QStringLiteral("userDefaults.ini.QwErTy")),
+                             elsewhere.filePath(QStringLiteral("notes.ini.QwErTy")),
+                             elsewhere.filePath(QStringLiteral("tablet.ini.QwErTyU"))};
+    for (const QString& file : others + QStringList{killed}) {
+        ASSERT_TRUE(QFile::copy(own, file)) << qPrintable(file);
+        ageBy(file, 120);
+    }
+
+    EXPECT_EQ(FileAside::removeStale(folder.path(), {QStringLiteral("userDefaults.ini")}), 1);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    for (const QString& kept : others + QStringList{own})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << qPrintable(kept);
+}
+
 } // namespace

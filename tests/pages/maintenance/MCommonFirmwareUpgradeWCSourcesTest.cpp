@@ -524,6 +524,22 @@ TEST_F(SourcesTest, TypedNameResolvesAgainstTheServerSettingAndSkipsChecksOnTorl
     EXPECT_EQ(http.requests()[0].url, QUrl("http://127.0.0.1:8080/fw/update.txt"));
 }
 
+// Users set the server by hand in the defaults file while the page is open; the next request goes there.
+TEST_F(SourcesTest, AServerSetByHandWhileThePageIsOpenIsTheOneRequested)
+{
+    controller->loadListFirmware();
+    run();
+    ASSERT_EQ(http.requests().size(), 1u);
+    EXPECT_EQ(http.requests()[0].url, kList);
+    http.clearRequests();
+
+    platform.userDefaults().setByHand(QStringLiteral("LVFirmwareServer"), QStringLiteral("http://127.0.0.1:8080/fw"));
+    controller->loadListFirmware();
+    run();
+    ASSERT_EQ(http.requests().size(), 1u);
+    EXPECT_EQ(http.requests()[0].url, QUrl("http://127.0.0.1:8080/fw/update.txt"));
+}
+
 TEST_F(SourcesTest, LocalFileFlow)
 {
     const QString folder = platform.paths().configHome();
