@@ -183,8 +183,10 @@ bool renderImportMessage(lv::platform::FakePlatform& platform, lv::ThemeSource& 
     if (!page || !window.store().mPrefHandler())
         return failed("the settings tab");
     const std::shared_ptr<MPrefHandler> document = lv::deepCopy(window.store().mPrefHandler());
-    if (!document->tablet_kjj_pref || !document->pen_kjj_pref)
+    if (!document->tablet_kjj_pref || !document->pen_kjj_pref || !document->modelName)
         return failed("the express keys and pen buttons");
+    // The pictures drawn after this one show the model's own settings, not what the import left.
+    const std::shared_ptr<MPrefHandler> before = lv::deepCopy(window.store().mPrefHandler());
     auto opening = [](const QString& target) {
         auto key = std::make_shared<MPrefKJJKeyModel>();
         key->mType = lv::FunctionType::Open;
@@ -214,6 +216,7 @@ bool renderImportMessage(lv::platform::FakePlatform& platform, lv::ThemeSource& 
     const bool saved = window.save(outDir, "settings-import-cleared-" + language, alert);
     alert->done(QMessageBox::Ok);
     QApplication::processEvents();
+    window.store().savePrefWithHandler(before, *before->modelName);
     return saved;
 }
 
