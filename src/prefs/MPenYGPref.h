@@ -18,9 +18,13 @@ public:
     static constexpr double kParameterStep = 0.001;
     // What the walk gives when no visited point qualifies; the engine reads it as full pressure.
     static constexpr double kNoPoint = -1.0;
-    // The mouse speeds the pressure page's slider offers; a stored speed outside them is damage.
-    static constexpr double kMinMouseSpeed = 0.1;
-    static constexpr double kMaxMouseSpeed = 5.0;
+    // The mouse speeds the pressure page's slider offers, in its steps of a tenth; a stored speed outside
+    // them is damage.
+    static constexpr int kMouseSpeedSteps = 10;
+    static constexpr int kMinMouseSpeedStep = 1;
+    static constexpr int kMaxMouseSpeedStep = 50;
+    static constexpr double kMinMouseSpeed = double(kMinMouseSpeedStep) / kMouseSpeedSteps;
+    static constexpr double kMaxMouseSpeed = double(kMaxMouseSpeedStep) / kMouseSpeedSteps;
 
     static const lv::FieldTable& fields();
 

@@ -28,9 +28,9 @@ class MTabContentPenYGTJVC : public MContentTabVC {
     Q_OBJECT
 public:
     // The mouse speed slider moves in steps of 0.1 over the speeds a document may hold.
-    static constexpr int kSpeedScale = 10;
-    static constexpr int kSpeedMinimum = int(MPenYGPref::kMinMouseSpeed * kSpeedScale + 0.5);
-    static constexpr int kSpeedMaximum = int(MPenYGPref::kMaxMouseSpeed * kSpeedScale + 0.5);
+    static constexpr int kSpeedScale = MPenYGPref::kMouseSpeedSteps;
+    static constexpr int kSpeedMinimum = MPenYGPref::kMinMouseSpeedStep;
+    static constexpr int kSpeedMaximum = MPenYGPref::kMaxMouseSpeedStep;
     static constexpr int kPressRange = 1000;
 
     // The device link, the store and the theme source outlive the page.
