@@ -184,11 +184,6 @@ int main(int argc, char** argv)
                                    : simulate     ? LinuxPlatform::Mode::Simulation
                                                   : LinuxPlatform::Mode::Desktop;
     LinuxPlatform platform(lv::Bundle::main().root(), mode);
-    // Saves killed before their rename leave their files aside; each start clears the old ones.
-    const lv::platform::SettingsPaths& paths = lv::platform::Services::settingsPaths();
-    lv::platform::FileAside::removeStale(paths.prefFolder());
-    lv::platform::FileAside::removeStale(paths.configFolder(),
-                                         {QString::fromLatin1(lv::platform::SettingsPaths::userDefaultsFileName)});
     // Qt's own texts (the file dialog, the standard buttons) follow the interface language from here on.
     const ToolkitLanguage toolkitLanguage(lv::platform::Services::toolkitTranslations(),
                                           lv::platform::Services::userDefaults());
@@ -213,6 +208,12 @@ int main(int argc, char** argv)
     // The skin the settings hold; the settings page switches it.
     MThemeManager::setupSharedTheme(global, lv::Bundle::main());
     MHIDManager& devices = MHIDManager::shareInstance();
+    // Saves killed before their rename leave their files aside; each start clears the old ones of the files
+    // this program writes, and nothing else.
+    const lv::platform::SettingsPaths& paths = lv::platform::Services::settingsPaths();
+    lv::platform::FileAside::removeStale(paths.prefFolder(), MPrefManager::prefFileNames(devices.supportDevices()));
+    lv::platform::FileAside::removeStale(paths.configFolder(),
+                                         {QString::fromLatin1(lv::platform::SettingsPaths::userDefaultsFileName)});
     // The store hands every parsed report to the input engine; the window's pages share the same store.
     MPrefManager::setSharedEventHandlerFactory(MEventHandler::factory(devices, global));
     MPrefManager& store = MPrefManager::shareInstance();

@@ -5,15 +5,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -35,27 +35,26 @@ QString asideName(const QString& destination)
         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
-bool isAsideName(const QString& name)
+// ".part-" and eight hex digits, as asideName() ends the name of a file aside.
+constexpr qsizetype kAsideSuffixSize = 14;
+
+// The file whose file aside `name` is, or nothing.
+QString asideOf(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^.+\\.part-[0-9a-f]{8}$"));
-    return pattern.match(name).hasMatch();
+    static const QRegularExpression suffix(QStringLiteral("\\.part-[0-9a-f]{8}$"));
+    if (name.size() <= kAsideSuffixSize || !suffix.match(name).hasMatch())
+        return {};
+    return name.left(name.size() - kAsideSuffixSize);
 }
 
-// Whether `name` is the file QSettings writes aside while it saves `file`: "<file>." and six letters
-// (digits too, in other Qt versions), renamed onto `file` once written.
-bool isSettingsAsideOf(const QString& name, const QString& file)
-{
-    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    return name.size() == file.size() + 7 && name.startsWith(file + QLatin1Char('.'))
-        && suffix.match(QStringView(name).mid(file.size() + 1)).hasMatch();
-}
-
-// Removes the stale files aside in `folder` whose names `matches` accepts.
-int removeStaleMatching(const QDir& folder, const std::function<bool(const QString&)>& matches, std::time_t before)
+// Removes the stale files aside of `files` in `folder`. Every name is compared as it is: a file name
+// may hold what a name filter would take for a wildcard ("HV[1.0]").
+int removeStaleOf(const QDir& folder, const QSet<QString>& files, std::time_t before)
 {
     int removed = 0;
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!matches(name))
+        const QString file = asideOf(name);
+        if (file.isEmpty() || !files.contains(file))
             continue;
         const QString path = folder.filePath(name);
         struct stat status {};
@@ -65,10 +64,11 @@ int removeStaleMatching(const QDir& folder, const std::function<bool(const QStri
             continue;
         if (::unlink(QFile::encodeName(path).constData()) == 0) {
             ++removed;
-            qCInfo(lvPlatform, "removed %s, left by a save that did not finish", qPrintable(path));
+            qCInfo(lvPlatform, "removed %s, left by a save of %s that did not finish", qPrintable(path),
+                   qPrintable(file));
         } else {
-            qCWarning(lvPlatform, "could not remove %s, left by a save that did not finish: %s", qPrintable(path),
-                      qPrintable(lastSystemError()));
+            qCWarning(lvPlatform, "could not remove %s, left by a save of %s that did not finish: %s", qPrintable(path),
+                      qPrintable(file), qPrintable(lastSystemError()));
         }
     }
     return removed;
@@ -76,36 +76,33 @@ int removeStaleMatching(const QDir& folder, const std::function<bool(const QStri
 
 } // namespace
 
-int FileAside::removeStale(const QString& folder, const QStringList& savedBySettings, std::chrono::seconds age)
+int FileAside::removeStale(const QString& folder, const QStringList& names, std::chrono::seconds age)
 {
     const QDir dir(folder);
     const std::time_t before = std::time(nullptr) - std::time_t(age.count());
-    const auto settingsAside = [&savedBySettings](const QString& name) {
-        return std::any_of(savedBySettings.cbegin(), savedBySettings.cend(),
-                           [&name](const QString& file) { return isSettingsAsideOf(name, file); });
-    };
-    int removed = removeStaleMatching(
-        dir, [&settingsAside](const QString& name) { return isAsideName(name) || settingsAside(name); }, before);
+    QSet<QString> here;
     // A save through a link writes beside the file the link names, maybe in a folder of the user's own:
     // there only the files aside of that one file are the writer's.
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    QMap<QString, QSet<QString>> beside;
+    for (const QString& name : names) {
+        // A name with a path in it is no file of this folder.
+        if (name.isEmpty() || name.contains(QLatin1Char('/')))
+            continue;
+        here.insert(name);
         const QFileInfo link(dir.filePath(name));
-        if (!link.isSymLink() || isAsideName(name) || settingsAside(name))
+        if (!link.isSymLink())
             continue;
         const QFileInfo target(link.canonicalFilePath());
-        if (target.filePath().isEmpty() || target.absoluteDir() == dir)
+        if (target.filePath().isEmpty())
             continue;
-        const QString targetName = target.fileName();
-        const QString prefix = targetName + QStringLiteral(".part-");
-        const bool bySettings = savedBySettings.contains(name);
-        removed += removeStaleMatching(
-            target.absoluteDir(),
-            [&prefix, &targetName, bySettings](const QString& aside) {
-                return (aside.size() == prefix.size() + 8 && aside.startsWith(prefix) && isAsideName(aside))
-                    || (bySettings && isSettingsAsideOf(aside, targetName));
-            },
-            before);
+        if (target.absoluteDir() == dir)
+            here.insert(target.fileName());
+        else
+            beside[target.absolutePath()].insert(target.fileName());
     }
+    int removed = removeStaleOf(dir, here, before);
+    for (auto targets = beside.cbegin(); targets != beside.cend(); ++targets)
+        removed += removeStaleOf(QDir(targets.key()), targets.value(), before);
     return removed;
 }
 
@@ -270,10 +267,12 @@ std::optional<QString> FileAside::commit()
     if (const std::optional<Cause> cause = m_disk->rename(m_aside, m_target))
         return fail(QStringLiteral("renaming %1 onto it").arg(m_aside), *cause);
     m_committed = true;
+    // A signal waiting for this save ends the program only once the rename is on the disk too.
+    const std::optional<Cause> unsynced = m_disk->syncFolder(QFileInfo(m_target).absolutePath());
     leaveFlight();
-    if (const std::optional<Cause> cause = m_disk->syncFolder(QFileInfo(m_target).absolutePath())) {
+    if (unsynced) {
         m_failure = QStringLiteral("Saved %1, but its folder could not be synced to the disk: %2")
-                        .arg(m_destination, cause->words);
+                        .arg(m_destination, unsynced->words);
         return m_failure;
     }
     return std::nullopt;

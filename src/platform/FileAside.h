@@ -48,13 +48,13 @@ public:
 
     static std::shared_ptr<Disk> realDisk();
 
-    // Removes from `folder` the files aside that writers killed before their rename left behind: regular
-    // files named as this writer names them and last changed more than `age` ago, so a save under way in
-    // another process keeps its file. Links, folders and every other name stay. Answers how many went.
-    // A link in `folder` has its target's files aside removed beside the target, by the same rules: a
-    // save through the link wrote them there. The files of `folder` named in `savedBySettings` are saved
-    // by QSettings, which writes "<file>.<6 letters>" aside: those of these files go by the same rules.
-    static int removeStale(const QString& folder, const QStringList& savedBySettings = {},
+    // Removes from `folder` the files aside that saves killed before their rename left behind: for each of
+    // `names`, the files this program writes in `folder`, "<name>.part-" and eight hex digits, when it is
+    // a regular file last changed more than `age` ago, so a save under way in another process keeps its
+    // file. Nothing else goes, whatever its name: what looks alike may be the user's. A name that is a
+    // link in `folder` is saved beside the file the link names, so that file's own files aside go there
+    // by the same rules. Answers how many went.
+    static int removeStale(const QString& folder, const QStringList& names,
                            std::chrono::seconds age = std::chrono::minutes(1));
     // Why the file at `destination` (or the one a link there names) must not be replaced: it is not a
     // regular file, or it is read-only. None when it may be, or nothing is there.

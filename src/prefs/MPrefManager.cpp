@@ -7,6 +7,7 @@
 #include "platform/SettingsPaths.h"
 #include "platform/UserDefaults.h"
 #include "prefs/CalibrationTools.h"
+#include "prefs/MPrefGlobalSetting.h"
 #include "prefs/PrefDocumentCheck.h"
 #include "prefs/PrefsLog.h"
 #include "prefs/SettingsFile.h"
@@ -216,6 +217,17 @@ QString MPrefManager::prefPathWithKey(const QString& modelName)
     if (!lv::Bundle::isSafeName(modelName))
         return {};
     return getPrefDocPath() + QStringLiteral("/.") + modelName;
+}
+
+QStringList MPrefManager::prefFileNames(const std::vector<std::shared_ptr<MHIDDevice>>& models)
+{
+    QStringList names{QLatin1String(MPrefGlobalSetting::kFileName)};
+    for (const std::shared_ptr<MHIDDevice>& model : models) {
+        if (model && lv::Bundle::isSafeName(model->modelName))
+            names << QLatin1Char('.') + model->modelName;
+    }
+    names.removeDuplicates();
+    return names;
 }
 
 void MPrefManager::checkToNeedRemovePref()

@@ -11,11 +11,13 @@
 #include "prefs/SettingsFileCache.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 // The store of settings documents: the current device and its document, the bundle default of the
 // current model, and one cached document per model code that the pages and the input engine share.
@@ -99,6 +101,9 @@ public:
     QString prefPath() const;
     // A model's hidden file; empty for a model code that cannot name a file.
     static QString prefPathWithKey(const QString& modelName);
+    // The names of every file the store and the global settings write in the settings folder: the
+    // hidden file of each of `models`, and ".globalSetting".
+    static QStringList prefFileNames(const std::vector<std::shared_ptr<MHIDDevice>>& models);
     static std::int64_t getPrefVersion() { return kPrefVersion; }
     // Writes the version to the user defaults when it is absent.
     static void checkToNeedRemovePref();

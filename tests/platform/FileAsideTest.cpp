@@ -288,14 +288,25 @@ QString fileAsideOfAKilledSave(const QString& destination)
     return left.size() == 1 ? target.absoluteDir().filePath(left.first()) : QString();
 }
 
-TEST_F(FileAsideTest, OnlyStaleFilesAsideOfTheWriterAreRemoved)
+// Puts a copy of something of the user's at each of `paths`, as old as a killed save's file aside.
+void placeOldCopies(const QString& original, const QStringList& paths)
 {
-    const QString settings = folder.filePath(QStringLiteral(".KT202"));
-    const QString killed = fileAsideOfAKilledSave(settings);
+    for (const QString& path : paths) {
+        ASSERT_TRUE(QFile::copy(original, path)) << qPrintable(path);
+        ageBy(path, 120);
+    }
+}
+
+// The settings folder: only the files aside of the settings files the program writes go, and only once
+// old; what merely looks like one of them is the user's and stays.
+TEST_F(FileAsideTest, OnlyStaleFilesAsideOfTheNamedFilesAreRemoved)
+{
+    const QStringList written{QStringLiteral(".KT202"), QStringLiteral(".globalSetting")};
+    const QString killed = fileAsideOfAKilledSave(folder.filePath(QStringLiteral(".KT202")));
     ASSERT_FALSE(killed.isEmpty()) << "the killed save left its file aside";
     const QString fresh = fileAsideOfAKilledSave(folder.filePath(QStringLiteral(".globalSetting")));
     ASSERT_FALSE(fresh.isEmpty());
-    EXPECT_EQ(FileAside::removeStale(folder.path()), 0) << "a save under way elsewhere keeps its file";
+    EXPECT_EQ(FileAside::removeStale(folder.path(), written), 0) << "a save under way elsewhere keeps its file";
     ageBy(killed, 120);
 
     // Old things that are not the writer's files aside, each with something of the user's at stake.
@@ -303,23 +314,24 @@ TEST_F(FileAsideTest, OnlyStaleFilesAsideOfTheWriterAreRemoved)
     writeDestination("user's");
     ASSERT_TRUE(QFile::copy(destination(), user));
     const QStringList others{
-        folder.filePath(QStringLiteral("notes.part-1234567")),
-        folder.filePath(QStringLiteral("notes.part-0123456789")),
-        folder.filePath(QStringLiteral("notes.part-ABCDEF12")),
+        folder.filePath(QStringLiteral("notes.txt.part-0123abcd")),
+        folder.filePath(QStringLiteral(".KT203.part-0123abcd")),
+        folder.filePath(QStringLiteral(".KT202.part-1234567")),
+        folder.filePath(QStringLiteral(".KT202.part-0123456789")),
+        folder.filePath(QStringLiteral(".KT202.part-ABCDEF12")),
+        folder.filePath(QStringLiteral(".KT202.backup")),
+        folder.filePath(QStringLiteral("x.KT202.part-0123abcd")),
         folder.filePath(QStringLiteral(".part-0123abcd")),
     };
-    for (const QString& other : others) {
-        ASSERT_TRUE(QFile::copy(user, other));
-        ageBy(other, 120);
-    }
-    const QString link = folder.filePath(QStringLiteral("linked.part-0123abcd"));
+    placeOldCopies(user, others);
+    const QString link = folder.filePath(QStringLiteral(".globalSetting.part-0123abcd"));
     ASSERT_TRUE(QFile::link(user, link));
     ageBy(link, 120);
-    const QString subfolder = folder.filePath(QStringLiteral("folder.part-0123abcd"));
+    const QString subfolder = folder.filePath(QStringLiteral(".KT202.part-89abcdef"));
     ASSERT_TRUE(QDir().mkpath(subfolder + QStringLiteral("/inside")));
     ageBy(subfolder, 120);
 
-    EXPECT_EQ(FileAside::removeStale(folder.path()), 1);
+    EXPECT_EQ(FileAside::removeStale(folder.path(), written), 1);
     EXPECT_FALSE(QFileInfo::exists(killed));
     EXPECT_TRUE(QFileInfo::exists(fresh));
     for (const QString& kept : others + QStringList{user, subfolder + QStringLiteral("/inside")})
@@ -330,6 +342,7 @@ TEST_F(FileAsideTest, OnlyStaleFilesAsideOfTheWriterAreRemoved)
 
 // A settings file linked into a folder of the user's own is saved beside the file the link names; the
 // sweep of the settings folder follows the link there and removes only that file's stale files aside.
+// Links the program does not save through lead nowhere.
 TEST_F(FileAsideTest, StaleFilesAsideOfALinkedFileAreRemovedBesideItsTarget)
 {
     QTemporaryDir elsewhere;
@@ -349,19 +362,21 @@ TEST_F(FileAsideTest, StaleFilesAsideOfALinkedFileAreRemovedBesideItsTarget)
     // One of a save through the link under way right now.
     const QString fresh = elsewhere.filePath(QStringLiteral("tablet.plist.part-00c0ffee"));
     ASSERT_TRUE(QFile::copy(own, fresh));
+    // A link of the user's own in the settings folder, to a file whose look-alike lies beside it.
+    const QString mine = elsewhere.filePath(QStringLiteral("mine.txt"));
+    ASSERT_TRUE(QFile::copy(own, mine));
+    ASSERT_TRUE(QFile::link(mine, folder.filePath(QStringLiteral("mine-link"))));
 
     // Beside the target, old things that are not that file's own files aside.
     const QStringList othersAside{elsewhere.filePath(QStringLiteral("notes.txt.part-0123abcd")),
+                                  elsewhere.filePath(QStringLiteral("mine.txt.part-0123abcd")),
                                   elsewhere.filePath(QStringLiteral("tablet.plist.part-notes.part-0123abcd"))};
-    for (const QString& other : othersAside) {
-        ASSERT_TRUE(QFile::copy(own, other));
-        ageBy(other, 120);
-    }
+    placeOldCopies(own, othersAside);
     const QString linkAside = elsewhere.filePath(QStringLiteral("tablet.plist.part-89abcdef"));
     ASSERT_TRUE(QFile::link(own, linkAside));
     ageBy(linkAside, 120);
 
-    EXPECT_EQ(FileAside::removeStale(folder.path()), 1);
+    EXPECT_EQ(FileAside::removeStale(folder.path(), {QStringLiteral(".KT202"), QStringLiteral(".globalSetting")}), 1);
     EXPECT_FALSE(QFileInfo::exists(killed));
     EXPECT_TRUE(QFileInfo::exists(fresh)) << "a save under way elsewhere keeps its file";
     for (const QString& other : othersAside)
@@ -373,75 +388,46 @@ TEST_F(FileAsideTest, StaleFilesAsideOfALinkedFileAreRemovedBesideItsTarget)
     EXPECT_EQ(kept.readAll(), "the user's settings");
 }
 
-// QSettings saves "<file>" through "<file>.<6 letters>": a start removes those of the files the program
-// saves through QSettings, left by a save killed before its rename, and nothing that merely looks alike.
-TEST_F(FileAsideTest, StaleFilesAsideOfQSettingsAreRemovedForTheFilesItSaves)
+// Beside the user defaults and in the Documents folder, where the user keeps files of every kind, the
+// sweep takes the file aside of the one file named, and nothing that looks like what another program
+// leaves: a backup, a note, another program's download cut short.
+TEST_F(FileAsideTest, FilesOfTheUserBesideANamedFileStay)
 {
-    const QStringList savedBySettings{QStringLiteral("userDefaults.ini")};
     const QString user = folder.filePath(QStringLiteral("notes.txt"));
     {
         QFile file(user);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("the user's notes");
     }
-    const QString killed = folder.filePath(QStringLiteral("userDefaults.ini.vbNoX7"));
-    const QString fresh = folder.filePath(QStringLiteral("userDefaults.ini.AbCdEf"));
-    const QStringList lookAlikes{
-        folder.filePath(QStringLiteral("userDefaults.ini.AbCdEfG")),
-        folder.filePath(QStringLiteral("userDefaults.ini.AbCdE")),
-        folder.filePath(QStringLiteral("userDefaults.ini.ab-def")),
-        folder.filePath(QStringLiteral("userDefaults.iniXAbCdEf")),
-        folder.filePath(QStringLiteral("notes.txt.AbCdEf")),
-        folder.filePath(QStringLiteral("xuserDefaults.ini.AbCdEf")),
+    const QString image = QStringLiteral("KT202-A-B-HV[1.0^2.0]-1.bin");
+    const QStringList killed{folder.filePath(QStringLiteral("userDefaults.ini.part-0123abcd")),
+                             folder.filePath(image + QStringLiteral(".part-deadbeef"))};
+    const QStringList users{
+        folder.filePath(QStringLiteral("userDefaults.ini.backup")),
+        folder.filePath(QStringLiteral("userDefaults.ini.mynote")),
+        folder.filePath(QStringLiteral("userDefaults.ini.AbCdEf")),
+        folder.filePath(QStringLiteral("thesis.docx.part-deadbeef")),
+        folder.filePath(QStringLiteral("photo.jpg.part-0000beef")),
+        folder.filePath(QStringLiteral("KT202-A-B-HV[1.0^2.0]-2.bin.part-deadbeef")),
     };
-    for (const QString& file : lookAlikes + QStringList{killed, fresh})
-        ASSERT_TRUE(QFile::copy(user, file)) << qPrintable(file);
-    for (const QString& file : lookAlikes + QStringList{killed})
-        ageBy(file, 120);
-    const QString link = folder.filePath(QStringLiteral("userDefaults.ini.L1nkAb"));
-    ASSERT_TRUE(QFile::link(user, link));
-    ageBy(link, 120);
-    const QString subfolder = folder.filePath(QStringLiteral("userDefaults.ini.FoLder"));
-    ASSERT_TRUE(QDir().mkpath(subfolder + QStringLiteral("/inside")));
-    ageBy(subfolder, 120);
+    placeOldCopies(user, killed + users);
+    // The Documents folder's links are the user's: none is followed.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString linked = elsewhere.filePath(QStringLiteral("other.bin"));
+    ASSERT_TRUE(QFile::copy(user, linked));
+    ASSERT_TRUE(QFile::link(linked, folder.filePath(QStringLiteral("other.bin"))));
+    const QStringList beyondLink{elsewhere.filePath(QStringLiteral("other.bin.part-0123abcd"))};
+    placeOldCopies(user, beyondLink);
 
-    EXPECT_EQ(FileAside::removeStale(folder.path()), 0) << "only the files named are saved by QSettings";
-    EXPECT_EQ(FileAside::removeStale(folder.path(), savedBySettings), 1);
-    EXPECT_FALSE(QFileInfo::exists(killed));
-    EXPECT_TRUE(QFileInfo::exists(fresh)) << "a save under way elsewhere keeps its file";
-    for (const QString& kept : lookAlikes + QStringList{user, subfolder + QStringLiteral("/inside")})
+    EXPECT_EQ(FileAside::removeStale(folder.path(), {QStringLiteral("userDefaults.ini"), image}), 2);
+    for (const QString& gone : killed)
+        EXPECT_FALSE(QFileInfo::exists(gone)) << qPrintable(gone);
+    for (const QString& kept : users + beyondLink + QStringList{user})
         EXPECT_TRUE(QFileInfo::exists(kept)) << qPrintable(kept);
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
     QFile notes(user);
     ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
     EXPECT_EQ(notes.readAll(), "the user's notes");
-}
-
-// Through a link QSettings saves beside the file the link names, under that file's name.
-TEST_F(FileAsideTest, StaleFilesAsideOfQSettingsThroughALinkAreRemovedBesideItsTarget)
-{
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(elsewhere.isValid());
-    const QString own = elsewhere.filePath(QStringLiteral("tablet.ini"));
-    {
-        QFile file(own);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[General]\n");
-    }
-    ASSERT_TRUE(QFile::link(own, folder.filePath(QStringLiteral("userDefaults.ini"))));
-    const QString killed = elsewhere.filePath(QStringLiteral("tablet.ini.QwErTy"));
-    const QStringList others{elsewhere.filePath(QStringLiteral("userDefaults.ini.QwErTy")),
-                             elsewhere.filePath(QStringLiteral("notes.ini.QwErTy")),
-                             elsewhere.filePath(QStringLiteral("tablet.ini.QwErTyU"))};
-    for (const QString& file : others + QStringList{killed}) {
-        ASSERT_TRUE(QFile::copy(own, file)) << qPrintable(file);
-        ageBy(file, 120);
-    }
-
-    EXPECT_EQ(FileAside::removeStale(folder.path(), {QStringLiteral("userDefaults.ini")}), 1);
-    EXPECT_FALSE(QFileInfo::exists(killed));
-    for (const QString& kept : others + QStringList{own})
-        EXPECT_TRUE(QFileInfo::exists(kept)) << qPrintable(kept);
 }
 
 } // namespace

@@ -82,14 +82,19 @@ if(NOT kept)
 endif()
 
 # Files aside of saves killed before their rename: the old one goes, a fresh one (a save under way in
-# another copy) and every other name stay.
+# another copy) and every other name stay, also those that look like a file aside of another program.
 run_with_fault(leftovers [=[
   file(WRITE ${CONFIG}/lorvan_pref/.KT202.part-0badc0de "half")
   file(WRITE ${CONFIG}/userDefaults.ini.part-0badc0de "half")
   file(WRITE ${CONFIG}/lorvan_pref/.KT202.part-fee1900d "under way")
   file(WRITE ${CONFIG}/lorvan_pref/notes.part-0badc0de.txt "the user's")
+  file(WRITE ${CONFIG}/lorvan_pref/notes.txt.part-0123abcd "the user's")
+  file(WRITE ${CONFIG}/userDefaults.ini.backup "the user's")
+  file(WRITE ${CONFIG}/userDefaults.ini.mynote "the user's")
   execute_process(COMMAND touch -d "2 hours ago" ${CONFIG}/lorvan_pref/.KT202.part-0badc0de
                   ${CONFIG}/userDefaults.ini.part-0badc0de ${CONFIG}/lorvan_pref/notes.part-0badc0de.txt
+                  ${CONFIG}/lorvan_pref/notes.txt.part-0123abcd ${CONFIG}/userDefaults.ini.backup
+                  ${CONFIG}/userDefaults.ini.mynote
                   COMMAND_ERROR_IS_FATAL ANY)
 ]=])
 foreach(gone lorvan_pref/.KT202.part-0badc0de userDefaults.ini.part-0badc0de)
@@ -97,7 +102,8 @@ foreach(gone lorvan_pref/.KT202.part-0badc0de userDefaults.ini.part-0badc0de)
     message(FATAL_ERROR "leftovers: expected ${gone} removed\n${leftovers_err}")
   endif()
 endforeach()
-foreach(kept lorvan_pref/.KT202.part-fee1900d lorvan_pref/notes.part-0badc0de.txt)
+foreach(kept lorvan_pref/.KT202.part-fee1900d lorvan_pref/notes.part-0badc0de.txt lorvan_pref/notes.txt.part-0123abcd
+             userDefaults.ini.backup userDefaults.ini.mynote)
   if(NOT EXISTS ${leftovers_config}/${kept})
     message(FATAL_ERROR "leftovers: expected ${kept} to stay\n${leftovers_err}")
   endif()

@@ -1,5 +1,6 @@
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
 
+#include "common/core/TextLimits.h"
 #include "device/DeviceTransport.h"
 #include "device/MHIDManager.h"
 #include "pages/PagesLog.h"
@@ -57,7 +58,7 @@ QUrl firmwareServer()
     QUrl server(setting.isValid() ? setting.toString() : QString::fromLatin1(kDefaultFirmwareServer));
     if (!server.isValid() || server.isRelative()) {
         qCWarning(lvPages, "the firmware server address \"%s\" in %s is not a full address; using %s",
-                  qPrintable(setting.toString()), kFirmwareServerKey, kDefaultFirmwareServer);
+                  qPrintable(lv::forLog(setting.toString())), kFirmwareServerKey, kDefaultFirmwareServer);
         server = QUrl(QString::fromLatin1(kDefaultFirmwareServer));
     }
     if (!server.path().endsWith(QLatin1Char('/')))
@@ -210,7 +211,7 @@ void MCommonFirmwareUpgradeWC::onlineUpgrade()
         qCWarning(lvPages,
                   "the list entry's firmware address %s is outside the update server's folder %s; "
                   "not downloaded",
-                  qPrintable(address.toDisplayString()), qPrintable(server.toDisplayString()));
+                  qPrintable(lv::forLog(address.toDisplayString())), qPrintable(lv::forLog(server.toDisplayString())));
         updateShowStatusLab(kDownloadOutsideServer, true);
         return;
     }
@@ -302,7 +303,8 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
 {
     const std::optional<QString> name = plainFileName(url);
     if (!name) {
-        qCWarning(lvPages, "%s does not end in a plain file name; not downloaded", qPrintable(url.toDisplayString()));
+        qCWarning(lvPages, "%s does not end in a plain file name; not downloaded",
+                  qPrintable(lv::forLog(url.toDisplayString())));
         updateShowStatusLab(kUnsafeDownloadName, true);
         return;
     }
@@ -339,9 +341,9 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
     // A fresh account may have no Documents folder yet.
     if (!QDir().mkpath(folder))
         qCWarning(lvPages, "could not make the Documents folder %s", qPrintable(folder));
-    // A download cut short (the program killed, the machine off) left its part beside the image, up to an
-    // image's size; it goes before the next one.
-    lv::platform::FileAside::removeStale(folder);
+    // A download of this image cut short (the program killed, the machine off) left its part beside it, up
+    // to an image's size; it goes before the next one. The folder is the user's: nothing else there goes.
+    lv::platform::FileAside::removeStale(folder, {*name});
     const auto downloaded = [destination, check](MCommonFirmwareUpgradeWC& self,
                                                  const HttpClient::DownloadResult& result) {
         if (!result.error.isEmpty()) {

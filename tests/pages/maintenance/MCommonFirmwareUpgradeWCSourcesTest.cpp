@@ -363,25 +363,30 @@ TEST_F(SourcesTest, DownloadThatCannotBeSavedSaysWhyAndTheNextAttemptFetchesAgai
     expectFlashStarted(kImage);
 }
 
-// A download killed before its rename left its part in Documents; the next download removes it, while a
-// part of a download under way in another copy of the program (changed just now) and the user's own
-// files stay.
+// A download killed before its rename left its part in Documents; the next download of that image
+// removes it. A part of a download under way in another copy of the program (changed just now), the
+// part of another image and the user's own files, some named like parts, stay: the folder is the user's.
 TEST_F(SourcesTest, PartsLeftByAKilledDownloadGoBeforeTheNextOne)
 {
-    const QString killed = QDir(documents()).filePath("KT201-CP3-P01-HV[None]-5.bin.part-0badc0de");
+    const QString killed = QDir(documents()).filePath("KT201-CP3-P01-HV[None]-7.bin.part-0badc0de");
     const QString underWay = QDir(documents()).filePath("KT201-CP3-P01-HV[None]-7.bin.part-00c0ffee");
-    const QString users = QDir(documents()).filePath("letter.part-1");
-    for (const QString& path : {killed, underWay, users})
+    const QStringList kept{"KT201-CP3-P01-HV[None]-5.bin.part-0badc0de", "letter.part-1", "photo.jpg.part-0000beef",
+                           "thesis.docx.part-deadbeef"};
+    for (const QString& path : QStringList{killed, underWay})
         writeFile(path, "part of something");
-    for (const QString& path : {killed, users}) {
+    for (const QString& name : kept)
+        writeFile(QDir(documents()).filePath(name), "the user's");
+    for (const QString& path : QStringList{killed} + kept) {
         const timespec longAgo{.tv_sec = std::time(nullptr) - 120, .tv_nsec = 0};
         const timespec times[2] = {longAgo, longAgo};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(QDir(documents()).filePath(path)).constData(), times, 0), 0);
     }
     upgradeFromEntry(goodEntry());
     expectFetchedAndFlashStarted();
-    EXPECT_EQ(documentFiles(), (QStringList{"KT201-CP3-P01-HV[None]-7.bin",
-                                            "KT201-CP3-P01-HV[None]-7.bin.part-00c0ffee", "letter.part-1"}));
+    EXPECT_EQ(documentFiles(),
+              (QStringList{"KT201-CP3-P01-HV[None]-5.bin.part-0badc0de", "KT201-CP3-P01-HV[None]-7.bin",
+                           "KT201-CP3-P01-HV[None]-7.bin.part-00c0ffee", "letter.part-1", "photo.jpg.part-0000beef",
+                           "thesis.docx.part-deadbeef"}));
 }
 
 TEST_F(SourcesTest, CopyInDocumentsThatWouldNotBeFlashedIsFetchedAgain)
