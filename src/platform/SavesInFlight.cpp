@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <pthread.h>
+#include <unistd.h>
 
 namespace lv::platform {
 namespace {
@@ -13,6 +14,8 @@ namespace {
 std::atomic<int> gSaves{0};
 // The signal that asked to end the program while saves were under way; 0 for none.
 std::atomic<int> gEndingSignal{0};
+// Set once a signal waits for saves: the wait has its end set.
+std::atomic<bool> gWaitBounded{false};
 constexpr int kEnding = std::numeric_limits<int>::min();
 static_assert(std::atomic<int>::is_always_lock_free, "used from signal handlers");
 
@@ -37,6 +40,13 @@ void endBy(int signal)
     ::raise(signal);
 }
 
+// The saves under way did not end in time: no more start, and the program ends as the signal asked.
+void endAfterTheLongestWait(int /*alarm*/)
+{
+    gSaves.store(kEnding);
+    endBy(gEndingSignal.load());
+}
+
 } // namespace
 
 bool SavesInFlight::begin()
@@ -58,11 +68,23 @@ void SavesInFlight::end()
         endBy(signal);
 }
 
+bool SavesInFlight::ending() { return gEndingSignal.load() != 0 || gSaves.load() < 0; }
+
 void SavesInFlight::endProgram(int signal)
 {
     gEndingSignal.store(signal);
-    if (closeWhenIdle())
+    if (closeWhenIdle()) {
         endBy(signal);
+        return;
+    }
+    // The first signal starts the clock; a second one does not put the end off.
+    if (gWaitBounded.exchange(true))
+        return;
+    struct sigaction action {};
+    action.sa_handler = endAfterTheLongestWait;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
+    ::alarm(kLongestWaitSeconds);
 }
 
 } // namespace lv::platform

@@ -11,8 +11,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <tuple>
+
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +64,36 @@ TEST_F(SavesInFlightTest, EndsOnceTheLastSaveUnderWayIsDone)
         ::testing::AllOf(HasSubstr("[signalled][one save left]"), Not(HasSubstr("[survived]"))));
 }
 
+// A save stuck for ever (a disk that stopped answering) holds the program only so long; should the
+// bound be missing, the child says so after a minute instead of hanging the test.
+TEST_F(SavesInFlightTest, ASaveThatNeverEndsHoldsTheEndOnlyForTheLongestWait)
+{
+    EXPECT_EXIT(
+        {
+            ASSERT_TRUE(SavesInFlight::begin());
+            SavesInFlight::endProgram(SIGTERM);
+            reached("waiting");
+            // A second signal does not put the end off.
+            SavesInFlight::endProgram(SIGTERM);
+            for (int second = 0; second < 60; ++second)
+                ::sleep(1);
+            reached("survived");
+            std::_Exit(3);
+        },
+        KilledBySignal(SIGTERM), ::testing::AllOf(HasSubstr("[waiting]"), Not(HasSubstr("[survived]"))));
+}
+
+// Says when the folder of a save is synced: its rename lasts from then on.
+class SyncSayingDisk final : public FileAside::Disk {
+public:
+    std::optional<FileAside::Cause> syncFolder(const QString& folder) override
+    {
+        std::optional<FileAside::Cause> cause = FileAside::Disk::syncFolder(folder);
+        reached("folder synced");
+        return cause;
+    }
+};
+
 // The files in `folder`, hidden ones too.
 QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 
@@ -71,7 +104,7 @@ TEST_F(SavesInFlightTest, ASaveUnderWayIsRenamedBeforeTheProgramEnds)
     const QString destination = dir.filePath("settings.ini");
     EXPECT_EXIT(
         {
-            FileAside file(destination);
+            FileAside file(destination, std::make_shared<SyncSayingDisk>());
             ASSERT_EQ(file.open(), std::nullopt);
             ASSERT_EQ(file.write("[General]\n"), std::nullopt);
             SavesInFlight::endProgram(SIGTERM);
@@ -81,7 +114,7 @@ TEST_F(SavesInFlightTest, ASaveUnderWayIsRenamedBeforeTheProgramEnds)
             reached("survived");
             std::_Exit(0);
         },
-        KilledBySignal(SIGTERM), ::testing::AllOf(HasSubstr("[written]"), Not(HasSubstr("[survived]"))));
+        KilledBySignal(SIGTERM), ::testing::AllOf(HasSubstr("[written][folder synced]"), Not(HasSubstr("[survived]"))));
     EXPECT_EQ(filesIn(dir.path()), QStringList{"settings.ini"});
     QFile saved(destination);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
