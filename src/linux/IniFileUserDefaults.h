@@ -1,32 +1,45 @@
 #pragma once
 
+#include "platform/FileAside.h"
 #include "platform/UserDefaults.h"
 
-#include <QByteArray>
 #include <QVariantMap>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
-
-class QSettings;
+#include <thread>
 
 namespace lv::platform {
 
-// User defaults in an INI file, in QSettings' form, read and written by QSettings: it locks the file
-// while it saves, merges what others wrote since (the user by hand, another copy of the program) and
-// replaces the file in one step, keeping its permission bits. In front of it stand the checks QSettings
-// lacks. Before QSettings opens the file, the path is checked without blocking: a pipe, folder or file
-// that cannot be read is logged and left alone, and this run keeps its values in memory; a file QSettings
-// reads as badly formed, or one far too large to be user defaults, is kept aside
-// ("<file>.corrupt-<UTC time>") and the defaults start empty. A file without write permission is read but
-// never saved over: changes then live in memory for this run. A save that fails (a full disk) leaves the
-// old file, keeps the change in memory and tries again with the next change; a file a save cut short is
-// put back as it was. A signal that ends the program waits for a save under way; once the program is
-// ending, a change is not saved and stays in memory.
+// User defaults in an INI file in QSettings' form, which users edit by hand and other copies of the
+// program save while this one runs. Values are answered from memory; a change takes effect there at
+// once and is saved by a thread of its own, so no caller ever waits on the disk or on another writer.
+// Each save takes the file's lock ("<file>.lock", the one QSettings and other copies of the program
+// honour), reads what the file holds then, merges this run's changes into it and replaces it in one
+// step (FileAside: the permission bits are kept, a full disk is named), all under the lock, so what
+// another writer saved is never lost. A lock not had within a short wait leaves the change in memory,
+// saved with the next change or when the store goes.
+//
+// Before anything reads the file, the path is checked without blocking: a pipe, folder or file that
+// cannot be read is logged and left alone, and this run keeps its values in memory; a file that is no
+// INI file QSettings reads, or one far too large to be user defaults, is kept aside
+// ("<file>.corrupt-<UTC time>", under the lock) and the defaults start empty. A file without write
+// permission is read but never saved over. Once a signal is ending the program, no save starts: the
+// change stays in memory.
 class IniFileUserDefaults final : public UserDefaults {
 public:
-    explicit IniFileUserDefaults(QString filePath);
+    struct Options {
+        // How long a save waits for another writer to release the lock.
+        std::chrono::milliseconds lockWait{2000};
+        std::shared_ptr<FileAside::Disk> disk = FileAside::realDisk();
+    };
+
+    explicit IniFileUserDefaults(QString filePath) : IniFileUserDefaults(std::move(filePath), Options()) {}
+    IniFileUserDefaults(QString filePath, Options options);
+    // Saves what is still unsaved, once, and waits for the saving thread to end.
     ~IniFileUserDefaults() override;
     IniFileUserDefaults(const IniFileUserDefaults&) = delete;
     IniFileUserDefaults& operator=(const IniFileUserDefaults&) = delete;
@@ -37,37 +50,59 @@ public:
     void setValue(const QString& key, const QVariant& value) override;
     void remove(const QString& key) override;
 
+    // Returns once every change made before the call has been saved, or its save has failed.
+    void waitForSaves();
+
 private:
-    enum class Use { Read, Write };
-    struct Opened {
-        // Has just read what the file holds; none when the file is left alone for this run.
-        std::unique_ptr<QSettings> settings;
-        // The file's bytes as they were read, none when there was no file.
-        std::optional<QByteArray> before;
+    // What a look at the file found.
+    struct Look {
+        QVariantMap values{};
+        // The file must not be read or replaced this run.
+        bool leaveAlone = false;
+        // The file is damaged and is to be kept aside.
+        bool damaged = false;
+        // The file could not be looked at this time (no scratch copy could be made): nothing is known.
+        bool unknown = false;
+        QString why{};
     };
-    // QSettings on the file, once the file passed the checks for `use`.
-    Opened openLocked(Use use);
-    // Keeps the file at the path aside; false, with the file left alone, when it could not be moved.
-    bool keepAsideLocked(const QString& reason);
+    // What one save did.
+    struct Outcome {
+        // What the file holds now, when it was read.
+        std::optional<QVariantMap> stored{};
+        bool saved = false;
+        bool leaveAlone = false;
+        QString why{};
+    };
+
+    // Reads and checks the file, without its lock.
+    Look look() const;
+    void change(const QString& key, const QVariant& value);
+    void takeLookLocked(const Look& found);
     void leaveAloneLocked(const QString& why);
-    void changeLocked(const QString& key, const QVariant& value);
-    // Writes the unsaved changes through `settings` and checks the file, putting back the bytes it held
-    // `before` when the save cut it short; why it failed, if it did.
-    std::optional<QString> saveLocked(QSettings& settings, const std::optional<QByteArray>& before);
+    void saveLoop();
+    // Under the file's lock: reads it, keeps a damaged one aside and writes `changes` merged into it.
+    Outcome save(const QVariantMap& changes) const;
+    Outcome saveLockedFile(const QVariantMap& changes) const;
 
     const QString m_path;
-    // Values are read and written from more than one thread; QSettings objects are not thread-safe.
+    const Options m_options;
+
     mutable std::mutex m_mutex;
-    // Keeps QSettings' copy of the file in this process alive between reads and writes: what the file
-    // held when last read, and changes a failed save left unsaved. Every QSettings on the same file in
-    // the process shares it. None once the file is left alone.
-    std::unique_ptr<QSettings> m_held;
-    // Changes no save has reached the file with yet, an invalid value for a removed key; they go with
-    // the next save.
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    // What the file held when last read or written.
+    QVariantMap m_stored;
+    // Changes not in the file yet; an invalid value for a removed key.
     QVariantMap m_unsaved;
-    // Set once the file is left alone: the values of this run then live in `m_memory`.
+    // Counts the changes asked for, and those the saving thread has dealt with.
+    std::uint64_t m_asked = 0;
+    std::uint64_t m_handled = 0;
+    // A damaged file was read and waits to be kept aside.
+    bool m_damaged = false;
+    // Set once the file is left alone: the values of this run then live in memory only.
     bool m_leftAlone = false;
-    QVariantMap m_memory;
+    bool m_stopping = false;
+    std::thread m_saver;
 };
 
 } // namespace lv::platform

@@ -1,18 +1,23 @@
 #include "linux/IniFileUserDefaults.h"
 #include "platform/KeptAside.h"
 #include "platform/SavesInFlight.h"
+#include "platform/fake/FaultyDisk.h"
 #include "platform/fake/MemoryUserDefaults.h"
 #include "platform/fake/TemporarySettingsPaths.h"
 #include "support/FileSizeLimit.h"
 #include "support/NoFreeDescriptors.h"
+#include "support/RecordedMessages.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
+#include <QProcess>
 #include <QRect>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -25,6 +30,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -57,11 +63,13 @@ protected:
         defaults = GetParam().open(file);
     }
 
-    // The same defaults as a later run of the program sees them.
+    // The same defaults as a later run of the program sees them, once this run has ended.
     UserDefaults& reopened()
     {
-        if (GetParam().persists)
+        if (GetParam().persists) {
+            defaults.reset();
             defaults = GetParam().open(file);
+        }
         return *defaults;
     }
 
@@ -125,12 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const QString& file) { return std::make_unique<IniFileUserDefaults>(file); }, true}),
     [](const ::testing::TestParamInfo<Backend>& info) { return info.param.name; });
 
-TEST(IniFileUserDefaults, EachWriteReachesTheFileAtOnce)
+TEST(IniFileUserDefaults, EachWriteReachesTheFile)
 {
     lv::platform::TemporarySettingsPaths paths;
     IniFileUserDefaults defaults(paths.userDefaultsFile());
 
     defaults.setValue("LVAppLanguage", QStringLiteral("zh-Hant"));
+    EXPECT_EQ(defaults.value("LVAppLanguage").toString(), "zh-Hant") << "in memory at once";
+    defaults.waitForSaves();
 
     QFile file(paths.userDefaultsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -235,6 +245,7 @@ TEST_F(IniFileUserDefaultsFile, AKeyAddedByHandIsReadAtItsUseAndSurvivesTheNextC
 {
     IniFileUserDefaults defaults(path());
     defaults.setValue("LVAppLanguage", QStringLiteral("ja"));
+    defaults.waitForSaves();
     ASSERT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n");
 
     writeFile("[General]\nLVAppLanguage=ja\nLVFirmwareServer=https://fw.example.com/a/\n");
@@ -244,6 +255,7 @@ TEST_F(IniFileUserDefaultsFile, AKeyAddedByHandIsReadAtItsUseAndSurvivesTheNextC
 
     writeFile("[General]\nLVAppLanguage=ja\nLVFirmwareServer=https://fw.example.com/beta/\nLVHandNote=kept\n");
     defaults.setValue("lorvan_pref_version", 100);
+    defaults.waitForSaves();
     EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\nLVFirmwareServer=https://fw.example.com/beta/\n"
                            "LVHandNote=kept\nlorvan_pref_version=100\n");
     EXPECT_EQ(defaults.value("LVHandNote").toString(), "kept");
@@ -259,6 +271,8 @@ TEST_F(IniFileUserDefaultsFile, TwoStoresOnOneFileBothKeepTheirKeys)
     running.remove("LVAppLanguage");
     running.setValue("LVAppLanguage", QStringLiteral("ja"));
     simulation.setValue("LVEarlierApplicationIDs", QStringList{"org.example.Paint.desktop"});
+    running.waitForSaves();
+    simulation.waitForSaves();
 
     EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\nLVEarlierApplicationIDs=org.example.Paint.desktop\n"
                            "lorvan_pref_version=100\n");
@@ -279,6 +293,7 @@ TEST_F(IniFileUserDefaultsFile, CharactersBeyondTheBasicPlaneSurvive)
 
     IniFileUserDefaults later(path());
     later.setValue("LVAppLanguage", QStringLiteral("en"));
+    later.waitForSaves();
     EXPECT_EQ(later.value("LVFirmwareServer").toString(), server);
     EXPECT_EQ(later.value("LVEarlierApplicationIDs").toStringList(), earlier);
     EXPECT_TRUE(fileBytes().contains("LVFirmwareServer=https://fw.example.com/\xF0\xA0\x80\x80/\n"));
@@ -308,6 +323,7 @@ TEST_F(IniFileUserDefaultsFile, FilesQSettingsReadsAreReadAndKept)
         EXPECT_EQ(fileBytes(), each.bytes) << "reading changes nothing";
 
         defaults.setValue("LVEarlierApplicationIDs", QStringList{"org.example.Paint.desktop"});
+        defaults.waitForSaves();
         EXPECT_TRUE(KeptAside::copies(path()).isEmpty());
         EXPECT_EQ(IniFileUserDefaults(path()).value("LVAppLanguage").toString(), each.language);
         ASSERT_TRUE(QFile::remove(path()));
@@ -347,6 +363,7 @@ TEST_F(IniFileUserDefaultsFile, AReadOnlyFileIsReadButNotSavedOver)
 
     defaults.setValue("LVAppLanguage", QStringLiteral("en"));
     defaults.setValue("lorvan_pref_version", 100);
+    defaults.waitForSaves();
     EXPECT_EQ(defaults.value("LVAppLanguage").toString(), "en") << "kept in memory";
     EXPECT_EQ(defaults.freshValue("lorvan_pref_version").toInt(), 100);
     EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n");
@@ -431,6 +448,7 @@ TEST_F(IniFileUserDefaultsFaults, EachDamagedFileIsKeptAsideAndTheNewestFiveStay
         IniFileUserDefaults defaults(path());
         EXPECT_FALSE(defaults.value("LVAppLanguage").isValid());
         defaults.setValue("LVAppLanguage", QStringLiteral("en"));
+        defaults.waitForSaves();
         EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=en\n");
     }
     const QStringList copies = KeptAside::copies(path());
@@ -451,14 +469,17 @@ TEST_F(IniFileUserDefaultsFaults, AFileDamagedWhileRunningIsKeptAside)
 
     EXPECT_FALSE(defaults.freshValue("LVFirmwareServer").isValid());
     EXPECT_FALSE(defaults.value("LVAppLanguage").isValid());
+    defaults.waitForSaves();
     ASSERT_EQ(KeptAside::copies(path()).size(), 1);
     defaults.setValue("LVAppLanguage", QStringLiteral("en"));
+    defaults.waitForSaves();
     EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=en\n");
 }
 
 // On a full disk neither a first start nor a change leaves a torn, empty or stray file; the change
-// lives in memory and is saved with the next one once there is room again. QSettings itself commits a
-// file cut short, in the middle of a line or at its end.
+// lives in memory and is saved with the next one once there is room again. QSettings commits a file a
+// full disk cut short, in the middle of a line or at its end, and says nothing: the save checks what it
+// wrote.
 TEST_F(IniFileUserDefaultsFaults, AFailedSaveLeavesWhatWasThere)
 {
     const QString server = QStringLiteral("https://fw.example.com/") + QString(8192, QLatin1Char('a')) + '/';
@@ -468,6 +489,7 @@ TEST_F(IniFileUserDefaultsFaults, AFailedSaveLeavesWhatWasThere)
             const lv::test::FileSizeLimit full(4096);
             ASSERT_TRUE(full.active());
             first.setValue("LVFirmwareServer", server);
+            first.waitForSaves();
         }
         EXPECT_EQ(first.value("LVFirmwareServer").toString(), server);
         EXPECT_EQ(folderEntries(), QStringList{}) << "no file at all, not an empty one";
@@ -481,7 +503,7 @@ TEST_F(IniFileUserDefaultsFaults, AFailedSaveLeavesWhatWasThere)
         QByteArray before;
         QString key;
         QString value;
-        // The lock file QSettings writes first stays below it.
+        // The lock file, written first, stays below it.
         rlim_t roomLeft;
     };
     const QList<Case> cases{
@@ -496,12 +518,14 @@ TEST_F(IniFileUserDefaultsFaults, AFailedSaveLeavesWhatWasThere)
             const lv::test::FileSizeLimit full(each.roomLeft);
             ASSERT_TRUE(full.active());
             defaults.setValue(each.key, each.value);
+            defaults.waitForSaves();
         }
         EXPECT_EQ(defaults.value(each.key).toString(), each.value);
         EXPECT_EQ(fileBytes(), each.before);
         EXPECT_EQ(folderEntries(), QStringList{"userDefaults.ini"});
 
         defaults.setValue("lorvan_pref_version", 100);
+        defaults.waitForSaves();
         const IniFileUserDefaults next(path());
         EXPECT_EQ(next.value(each.key).toString(), each.value);
         EXPECT_EQ(next.value("lorvan_pref_version").toInt(), 100);
@@ -520,8 +544,8 @@ protected:
     }
 };
 
-// SIGXFSZ comes from inside QSettings' save, from the write the size limit refuses: a signal in the
-// middle of the save, whatever the machine's speed.
+// SIGXFSZ comes from inside the save, from the write the size limit refuses: a signal in the middle of
+// the save, whatever the machine's speed.
 void endProgramBySigterm(int /*signal*/) { SavesInFlight::endProgram(SIGTERM); }
 
 TEST_F(IniFileUserDefaultsEnding, ASignalDuringASaveEndsTheProgramOnceTheSaveIsOver)
@@ -537,11 +561,12 @@ TEST_F(IniFileUserDefaultsEnding, ASignalDuringASaveEndsTheProgramOnceTheSaveIsO
             sigemptyset(&action.sa_mask);
             ::sigaction(SIGXFSZ, &action, nullptr);
             defaults.setValue("LVFirmwareServer", server);
+            defaults.waitForSaves();
             std::fprintf(stderr, "[survived]");
             std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGTERM), ::testing::Not(::testing::HasSubstr("[survived]")));
-    // QSettings' lock and its file aside went with the save; killed within it, the lock would stay.
+    // The lock and the scratch copies went with the save; killed within it, the lock would stay.
     EXPECT_EQ(folderEntries(), QStringList{"userDefaults.ini"});
     EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n");
 }
@@ -566,6 +591,123 @@ TEST_F(IniFileUserDefaultsEnding, AChangeOnceTheProgramIsEndingStaysInMemory)
         ::testing::ExitedWithCode(0), ::testing::HasSubstr("[kept in memory]"));
     EXPECT_EQ(folderEntries(), QStringList{"userDefaults.ini"});
     EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n") << "neither the change nor the store's end saved it";
+}
+
+// Another writer holds the lock, or left an empty lock file behind (a script killed while it wrote): the
+// change takes effect in memory at once, the log says why it is not saved, and the next change after the
+// lock has gone saves both.
+TEST_F(IniFileUserDefaultsFile, AChangeWhileTheLockIsHeldStaysInMemoryUntilTheNextSave)
+{
+    const QString lockPath = path() + ".lock";
+    struct Case {
+        const char* what;
+        std::function<std::function<void()>()> hold;
+    };
+    const QList<Case> cases{
+        {"a writer holding the lock",
+         [lockPath] {
+             auto lock = std::make_shared<QLockFile>(lockPath);
+             EXPECT_TRUE(lock->tryLock());
+             return std::function<void()>([lock] { lock->unlock(); });
+         }},
+        {"an empty lock file left behind",
+         [lockPath] {
+             QFile empty(lockPath);
+             EXPECT_TRUE(empty.open(QIODevice::WriteOnly));
+             return std::function<void()>([lockPath] { QFile::remove(lockPath); });
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        writeFile("[General]\nLVAppLanguage=ja\n");
+        IniFileUserDefaults defaults(path(), {.lockWait = std::chrono::milliseconds(100)});
+        const std::function<void()> release = each.hold();
+        {
+            const lv::test::RecordedMessages warnings(QtWarningMsg);
+            defaults.setValue("LVAppLanguage", QStringLiteral("en"));
+            EXPECT_EQ(defaults.value("LVAppLanguage").toString(), "en");
+            defaults.waitForSaves();
+            EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n");
+            EXPECT_EQ(warnings.linesWith("userDefaults.ini.lock").size(), 1)
+                << warnings.lines().join('\n').toStdString();
+        }
+        release();
+        defaults.setValue("lorvan_pref_version", 100);
+        defaults.waitForSaves();
+        EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=en\nlorvan_pref_version=100\n");
+        EXPECT_EQ(folderEntries(), QStringList{"userDefaults.ini"});
+        ASSERT_TRUE(QFile::remove(path()));
+    }
+}
+
+// The lock is waited for by the store's own thread: the caller, the main thread that also carries the
+// pen, goes on at once. Were the wait the caller's, this test would hold its own lock against itself for
+// the whole wait and find the change unsaved.
+TEST_F(IniFileUserDefaultsFile, NoCallerWaitsForTheLock)
+{
+    IniFileUserDefaults defaults(path(), {.lockWait = std::chrono::minutes(1)});
+    QLockFile held(path() + ".lock");
+    ASSERT_TRUE(held.tryLock());
+    defaults.setValue("LVAppLanguage", QStringLiteral("en"));
+    held.unlock();
+    defaults.waitForSaves();
+    EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=en\n");
+}
+
+// After a save that failed for want of room, what the user sets by hand is still what is read, and the
+// log says the disk is full.
+TEST_F(IniFileUserDefaultsFaults, AFailedSaveNamesAFullDiskAndHidesNoValueSetByHand)
+{
+    writeFile("[General]\nLVAppLanguage=ja\n");
+    IniFileUserDefaults defaults(
+        path(), {.disk = std::make_shared<lv::platform::FaultyDisk>(lv::platform::FaultyDisk::Step::Write)});
+    {
+        const lv::test::RecordedMessages warnings(QtWarningMsg);
+        defaults.setValue("LVAppLanguage", QStringLiteral("en"));
+        defaults.waitForSaves();
+        EXPECT_EQ(warnings.linesWith("the disk is full").size(), 1) << warnings.lines().join('\n').toStdString();
+    }
+    EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n");
+    EXPECT_EQ(folderEntries(), QStringList{"userDefaults.ini"});
+
+    replaceFile("[General]\nLVAppLanguage=ja\nLVFirmwareServer=https://fw.example.com/beta/\n");
+    EXPECT_EQ(defaults.freshValue("LVFirmwareServer").toString(), "https://fw.example.com/beta/");
+    EXPECT_EQ(defaults.value("LVAppLanguage").toString(), "en") << "the unsaved change stays in memory";
+}
+
+// Two copies of the program save different keys into one file at the same time, round after round:
+// every save reads the file under the lock and merges into what is there, so no key is lost.
+TEST_F(IniFileUserDefaultsFile, TwoProcessesSavingAtOnceLoseNoKey)
+{
+    constexpr int kRounds = 300;
+    const QString writer = QCoreApplication::applicationDirPath() + "/lorvan-user-defaults-writer";
+    ASSERT_TRUE(QFileInfo(writer).isExecutable()) << qPrintable(writer);
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const char* prefix : {"first", "second"}) {
+        auto& process = processes.emplace_back(std::make_unique<QProcess>());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(writer, {path(), QString::fromLatin1(prefix), QString::number(kRounds)});
+        ASSERT_TRUE(process->waitForStarted());
+    }
+    for (const auto& process : processes) {
+        // Far beyond what the rounds take; only a hang reaches it.
+        ASSERT_TRUE(process->waitForFinished(600000));
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+    const QSettings saved(path(), QSettings::IniFormat);
+    ASSERT_EQ(saved.status(), QSettings::NoError);
+    QStringList lost;
+    for (const char* prefix : {"first", "second"}) {
+        for (int round = 0; round < kRounds; ++round) {
+            const QString key = QString::fromLatin1(prefix) + QString::number(round);
+            if (saved.value(key).toInt() != round || !saved.contains(key))
+                lost << key;
+        }
+    }
+    EXPECT_TRUE(lost.isEmpty()) << lost.size() << " keys lost, among them " << lost.mid(0, 10).join(' ').toStdString();
+    EXPECT_EQ(saved.allKeys().size(), 2 * kRounds);
+    EXPECT_EQ(folderEntries(), QStringList{"userDefaults.ini"});
 }
 
 } // namespace

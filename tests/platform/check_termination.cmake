@@ -47,16 +47,12 @@ set(script [=[
   echo "status $?"
 ]=])
 
-# The files a save writes aside before its rename: ours, and QSettings' of the user defaults
-# ("userDefaults.ini.<6 letters>"), with the lock QSettings holds while it saves.
+# The files a save writes aside before its rename, and the lock a save of the user defaults holds.
 function(expect_no_file_aside name root)
   file(GLOB_RECURSE aside ${root}/config/*.part-*)
-  file(GLOB_RECURSE settings_aside ${root}/config/userDefaults.ini.*)
-  foreach(file IN LISTS settings_aside)
-    if(file MATCHES "/userDefaults\\.ini\\.([A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]|lock)$")
-      list(APPEND aside ${file})
-    endif()
-  endforeach()
+  if(EXISTS ${root}/config/lorvan-tablet/userDefaults.ini.lock)
+    list(APPEND aside ${root}/config/lorvan-tablet/userDefaults.ini.lock)
+  endif()
   if(aside)
     message(FATAL_ERROR "${name}: files left aside by an unfinished save: ${aside}")
   endif()
