@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -10,10 +9,7 @@
 // useFixtureDataDirs() before it does.
 namespace fixtures {
 
-inline QString dataDir()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/desktop-entries");
-}
+inline QString dataDir() { return QStringLiteral(LORVAN_DESKTOP_ENTRY_FIXTURES); }
 
 inline QString entryPath(const QString& relative) { return dataDir() + QStringLiteral("/applications/") + relative; }
 
