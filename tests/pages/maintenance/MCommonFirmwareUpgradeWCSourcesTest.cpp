@@ -9,6 +9,7 @@
 #include "support/Models.h"
 #include "support/PipeWithoutWriter.h"
 #include "support/ProductDeviceRef.h"
+#include "support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -543,6 +544,23 @@ TEST_F(SourcesTest, AServerSetByHandWhileThePageIsOpenIsTheOneRequested)
     run();
     ASSERT_EQ(http.requests().size(), 1u);
     EXPECT_EQ(http.requests()[0].url, QUrl("http://127.0.0.1:8080/fw/update.txt"));
+}
+
+// A server address set by hand that is no full address takes the built-in server; the log line that says
+// so shows the start of a long one, not all of it.
+TEST_F(SourcesTest, AnUnusableServerSetByHandIsCutInTheLog)
+{
+    const QString unusable = QString(200000, QLatin1Char('x'));
+    platform.userDefaults().setByHand(QStringLiteral("LVFirmwareServer"), unusable);
+    const lv::test::RecordedMessages warnings(QtWarningMsg);
+    controller->loadListFirmware();
+    run();
+    ASSERT_EQ(http.requests().size(), 1u);
+    EXPECT_EQ(http.requests()[0].url, kList);
+    const QStringList said = warnings.linesWith(QStringLiteral("LVFirmwareServer"));
+    ASSERT_EQ(said.size(), 1) << warnings.lines().join('\n').left(2000).toStdString();
+    EXPECT_LT(said[0].size(), 1000);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("200000"))) << "the cut value says how long it was";
 }
 
 TEST_F(SourcesTest, LocalFileFlow)
