@@ -7,6 +7,8 @@
 #include "prefs/SettingsFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace lv::bench {
 
@@ -33,9 +35,11 @@ void writeSettingsFile()
 
 Road::Road(MainQueueKind queueKind, SettingsSource settings)
 {
-    // The build's own copy of the bundle, unless the environment names another.
+    // The build's own copy of the bundle beside the program (found without an application object, which
+    // a benchmark may not have), unless the environment names another.
     if (!qEnvironmentVariableIsSet(lv::Bundle::kDataDirEnvironment))
-        lv::Bundle::setMain(QStringLiteral(LORVAN_BENCH_BUNDLE_DIR));
+        lv::Bundle::setMain(QDir::cleanPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()
+                                            + QStringLiteral("/../share/" LORVAN_APP_NAME)));
     m_platform.displays().setDisplays(
         {lv::platform::FakeDisplays::display(1, QStringLiteral("DP-1"), {0, 0, 1920, 1080}, true)});
     if (settings == SettingsSource::FileOnDisk)

@@ -11,6 +11,34 @@ if(LORVAN_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# The compiler cache, on where ccache is installed (scripts/setup installs it): a build of sources compiled before,
+# in this checkout or in another one on the same machine, takes its objects from the cache (in ~/.cache/ccache)
+# instead of compiling them again, so a fresh clone's build and CI's builds cost little. -DLORVAN_CCACHE=OFF in a
+# build folder, or CCACHE_DISABLE=1 in the environment, compiles everything. Paths inside the checkout are hashed
+# relative to it (base_dir) and its folder is not hashed (hash_dir), so another checkout's objects serve; the
+# precompiled headers are cached as well (pch_defines, time_macros), and a fresh checkout's new file times are no
+# reason to compile (include_file_mtime, include_file_ctime). The size holds both builds, build/ and
+# build-sanitize/, with room to spare.
+find_program(LORVAN_CCACHE_PROGRAM ccache)
+if(LORVAN_CCACHE_PROGRAM)
+  set(lorvan_ccache_default ON)
+else()
+  set(lorvan_ccache_default OFF)
+endif()
+option(LORVAN_CCACHE "Compile through the compiler cache, ccache" ${lorvan_ccache_default})
+if(LORVAN_CCACHE)
+  if(NOT LORVAN_CCACHE_PROGRAM)
+    message(FATAL_ERROR "LORVAN_CCACHE is on, but ccache is not installed (scripts/setup installs it)")
+  endif()
+  set(lorvan_launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime CCACHE_MAXSIZE=8G
+    ${LORVAN_CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${lorvan_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${lorvan_launcher})
+endif()
+# __FILE__ (in the tests' assertions) names a file relative to the checkout, as the cache hashes it.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
 # Unity builds, on in builds with tests: each target compiles its files in batches of eight, which parses the headers
 # they share once a batch and takes less than half the compile time of a clean build, so a new clone builds and tests
 # in minutes; a change recompiles its batch. With -DLORVAN_UNITY_BUILD=OFF files compile one by one, so a change

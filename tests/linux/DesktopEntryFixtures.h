@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/SourceTree.h"
+
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -9,7 +11,7 @@
 // useFixtureDataDirs() before it does.
 namespace fixtures {
 
-inline QString dataDir() { return QStringLiteral(LORVAN_DESKTOP_ENTRY_FIXTURES); }
+inline QString dataDir() { return lv::test::testsSourceFolder() + QStringLiteral("/linux/desktop-entries"); }
 
 inline QString entryPath(const QString& relative) { return dataDir() + QStringLiteral("/applications/") + relative; }
 

@@ -7,6 +7,7 @@
 #include "common/widgets/LVLanguageTextField.h"
 #include "platform/fake/FakePlatform.h"
 #include "support/ScopedMainBundle.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ protected:
     }
 
     lv::platform::FakePlatform platform;
-    lv::test::ScopedMainBundle bundle{QStringLiteral(LORVAN_WIDGETS_FIXTURES "/bundle")};
+    lv::test::ScopedMainBundle bundle{lv::test::testsSourceFolder()
+                                      + QStringLiteral("/common/widgets/fixtures/bundle")};
     LVLanguageHandler handler{platform.userDefaults(), platform.systemLanguages()};
 };
 
