@@ -11,7 +11,7 @@
 #include "shell/ThemeSource.h"
 #include "simulator/SimulatedFirmwareImage.h"
 #include "simulator/SimulatedTablet.h"
-#include "support/AlertWindow.h"
+#include "support/DialogWindow.h"
 #include "support/Models.h"
 #include "support/SkinPixels.h"
 
@@ -434,7 +434,7 @@ TEST_F(FirmwareUpdaterWindowTest, AFullUpdateOfTheTabletRunsFromTheWindowWithPro
     EXPECT_FALSE(window) << "the window closes when the tablet restarts";
     ASSERT_EQ(alerts().size(), 1U);
     EXPECT_EQ(alerts()[0].message, QStringLiteral("固件更新完成，数位板正在重新启动。"));
-    EXPECT_EQ(lv::test::alertWindow(alerts()[0]), &mainWindow) << "over the window the updater was opened over";
+    EXPECT_EQ(lv::test::dialogWindow(alerts()[0]), &mainWindow) << "over the window the updater was opened over";
     advanceUntil([this] { return devices.curDevice() && devices.curDevice()->deviceSystem == 1; });
     EXPECT_EQ(devices.curDevice()->deviceSystem, 1) << "back in its application firmware";
 }
@@ -453,7 +453,7 @@ TEST_F(FirmwareUpdaterWindowTest, ClosingDuringAFlashAsksFirstAndThenIgnoresTheT
     ASSERT_EQ(alerts().size(), 1U);
     EXPECT_EQ(alerts()[0].message, kCloseDuringFlash);
     EXPECT_EQ(alerts()[0].buttons, (QStringList{QStringLiteral("继续更新"), QStringLiteral("关闭窗口")}));
-    EXPECT_EQ(lv::test::alertWindow(alerts()[0]), window.data());
+    EXPECT_EQ(lv::test::dialogWindow(alerts()[0]), window.data());
     EXPECT_TRUE(window->isVisible());
     window->close();
     EXPECT_EQ(platform.dialogs().showingAlertCount(), 1U) << "one question at a time";
@@ -475,14 +475,20 @@ TEST_F(FirmwareUpdaterWindowTest, ClosingDuringAFlashAsksFirstAndThenIgnoresTheT
     EXPECT_EQ(devices.curDevice()->deviceSystem, 0) << "the tablet stays in its boot loader";
 }
 
-TEST_F(FirmwareUpdaterWindowTest, TheQuestionForAFirmwareNameOpensOverTheUpdater)
+TEST_F(FirmwareUpdaterWindowTest, TheQuestionForAFirmwareNameAndTheFileChooserOpenOverTheUpdater)
 {
     plug();
     open();
     button("selectUpgradeBtn")->click();
     ASSERT_EQ(alerts().size(), 1U);
     EXPECT_TRUE(alerts()[0].withTextField);
-    EXPECT_EQ(lv::test::alertWindow(alerts()[0]), window.data());
+    EXPECT_EQ(lv::test::dialogWindow(alerts()[0]), window.data());
+    ASSERT_TRUE(platform.dialogs().answerAlert(1));
+
+    button("firmwareUpgradeBtn")->click();
+    ASSERT_EQ(platform.dialogs().openPanels().size(), 1U);
+    EXPECT_EQ(platform.dialogs().openPanels()[0].extensions, QStringList{"bin"});
+    EXPECT_EQ(lv::test::dialogWindow(platform.dialogs().openPanels()[0]), window.data());
 }
 
 TEST_F(FirmwareUpdaterWindowTest, ClosingWhileIdleAsksNothing)
@@ -510,7 +516,7 @@ TEST_F(FirmwareUpdaterWindowTest, OpenedForATabletInItsBootLoaderItHasNoCloseCon
     window->close();
     ASSERT_EQ(alerts().size(), 1U);
     EXPECT_EQ(alerts()[0].message, kCloseInBootLoader);
-    EXPECT_EQ(lv::test::alertWindow(alerts()[0]), window.data());
+    EXPECT_EQ(lv::test::dialogWindow(alerts()[0]), window.data());
     ASSERT_TRUE(platform.dialogs().answerAlert(1));
     settle();
     EXPECT_FALSE(window);
