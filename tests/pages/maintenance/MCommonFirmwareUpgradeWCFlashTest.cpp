@@ -480,6 +480,33 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, FlashesATorlaDisplayInPiecesPacedApart
     }
 }
 
+// The boot loader stays on the bus after an update; the user opens the updater again over it and updates once more.
+// Its second flash request starts it afresh: the pieces of the first are forgotten, and a fault's piece counts from
+// the second flash's start.
+TEST_F(MCommonFirmwareUpgradeWCFlashTest, ATorlaDisplayStartsASecondUpdateInARowAfresh)
+{
+    SimulatedTorlaBootLoader& boot = plugTorla();
+    const QByteArray first = SimulatedFirmwareImage::make(payloadOf(1000));
+    open(first);
+    controller->enterBoot();
+    advance(5);
+    ASSERT_EQ(controller->statusLine().key, MCommonFirmwareUpgradeWC::kUpdateSucceeded);
+    ASSERT_EQ(boot.image(), first);
+
+    const QByteArray second = SimulatedFirmwareImage::make(payloadOf(300));
+    open(second);
+    ASSERT_EQ(controller->curDevice->vpID, kTorlaBoot);
+    boot.setVanishAt(TorlaStep::Piece, 1);
+    controller->enterBoot();
+    advance(5);
+    EXPECT_EQ(boot.requestedLength(), std::optional<std::uint32_t>(326));
+    ASSERT_EQ(boot.pieces().size(), 1u) << "the second flash's first piece, then it left";
+    EXPECT_EQ(boot.pieces().front(), hexBytes("01 03") + second.left(62));
+    EXPECT_EQ(boot.pieceTimes().size(), 1u);
+    EXPECT_EQ(boot.image(), second.left(62));
+    expectEndedWithError(kDeviceLost);
+}
+
 TEST_F(MCommonFirmwareUpgradeWCFlashTest, TorlaFailuresEndWithTheirMessages)
 {
     const struct {

@@ -439,6 +439,30 @@ TEST_F(FirmwareUpdaterWindowTest, AFullUpdateOfTheTabletRunsFromTheWindowWithPro
     EXPECT_EQ(devices.curDevice()->deviceSystem, 1) << "back in its application firmware";
 }
 
+// The tablet restarts after each update, and its boot loader with it: a second update in a row reaches it as whole
+// as the first, from package 0 on.
+TEST_F(FirmwareUpdaterWindowTest, ASecondUpdateRightAfterTheFirstReachesTheTabletWhole)
+{
+    SimulatedTablet& tablet = plug();
+    for (const int update : {1, 2}) {
+        SCOPED_TRACE("update " + std::to_string(update));
+        open();
+        ASSERT_TRUE(window);
+        button("onlineUpgradeBtn")->click();
+        advanceUntil([this] { return !window; });
+        EXPECT_FALSE(window) << "the window closes when the tablet restarts";
+        EXPECT_TRUE(tablet.bootLoader().isFinished());
+        EXPECT_TRUE(tablet.bootLoader().faults().empty());
+        EXPECT_EQ(tablet.bootLoader().image(), payload());
+        ASSERT_EQ(alerts().size(), std::size_t(update));
+        EXPECT_EQ(alerts().back().message, QStringLiteral("固件更新完成，数位板正在重新启动。"));
+        ASSERT_TRUE(platform.dialogs().answerAlert(0));
+        advanceUntil([this] { return devices.curDevice() && devices.curDevice()->deviceSystem == 1; });
+        ASSERT_TRUE(devices.curDevice());
+        EXPECT_EQ(devices.curDevice()->deviceSystem, 1) << "back in its application firmware";
+    }
+}
+
 TEST_F(FirmwareUpdaterWindowTest, ClosingDuringAFlashAsksFirstAndThenIgnoresTheTablet)
 {
     SimulatedTablet& tablet = plug();
