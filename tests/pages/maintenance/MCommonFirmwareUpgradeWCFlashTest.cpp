@@ -10,6 +10,7 @@
 #include "simulator/SimulatedTorlaBootLoader.h"
 #include "support/HexBytes.h"
 #include "support/Models.h"
+#include "support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -417,6 +418,30 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, ShortAnswersAreIgnored)
     EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::CheckingFlash);
     advance(10);
     expectEndedWithError(kNoAnswer);
+}
+
+// A tablet that keeps reporting its pen in its boot loader sends the updater a stream of 10-byte reports: they are
+// counted, and the count written in one line once the flash is over.
+TEST_F(MCommonFirmwareUpgradeWCFlashTest, ShortReportsDuringAFlashAreCountedInOneLine)
+{
+    SimulatedTablet& tablet = plug(profile(kKT202));
+    tablet.bootLoader().setHoldAt(Step::FirmwareData, 1);
+    open(SimulatedFirmwareImage::make(payloadOf(3 * 1025)));
+    lv::test::RecordedMessages log(QtInfoMsg);
+    controller->enterBoot();
+    advance(5);
+    ASSERT_TRUE(tablet.hasHeldAnswer());
+    for (int sample = 0; sample < 30; ++sample)
+        tablet.sendPenSample({.code = lv::ReportCode::Touch, .x = 100, .y = 200, .pressure = 300});
+    run();
+    EXPECT_TRUE(log.linesWith(QStringLiteral("ignored")).isEmpty()) << "nothing while the flash runs";
+
+    tablet.releaseHeldAnswer();
+    advance(5);
+    ASSERT_TRUE(tablet.bootLoader().isFinished());
+    ASSERT_EQ(closes, 1);
+    EXPECT_EQ(log.linesWith(QStringLiteral("ignored")),
+              QStringList{"30 firmware update answers of 10 bytes, too short to read, ignored"});
 }
 
 TEST_F(MCommonFirmwareUpgradeWCFlashTest, DeviceChangeRules)
