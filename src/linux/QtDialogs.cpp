@@ -16,19 +16,15 @@
 namespace lv::platform {
 namespace {
 
-// The dialog's window-modal parent: the window the user is working in, if any.
-QWidget* dialogParent() { return QApplication::activeWindow(); }
-
-// The window of `owner`, else the one the user is working in.
-QWidget* dialogParent(QObject* owner)
+// The dialog's window-modal parent: the window of `owner`, else the window the user is working in, if any.
+QWidget* dialogParent(QObject* owner, const char* dialog)
 {
-    if (!owner)
-        return dialogParent();
     if (auto* widget = qobject_cast<QWidget*>(owner))
         return widget->window();
-    qCWarning(lvLinux, "an alert's window %s is no widget; the alert opens over the active window",
-              owner->metaObject()->className());
-    return dialogParent();
+    if (owner)
+        qCWarning(lvLinux, "the window %s given to %s is no widget; it opens over the active window",
+                  owner->metaObject()->className(), dialog);
+    return QApplication::activeWindow();
 }
 
 void makeModal(QDialog* dialog, QWidget* parent)
@@ -37,11 +33,11 @@ void makeModal(QDialog* dialog, QWidget* parent)
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
 }
 
-// Qt's own file dialog, window-modal over the active window: a portal dialog is neither modal to our
-// window nor closable from here.
-QFileDialog* makeFileDialog(QFileDialog::AcceptMode mode, const QStringList& extensions)
+// Qt's own file dialog, window-modal over its window: a portal dialog is neither modal to our window nor closable
+// from here.
+QFileDialog* makeFileDialog(QFileDialog::AcceptMode mode, const QStringList& extensions, QObject* owner)
 {
-    QWidget* parent = dialogParent();
+    QWidget* parent = dialogParent(owner, mode == QFileDialog::AcceptOpen ? "an open panel" : "a save panel");
     auto* dialog = new QFileDialog(parent);
     makeModal(dialog, parent);
     dialog->setAcceptMode(mode);
@@ -57,7 +53,7 @@ QFileDialog* makeFileDialog(QFileDialog::AcceptMode mode, const QStringList& ext
 
 void QtDialogs::showAlert(const Alert& alert, AlertCompletion completion)
 {
-    QWidget* parent = dialogParent(alert.window);
+    QWidget* parent = dialogParent(alert.window, "an alert");
     auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(), alert.message,
                                 QMessageBox::NoButton, parent);
     makeModal(box, parent);
@@ -98,12 +94,12 @@ void QtDialogs::showAlert(const Alert& alert, AlertCompletion completion)
         field->setFocus();
 }
 
-void QtDialogs::showOpenPanel(const QStringList& extensions, OpenPanelCompletion completion)
+void QtDialogs::showOpenPanel(const OpenPanel& panel, OpenPanelCompletion completion)
 {
-    QFileDialog* dialog = makeFileDialog(QFileDialog::AcceptOpen, extensions);
+    QFileDialog* dialog = makeFileDialog(QFileDialog::AcceptOpen, panel.extensions, panel.window);
     dialog->setFileMode(QFileDialog::ExistingFile);
     QObject::connect(dialog, &QDialog::finished, dialog,
-                     [dialog, extensions, completion = std::move(completion)](int result) {
+                     [dialog, extensions = panel.extensions, completion = std::move(completion)](int result) {
                          std::optional<QString> path;
                          if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
                              const QString chosen = dialog->selectedFiles().constFirst();
@@ -120,13 +116,13 @@ void QtDialogs::showOpenPanel(const QStringList& extensions, OpenPanelCompletion
     dialog->open();
 }
 
-void QtDialogs::showSavePanel(const QString& name, const QString& extension, SavePanelCompletion completion)
+void QtDialogs::showSavePanel(const SavePanel& panel, SavePanelCompletion completion)
 {
-    QFileDialog* dialog = makeFileDialog(QFileDialog::AcceptSave, {extension});
+    QFileDialog* dialog = makeFileDialog(QFileDialog::AcceptSave, {panel.extension}, panel.window);
     dialog->setFileMode(QFileDialog::AnyFile);
     // Only a name without any extension gets this one: a name typed with another stays as typed.
-    dialog->setDefaultSuffix(extension);
-    dialog->selectFile(name);
+    dialog->setDefaultSuffix(panel.extension);
+    dialog->selectFile(panel.name);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, completion = std::move(completion)](int result) {
         std::optional<QString> path;
         if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())

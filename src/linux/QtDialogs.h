@@ -4,8 +4,8 @@
 
 namespace lv::platform {
 
-// Alerts as message boxes and the open and save panels as Qt's own file dialog, window-modal (an alert over its
-// window, a panel over the active window) and opened with open(), so no nested event loop runs; each completion
+// Alerts as message boxes and the open and save panels as Qt's own file dialog, each window-modal over its window
+// (the active window when it was given none) and opened with open(), so no nested event loop runs; each completion
 // runs once, when its dialog has finished. Main thread only.
 class QtDialogs final : public Dialogs {
 public:
@@ -13,8 +13,8 @@ public:
     static constexpr int kTextFieldWidth = 200;
 
     void showAlert(const Alert& alert, AlertCompletion completion) override;
-    void showOpenPanel(const QStringList& extensions, OpenPanelCompletion completion) override;
-    void showSavePanel(const QString& name, const QString& extension, SavePanelCompletion completion) override;
+    void showOpenPanel(const OpenPanel& panel, OpenPanelCompletion completion) override;
+    void showSavePanel(const SavePanel& panel, SavePanelCompletion completion) override;
 };
 
 } // namespace lv::platform

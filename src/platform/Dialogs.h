@@ -9,9 +9,8 @@
 
 namespace lv::platform {
 
-// Questions to the user, shown window-modal: an alert over the window it belongs to, a panel over the
-// application's active window. Completions run on the main queue after the dialog has closed; nothing here runs a
-// nested event loop.
+// Questions to the user, shown window-modal over the window they belong to. Completions run on the main queue after
+// the dialog has closed; nothing here runs a nested event loop.
 class Dialogs {
 public:
     struct Alert {
@@ -24,6 +23,21 @@ public:
         // stays above it. None: the application's active window, or the screen's centre when there is none.
         QObject* window = nullptr;
     };
+    // A file to read.
+    struct OpenPanel {
+        // One existing file whose name ends in "." and one of these (without the dot).
+        QStringList extensions;
+        // The window the panel belongs to, as an alert's.
+        QObject* window = nullptr;
+    };
+    // Where to write a new file: `name` is offered in the name field, and a name typed without an extension gets "."
+    // and `extension`; folders can be made in the panel. Replacing an existing file is confirmed in the panel first.
+    struct SavePanel {
+        QString name;
+        QString extension;
+        // The window the panel belongs to, as an alert's.
+        QObject* window = nullptr;
+    };
     // The index of the pressed button (-1 when the dialog was dismissed) and the field's text.
     using AlertCompletion = std::function<void(int button, const QString& text)>;
     // The chosen file, none when the user cancelled.
@@ -32,12 +46,8 @@ public:
 
     virtual ~Dialogs() = default;
     virtual void showAlert(const Alert& alert, AlertCompletion completion) = 0;
-    // One existing file whose name ends in "." and one of `extensions` (without the dot).
-    virtual void showOpenPanel(const QStringList& extensions, OpenPanelCompletion completion) = 0;
-    // Where to write a new file: `name` is offered in the name field, and a name typed without an
-    // extension gets "." and `extension`; folders can be made in the panel. Replacing an existing file is
-    // confirmed in the panel first.
-    virtual void showSavePanel(const QString& name, const QString& extension, SavePanelCompletion completion) = 0;
+    virtual void showOpenPanel(const OpenPanel& panel, OpenPanelCompletion completion) = 0;
+    virtual void showSavePanel(const SavePanel& panel, SavePanelCompletion completion) = 0;
 };
 
 } // namespace lv::platform

@@ -99,6 +99,7 @@ SimulatedBootLoader::Reply SimulatedBootLoader::answerStep(Step step, const QByt
             return answer(kResultSuccess);
         return busChange(Reply::Bus::Restart, m_returnInApplication ? 1 : 0);
     case Step::CheckFlash: {
+        startFlash();
         QByteArray size(4, '\0');
         for (int i = 0; i < 4; ++i)
             size[i] = char((m_flashSize >> (8 * (3 - i))) & 0xFF);
@@ -111,6 +112,15 @@ SimulatedBootLoader::Reply SimulatedBootLoader::answerStep(Step step, const QByt
         return receivePackage(payload);
     }
     return {};
+}
+
+void SimulatedBootLoader::startFlash()
+{
+    m_image.clear();
+    m_firmwareInfo.clear();
+    m_nextIndex = 0;
+    m_lastPackageLength.reset();
+    m_finished = false;
 }
 
 SimulatedBootLoader::Reply SimulatedBootLoader::receivePackage(const QByteArray& payload)

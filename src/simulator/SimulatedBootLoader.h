@@ -12,8 +12,10 @@
 // The standard boot loader of a simulated tablet, and the enter-boot command of its application
 // firmware. It answers the flash check with a result and a flash size, acknowledges the firmware
 // information and each data packet, checks each package's head (last flag, last package length, index
-// in order, size 04 01) and keeps the image. The tablet owns it and carries out what it decides about
-// the bus (leaving it, restarting in another system).
+// in order, size 04 01) and keeps the image. Each flash starts at the flash check, which starts the
+// boot loader afresh, as a tablet restarted into it is: package 0 is due again and the image is
+// empty. The tablet owns it and carries out what it decides about the bus (leaving it, restarting in
+// another system).
 class SimulatedBootLoader {
 public:
     enum class Step { EnterBoot, CheckFlash, FirmwareInfo, FirmwareData };
@@ -41,7 +43,7 @@ public:
     // The flash size and result byte of the flash-check answer.
     void setFlashSize(std::uint32_t size) { m_flashSize = size; }
     void setCheckFlashResult(std::uint8_t result) { m_checkFlashResult = result; }
-    // Faults at a step (for data, at the package with that index): no answer; leaving the bus for good
+    // Faults at a step (for data, at the package with that index in a flash): no answer; leaving the bus for good
     // instead of answering. An enter-boot request the tablet is silent on leaves it where it is.
     void setSilentAt(std::optional<Step> step, std::int64_t package = 0);
     void setVanishAt(std::optional<Step> step, std::int64_t package = 0);
@@ -54,13 +56,13 @@ public:
     void setRestartDelay(lv::platform::Duration delay) { m_restartDelay = delay; }
     lv::platform::Duration restartDelay() const { return m_restartDelay; }
 
-    // The payload received so far, package by package.
+    // The payload of the latest flash received so far, package by package.
     const QByteArray& image() const { return m_image; }
-    // The firmware-information parameter as received.
+    // The firmware-information parameter of the latest flash as received.
     const QByteArray& firmwareInfo() const { return m_firmwareInfo; }
-    // What was wrong with the packets refused, in order; empty while every head was right.
+    // What was wrong with the packets refused, in order, in every flash; empty while every head was right.
     const std::vector<QString>& faults() const { return m_faults; }
-    // The last package arrived and the tablet restarted in its application firmware.
+    // The last package of the latest flash arrived and the tablet restarted in its application firmware.
     bool isFinished() const { return m_finished; }
 
     // One request of the vendor's protocol whose second command word is kCommandGroup: `command` its
@@ -70,6 +72,8 @@ public:
 private:
     bool isFault(const std::optional<Step>& at, std::int64_t atPackage, Step step, std::int64_t package) const;
     Reply answerStep(Step step, const QByteArray& payload, bool inBootLoader);
+    // Forgets the flash before: the image, the package due, the last package length.
+    void startFlash();
     Reply receivePackage(const QByteArray& payload);
     Reply refuse(const QString& fault);
 

@@ -70,6 +70,8 @@ void SimulatedTorlaBootLoader::receive(const QByteArray& report)
             length = (length << 8) | std::uint8_t(report[2 + i]);
         m_requestedLength = length;
         m_image.clear();
+        m_pieces.clear();
+        m_pieceTimes.clear();
         if (m_silentAt == Step::Request)
             return;
         send(m_refusesRequest ? QByteArrayLiteral("\x02\x00") : QByteArrayLiteral("\x02\x01"));

@@ -21,8 +21,9 @@ class SimulatedTablet;
 // The boot loader of a pen display of the Torla line: a device of its own that appears when the USB
 // control request reaches the application device (which leaves the bus), and speaks 64-byte raw
 // reports: 01 02 <file length, little-endian 32-bit> is answered 02 01; the 01 03 pieces of 62 bytes
-// are collected; once the whole length has arrived it answers 02 02 <result>. Everything happens on the
-// main queue.
+// are collected; once the whole length has arrived it answers 02 02 <result>. Each flash request starts
+// afresh, as the boot loader does after a restart: the pieces before it are forgotten. Everything
+// happens on the main queue.
 class SimulatedTorlaBootLoader {
 public:
     enum class Step { Request, Piece, End };
@@ -40,7 +41,7 @@ public:
     // How long after the control request the boot loader shows up.
     void setAppearDelay(lv::platform::Duration delay) { m_appearDelay = delay; }
     // Faults: the flash request answered with something other than 02 01; the end answer's result;
-    // no answer at a step; leaving the bus on the request, or on the piece with this index.
+    // no answer at a step; leaving the bus on the request, or on the piece of a flash with this index.
     void setRefusesRequest(bool refuses) { m_refusesRequest = refuses; }
     void setEndResult(std::uint8_t result) { m_endResult = result; }
     void setSilentAt(std::optional<Step> step) { m_silentAt = step; }
@@ -51,12 +52,13 @@ public:
     void unplug();
     bool isPlugged() const { return !m_interfaces.empty(); }
 
-    // The file length of the flash request, none before it arrived.
+    // The file length of the latest flash request, none before one arrived.
     std::optional<std::uint32_t> requestedLength() const { return m_requestedLength; }
-    // The pieces as received (64 bytes each, 01 03 first) and the virtual time each arrived at.
+    // The pieces of the latest flash as received (64 bytes each, 01 03 first) and the virtual time each
+    // arrived at.
     const std::vector<QByteArray>& pieces() const { return m_pieces; }
     const std::vector<lv::platform::Duration>& pieceTimes() const { return m_pieceTimes; }
-    // The file as collected, cut to the requested length once it is whole.
+    // The latest flash's file as collected, cut to the requested length once it is whole.
     const QByteArray& image() const { return m_image; }
 
 private:

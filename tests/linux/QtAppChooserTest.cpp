@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -41,6 +42,22 @@ TEST_F(QtAppChooserTest, OpensAWindowModalDialogForOneEntry)
     EXPECT_EQ(dialog()->windowModality(), Qt::WindowModal);
     EXPECT_EQ(dialog()->fileMode(), QFileDialog::ExistingFile);
     EXPECT_TRUE(endings.empty());
+}
+
+TEST_F(QtAppChooserTest, OpensCentredOverTheWindowOfTheWidgetItWasGiven)
+{
+    // Away from the centre of the offscreen screen (800 by 800), and far enough inside it that the chooser is not
+    // pushed back onto it.
+    window.setGeometry(100, 200, 700, 560);
+    window.show();
+    auto* control = new QWidget(&window);
+    chooser.begin(control, QStringLiteral("Applications"), record());
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->parentWidget(), &window);
+    ASSERT_NE(dialog()->windowHandle(), nullptr);
+    EXPECT_EQ(dialog()->windowHandle()->transientParent(), window.windowHandle());
+    const QPoint offset = dialog()->frameGeometry().center() - window.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << "centred over the window, off by " << offset.x() << ", " << offset.y();
 }
 
 TEST_F(QtAppChooserTest, TheFileFilterCarriesTheGivenNameBeforeItsPattern)

@@ -9,8 +9,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 
+#include <functional>
 #include <optional>
 
 using lv::platform::Dialogs;
@@ -140,15 +142,81 @@ TEST(QtDialogsTest, AnAlertOpensCentredOverTheWindowItBelongsToAndModalToIt)
     }
 }
 
-TEST(QtDialogsTest, AnAlertWhoseWindowIsNoWidgetOpensOverTheActiveWindowIfAny)
+// The file panels open over their window as alerts do, wherever the focus is: here no window is active at all.
+TEST(QtDialogsTest, APanelOpensCentredOverTheWindowItBelongsToAndModalToIt)
 {
+    // Away from the screen's centre (the offscreen screen is 800 by 800), where a panel without a window would open,
+    // and far enough inside it that a panel centred over the window is not pushed back onto it.
+    QWidget window;
+    window.setGeometry(100, 200, 700, 560);
+    window.show();
+    auto* control = new QLineEdit(&window);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QtDialogs dialogs;
+    const struct {
+        const char* name;
+        std::function<void()> show;
+        QFileDialog::AcceptMode mode;
+    } cases[] = {
+        {"open panel", [&] { dialogs.showOpenPanel({.extensions = {QStringLiteral("bin")}, .window = control}, {}); },
+         QFileDialog::AcceptOpen},
+        {"save panel",
+         [&] {
+             dialogs.showSavePanel(
+                 {.name = QStringLiteral("KT202"), .extension = QStringLiteral("lorvan"), .window = control}, {});
+         },
+         QFileDialog::AcceptSave},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        QFileDialog* dialog = showingDialog<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), c.mode);
+        EXPECT_EQ(dialog->parentWidget(), &window) << "the window of the control it was given";
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        ASSERT_NE(dialog->windowHandle(), nullptr);
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), window.windowHandle());
+        const QPoint offset = dialog->frameGeometry().center() - window.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2)
+            << "centred over the window, off by " << offset.x() << ", " << offset.y();
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A dialog given no window, or something that is no widget, opens over the window the user is working in.
+TEST(QtDialogsTest, ADialogWithoutAWidgetForItsWindowOpensOverTheActiveWindow)
+{
+    QWidget active;
+    active.setGeometry(200, 150, 900, 700);
+    active.show();
+    active.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
     QObject notAWidget;
     QtDialogs dialogs;
-    dialogs.showAlert({.message = QStringLiteral("x"), .buttons = {QStringLiteral("确定")}, .window = &notAWidget}, {});
-    QMessageBox* box = showingDialog<QMessageBox>();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->parentWidget(), QApplication::activeWindow());
-    box->done(0);
+    for (QObject* const window : {static_cast<QObject*>(nullptr), &notAWidget}) {
+        SCOPED_TRACE(window ? "not a widget" : "no window");
+        dialogs.showAlert({.message = QStringLiteral("x"), .buttons = {QStringLiteral("确定")}, .window = window}, {});
+        QMessageBox* box = showingDialog<QMessageBox>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), &active) << "the alert";
+        box->done(0);
+
+        dialogs.showOpenPanel({.extensions = {QStringLiteral("bin")}, .window = window}, {});
+        QFileDialog* dialog = showingDialog<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parentWidget(), &active) << "the open panel";
+        dialog->reject();
+
+        dialogs.showSavePanel(
+            {.name = QStringLiteral("KT202"), .extension = QStringLiteral("lorvan"), .window = window}, {});
+        dialog = showingDialog<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parentWidget(), &active) << "the save panel";
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(QtDialogsTest, OpenPanelGivesTheChosenFileOfTheAskedTypeOnly)
@@ -173,7 +241,7 @@ TEST(QtDialogsTest, OpenPanelGivesTheChosenFileOfTheAskedTypeOnly)
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.chosen));
         PanelAnswer answer;
-        dialogs.showOpenPanel({QStringLiteral("bin")}, answer.record());
+        dialogs.showOpenPanel({.extensions = {QStringLiteral("bin")}}, answer.record());
         QFileDialog* dialog = showingDialog<QFileDialog>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
@@ -212,7 +280,8 @@ TEST(QtDialogsTest, SavePanelOffersTheNameAndGivesABareNameTheExtension)
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.typed));
         PanelAnswer answer;
-        dialogs.showSavePanel(QStringLiteral("KT202"), QStringLiteral("lorvan"), answer.record());
+        dialogs.showSavePanel({.name = QStringLiteral("KT202"), .extension = QStringLiteral("lorvan")},
+                              answer.record());
         QFileDialog* dialog = showingDialog<QFileDialog>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);

@@ -156,11 +156,8 @@ public:
     {
         m_desktop.showAlert(alert, std::move(completion));
     }
-    void showOpenPanel(const QStringList&, OpenPanelCompletion completion) override { completion(m_file); }
-    void showSavePanel(const QString&, const QString&, SavePanelCompletion completion) override
-    {
-        completion(std::nullopt);
-    }
+    void showOpenPanel(const OpenPanel&, OpenPanelCompletion completion) override { completion(m_file); }
+    void showSavePanel(const SavePanel&, SavePanelCompletion completion) override { completion(std::nullopt); }
 
 private:
     QString m_file;

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QTest>
 
 #include <cstdio>
 
@@ -39,6 +40,24 @@ QByteArray updateList()
          + image + R"json(","info":"提高报告率的稳定性。","info_en":"A steadier report rate."},
         {"title":"KT202 V1.08 for the first pens, with a name too long for its row","info":"适用于第一代笔。",
          "info_en":"For the first pens."}]})json";
+}
+
+// The window in every skin, switched while it is open, at every scale, as "<prefix>-<skin>-<language>".
+bool renderInEverySkin(QWidget& window, MPrefGlobalSetting& global, lv::ThemeSource& themes, const QString& outDir,
+                       const QString& prefix, const QString& language)
+{
+    for (const char* skin : lv::kSkinNames) {
+        global.skinIndex = *lv::skinIndexWithName(QLatin1String(skin));
+        themes.switchThemeWithType(global.skinIndex);
+        QApplication::processEvents();
+        const QString stem = QStringLiteral("%1-%2-%3").arg(prefix, QLatin1String(skin), language);
+        for (const double scale : lv::screenshots::kScales) {
+            if (!lv::screenshots::save(lv::screenshots::draw(window, scale),
+                                       lv::screenshots::fileName(outDir, stem, scale)))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -75,27 +94,28 @@ bool renderFirmwareUpdater(lv::platform::FakePlatform& platform, const LVLanguag
     tablet.sendPenSample(
         {.code = lv::ReportCode::Touch, .x = 21403, .y = 13377, .pressure = 2718, .tiltX = 22, .tiltY = 9});
     platform.scheduler().runUntilIdle();
-    window->findChild<QListWidget*>(QStringLiteral("tableview"))->setCurrentRow(1);
+    const std::int64_t skinShown = global.skinIndex;
+    // Before the update, as the user chooses the entry: the click gives the list the focus.
+    window->activateWindow();
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("tableview"));
+    bool saved = QTest::qWaitForWindowActive(window) && list->count() > 1;
+    if (saved)
+        QTest::mouseClick(list->itemWidget(list->item(1)), Qt::LeftButton);
+    saved = saved && list->hasFocus() && list->currentRow() == 1;
+    if (!saved)
+        std::fprintf(stderr, "lorvan-screenshots: the firmware updater did not take the click on its second entry\n");
+    saved =
+        saved && renderInEverySkin(*window, global, themes, outDir, QStringLiteral("firmware-updater-list"), language);
+
     window->findChild<QAbstractButton*>(QStringLiteral("onlineUpgradeBtn"))->click();
     for (int step = 0; step < 600 && !tablet.hasHeldAnswer(); ++step)
         platform.scheduler().advance(lv::platform::seconds(0.05));
     QApplication::processEvents();
-
-    bool saved = tablet.hasHeldAnswer() && window;
-    if (!saved)
+    if (saved && !(tablet.hasHeldAnswer() && window)) {
         std::fprintf(stderr, "lorvan-screenshots: the update did not reach package %d\n", kHeldPackage);
-    const std::int64_t skinShown = global.skinIndex;
-    for (const char* skin : lv::kSkinNames) {
-        global.skinIndex = *lv::skinIndexWithName(QLatin1String(skin));
-        themes.switchThemeWithType(global.skinIndex);
-        QApplication::processEvents();
-        const QString stem = QStringLiteral("firmware-updater-%1-%2").arg(QLatin1String(skin), language);
-        for (const double scale : lv::screenshots::kScales) {
-            if (saved)
-                saved = lv::screenshots::save(lv::screenshots::draw(*window, scale),
-                                              lv::screenshots::fileName(outDir, stem, scale));
-        }
+        saved = false;
     }
+    saved = saved && renderInEverySkin(*window, global, themes, outDir, QStringLiteral("firmware-updater"), language);
     global.skinIndex = skinShown;
     themes.switchThemeWithType(skinShown);
     delete window.data();

@@ -1,4 +1,5 @@
 #include "CalibrationWindow.h"
+#include "CommandLine.h"
 #include "ExpressKeyPages.h"
 #include "Gallery.h"
 #include "MaintenancePages.h"
@@ -91,14 +92,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lorvan-screenshots OUTDIR\n");
-        return 1;
-    }
-    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    const lv::screenshots::Call call = lv::screenshots::readCommandLine(QApplication::arguments());
+    if (call.exitStatus)
+        return *call.exitStatus;
+    const QString& outDir = call.outDir;
     if (!QDir().mkpath(outDir)) {
-        std::fprintf(stderr, "lorvan-screenshots: cannot make %s\n", argv[1]);
-        return 1;
+        std::fprintf(stderr, "lorvan-screenshots: cannot make %s\n", qUtf8Printable(outDir));
+        return lv::screenshots::kNotDrawn;
     }
     lv::platform::FakePlatform platform;
     LVLanguageHandler languages(platform.userDefaults(), platform.systemLanguages());
@@ -119,27 +119,27 @@ int main(int argc, char** argv)
             gallery.activateWindow();
             if (!QTest::qWaitForWindowActive(&gallery)) {
                 std::fprintf(stderr, "lorvan-screenshots: the gallery window did not become active\n");
-                return 1;
+                return lv::screenshots::kNotDrawn;
             }
             gallery.apply();
             for (const double scale : kScales) {
                 if (!save(gallery.render(scale),
                           fileName(outDir, QStringLiteral("gallery-%1-%2").arg(QLatin1String(skin), language), scale)))
-                    return 1;
+                    return lv::screenshots::kNotDrawn;
             }
             if (!renderShellPages(platform, themes, outDir, QLatin1String(skin), language)
                 || !renderPenPages(platform, themes, outDir, QLatin1String(skin), language)
                 || !renderExpressKeyPages(platform, themes, outDir, QLatin1String(skin), language)
                 || !renderMaintenancePages(platform, themes, global, outDir, QLatin1String(skin), language))
-                return 1;
+                return lv::screenshots::kNotDrawn;
             if (!renderWorkAreaPages(platform, themes, outDir, QLatin1String(skin), language,
                                      QLatin1String(skin) == QLatin1String(lv::kSkinNames[0])))
-                return 1;
+                return lv::screenshots::kNotDrawn;
         }
         if (!renderToast(hud, outDir, language) || !renderProfileStrip(platform, global, themes, outDir, language)
             || !renderCalibrationWindow(platform, outDir, language)
             || !renderFirmwareUpdater(platform, languages, global, themes, outDir, language))
-            return 1;
+            return lv::screenshots::kNotDrawn;
     }
-    return renderTabletPictures(outDir) ? 0 : 1;
+    return renderTabletPictures(outDir) ? lv::screenshots::kDrawn : lv::screenshots::kNotDrawn;
 }

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "support/AlertWindow.h"
+#include "support/DialogWindow.h"
 #include "support/RecordedMessages.h"
 
 #include "device/MHIDEventBridge.h"
@@ -32,7 +32,7 @@ TEST_F(BootLoaderAlertTest, OneNoticeShowsOneAlertOverTheRaisedWindow)
     ASSERT_EQ(alerts().size(), 1U);
     EXPECT_EQ(alerts()[0].message, "当前设备处于更新模式,需要进行更新才能正常使用。");
     EXPECT_EQ(alerts()[0].buttons, QStringList{"确定"});
-    EXPECT_EQ(lv::test::alertWindow(alerts()[0]), root->window());
+    EXPECT_EQ(lv::test::dialogWindow(alerts()[0]), root->window());
     EXPECT_TRUE(root->isVisible()) << "an alert over a hidden window goes unseen";
 }
 

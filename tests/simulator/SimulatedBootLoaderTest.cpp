@@ -89,3 +89,33 @@ TEST(SimulatedBootLoader, AHeldStepTakesItsRequestAndMarksOnlyItsAnswer)
     EXPECT_TRUE(loader.receive(SimulatedBootLoader::kCheckFlash, {}, true).held);
     EXPECT_FALSE(loader.receive(SimulatedBootLoader::kFirmwareInfo, hexBytes("01 02"), true).held);
 }
+
+TEST(SimulatedBootLoader, EachFlashStartsAfreshAtItsFlashCheck)
+{
+    SimulatedBootLoader loader;
+    // A first flash of two packages, the last of 5 bytes.
+    ASSERT_EQ(loader.receive(SimulatedBootLoader::kCheckFlash, {}, true).result, std::optional<std::uint8_t>(0));
+    ASSERT_EQ(loader.receive(SimulatedBootLoader::kFirmwareInfo, hexBytes("01 02"), true).result,
+              std::optional<std::uint8_t>(0));
+    ASSERT_EQ(loader.receive(SimulatedBootLoader::kFirmwareData, packet("00 00 05 00 00 04 01", 1025, 1), true).result,
+              std::optional<std::uint8_t>(0));
+    ASSERT_EQ(loader.receive(SimulatedBootLoader::kFirmwareData, packet("01 00 05 00 01 04 01", 5), true).bus,
+              Bus::Restart);
+    ASSERT_TRUE(loader.isFinished());
+
+    // The second, of one package of 3 bytes: package 0 is due again, under its own last package length.
+    loader.setHoldAt(Step::FirmwareData, 0);
+    EXPECT_EQ(loader.receive(SimulatedBootLoader::kCheckFlash, {}, true).result, std::optional<std::uint8_t>(0));
+    EXPECT_FALSE(loader.isFinished());
+    EXPECT_TRUE(loader.image().isEmpty());
+    EXPECT_EQ(loader.receive(SimulatedBootLoader::kFirmwareInfo, hexBytes("03 04"), true).result,
+              std::optional<std::uint8_t>(0));
+    const auto only = loader.receive(SimulatedBootLoader::kFirmwareData, packet("01 00 03 00 00 04 01", 3, 2), true);
+    EXPECT_EQ(only.result, std::optional<std::uint8_t>(0));
+    EXPECT_EQ(only.bus, Bus::Restart);
+    EXPECT_TRUE(only.held) << "a fault's package counts from the flash's start";
+    EXPECT_TRUE(loader.faults().empty());
+    EXPECT_TRUE(loader.isFinished());
+    EXPECT_EQ(loader.image(), QByteArray(3, 2));
+    EXPECT_EQ(loader.firmwareInfo(), hexBytes("03 04"));
+}

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 // Pictures of widgets as a reader sees them, and how far their texts stand out of them.
 namespace lv::test {
@@ -92,6 +93,26 @@ inline int strayFrom(const QImage& image, const QRect& area, const QColor& backg
         }
     }
     return stray;
+}
+
+// The text of `area` (its colour as textLook finds it) against the background of each pixel line of it: the line's
+// commonest colour other than the text's own. The least of those contrasts, so a background shaded from top to bottom
+// is measured where the text stands out least of it; 1 when no line has any other colour.
+inline double leastContrastOverLines(const QImage& image, const QRect& area)
+{
+    const QRgb text = textLook(image, area).text.rgb();
+    double least = std::numeric_limits<double>::max();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QHash<QRgb, int> counts;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) != text)
+                ++counts[image.pixel(x, y)];
+        }
+        const auto commonest = std::max_element(counts.cbegin(), counts.cend());
+        if (commonest != counts.cend())
+            least = std::min(least, contrastRatio(QColor::fromRgb(text), QColor::fromRgb(commonest.key())));
+    }
+    return least == std::numeric_limits<double>::max() ? 1.0 : least;
 }
 
 } // namespace lv::test

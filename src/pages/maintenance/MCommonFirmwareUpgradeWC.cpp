@@ -15,6 +15,7 @@ MCommonFirmwareUpgradeWC::MCommonFirmwareUpgradeWC(MHIDManager& devices) : m_dev
 
 MCommonFirmwareUpgradeWC::~MCommonFirmwareUpgradeWC()
 {
+    logIgnoredAnswers();
     if (m_curDeviceObserver >= 0)
         m_devices.removeCurDeviceObserver(m_curDeviceObserver);
 }

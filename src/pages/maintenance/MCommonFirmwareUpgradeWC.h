@@ -167,6 +167,10 @@ private:
     void sendTorlaPiece(const QByteArray& file, const std::weak_ptr<MHIDDevice>& device, std::int64_t piece,
                         const lv::platform::TimerHandle& sender);
     void closeWindow();
+    // Reports too short to be an answer are counted over a flash and written in one line as it ends: a device may
+    // send them all through its boot loader (pen reports, say). Main thread.
+    void countIgnoredAnswer(qsizetype length);
+    void logIgnoredAnswers();
 
     lv::platform::TimerHandle m_stepTimeout;
     lv::platform::TimerHandle m_bootLoaderWait;
@@ -175,4 +179,8 @@ private:
     // The device the flash-check request went to: any other current device in states 2 to 4 means it
     // was lost.
     std::weak_ptr<MHIDDevice> m_flashDevice;
+    // The reports too short to be an answer since the last line about them, and their shortest and longest length.
+    std::int64_t m_ignoredAnswers = 0;
+    qsizetype m_ignoredShortest = 0;
+    qsizetype m_ignoredLongest = 0;
 };

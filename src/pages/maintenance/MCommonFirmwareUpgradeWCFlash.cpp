@@ -10,6 +10,7 @@
 #include "platform/LifeToken.h"
 #include "platform/Services.h"
 
+#include <algorithm>
 #include <array>
 
 using lv::FlashRoute;
@@ -143,6 +144,7 @@ bool MCommonFirmwareUpgradeWC::sendToDevice(const FlashTarget& target, const QBy
 
 void MCommonFirmwareUpgradeWC::failFlash(const QString& message)
 {
+    logIgnoredAnswers();
     upgradeStatus.store(UpgradeStatus::Idle);
     m_stepTimeout.cancel();
     m_bootLoaderWait.cancel();
@@ -182,6 +184,7 @@ void MCommonFirmwareUpgradeWC::armRestartTimeout()
 
 void MCommonFirmwareUpgradeWC::closeWindow()
 {
+    logIgnoredAnswers();
     m_stepTimeout.cancel();
     m_bootLoaderWait.cancel();
     m_torlaSender.cancel();
@@ -409,7 +412,7 @@ void MCommonFirmwareUpgradeWC::receiveUpgradeData(const QByteArray& report)
 void MCommonFirmwareUpgradeWC::receiveStandardData(const QByteArray& report)
 {
     if (report.size() < kStandardAnswerCommandEnd) {
-        qCInfo(lvPages, "firmware update answer of %lld bytes ignored", qlonglong(report.size()));
+        countIgnoredAnswer(report.size());
         return;
     }
     const std::uint32_t command = big32(report, 10);
@@ -441,7 +444,7 @@ void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const 
     if (device.transport().flashRoute() != FlashRoute::TorlaBootLoader)
         return;
     if (report.size() < 2) {
-        qCInfo(lvPages, "boot-loader report of %lld bytes ignored", qlonglong(report.size()));
+        countIgnoredAnswer(report.size());
         return;
     }
     const bool accepted = report[0] == 0x02 && report[1] == 0x01;
@@ -461,6 +464,7 @@ void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const 
         upgradeStatus.store(UpgradeStatus::Idle);
         m_stepTimeout.cancel();
         m_torlaSender.cancel();
+        logIgnoredAnswers();
         if (!ended) {
             qCWarning(lvPages, "report %02x %02x while the firmware was sent; the update stops",
                       std::uint8_t(report[0]), std::uint8_t(report[1]));
@@ -471,6 +475,25 @@ void MCommonFirmwareUpgradeWC::receiveTorlaData(const QByteArray& report, const 
             failFlash(kTorlaFailed);
         }
     }
+}
+
+void MCommonFirmwareUpgradeWC::countIgnoredAnswer(qsizetype length)
+{
+    m_ignoredShortest = m_ignoredAnswers == 0 ? length : std::min(m_ignoredShortest, length);
+    m_ignoredLongest = m_ignoredAnswers == 0 ? length : std::max(m_ignoredLongest, length);
+    ++m_ignoredAnswers;
+}
+
+void MCommonFirmwareUpgradeWC::logIgnoredAnswers()
+{
+    if (m_ignoredAnswers == 0)
+        return;
+    const QString lengths = m_ignoredShortest == m_ignoredLongest
+                              ? QString::number(m_ignoredShortest)
+                              : QStringLiteral("%1 to %2").arg(m_ignoredShortest).arg(m_ignoredLongest);
+    qCInfo(lvPages, "%lld firmware update answers of %s bytes, too short to read, ignored", qlonglong(m_ignoredAnswers),
+           qPrintable(lengths));
+    m_ignoredAnswers = 0;
 }
 
 void MCommonFirmwareUpgradeWC::curDeviceChanged()

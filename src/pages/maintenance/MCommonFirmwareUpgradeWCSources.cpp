@@ -272,7 +272,8 @@ void MCommonFirmwareUpgradeWC::firmwareUpgradeAction()
         self.binIndex = 0;
         self.readFirmwareData(*path, false);
     };
-    Services::dialogs().showOpenPanel({QStringLiteral("bin")}, whileAlive(weak_from_this(), chosen));
+    Services::dialogs().showOpenPanel({.extensions = {QStringLiteral("bin")}, .window = window},
+                                      whileAlive(weak_from_this(), chosen));
 }
 
 std::optional<QString> MCommonFirmwareUpgradeWC::checkFirmwareInfo(const MCommonFirmwareInfoModel& info) const

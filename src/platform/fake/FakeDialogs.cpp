@@ -32,15 +32,15 @@ void FakeDialogs::showAlert(const Alert& alert, AlertCompletion completion)
     m_showingAlerts.push_back(std::move(completion));
 }
 
-void FakeDialogs::showOpenPanel(const QStringList& extensions, OpenPanelCompletion completion)
+void FakeDialogs::showOpenPanel(const OpenPanel& panel, OpenPanelCompletion completion)
 {
-    m_openPanels.push_back(extensions);
+    m_openPanels.push_back(panel);
     m_showingPanels.push_back(std::move(completion));
 }
 
-void FakeDialogs::showSavePanel(const QString& name, const QString& extension, SavePanelCompletion completion)
+void FakeDialogs::showSavePanel(const SavePanel& panel, SavePanelCompletion completion)
 {
-    m_savePanels.push_back({name, extension});
+    m_savePanels.push_back(panel);
     m_showingSavePanels.push_back(std::move(completion));
 }
 

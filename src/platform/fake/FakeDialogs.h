@@ -11,19 +11,13 @@ namespace lv::platform {
 // which it may do after the asker is gone. Answers go to the oldest one of its kind still showing.
 class FakeDialogs final : public Dialogs {
 public:
-    // What a save panel was asked to offer.
-    struct SavePanel {
-        QString name;
-        QString extension;
-    };
-
     void showAlert(const Alert& alert, AlertCompletion completion) override;
-    void showOpenPanel(const QStringList& extensions, OpenPanelCompletion completion) override;
-    void showSavePanel(const QString& name, const QString& extension, SavePanelCompletion completion) override;
+    void showOpenPanel(const OpenPanel& panel, OpenPanelCompletion completion) override;
+    void showSavePanel(const SavePanel& panel, SavePanelCompletion completion) override;
 
     // Everything shown, in order, answered or not.
     const std::vector<Alert>& alerts() const { return m_alerts; }
-    const std::vector<QStringList>& openPanels() const { return m_openPanels; }
+    const std::vector<OpenPanel>& openPanels() const { return m_openPanels; }
     const std::vector<SavePanel>& savePanels() const { return m_savePanels; }
     std::size_t showingAlertCount() const { return m_showingAlerts.size(); }
     std::size_t showingPanelCount() const { return m_showingPanels.size(); }
@@ -39,7 +33,7 @@ public:
 
 private:
     std::vector<Alert> m_alerts;
-    std::vector<QStringList> m_openPanels;
+    std::vector<OpenPanel> m_openPanels;
     std::vector<SavePanel> m_savePanels;
     std::deque<AlertCompletion> m_showingAlerts;
     std::deque<OpenPanelCompletion> m_showingPanels;

@@ -11,7 +11,7 @@
 #include "prefs/MPrefHandler.h"
 #include "prefs/MPrefManager.h"
 #include "simulator/SimulatedTablet.h"
-#include "support/AlertWindow.h"
+#include "support/DialogWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -209,7 +209,7 @@ TEST_F(CalibrationWindowTest, WithoutThePenDisplaysScreenAnAlertSaysSoAndClosesT
     settle();
     ASSERT_EQ(platform.dialogs().showingAlertCount(), 1U);
     EXPECT_EQ(platform.dialogs().alerts().back().message, "请检查数位屏是否正常显示");
-    EXPECT_EQ(lv::test::alertWindow(platform.dialogs().alerts().back()), window.get()) << "over the window it closes";
+    EXPECT_EQ(lv::test::dialogWindow(platform.dialogs().alerts().back()), window.get()) << "over the window it closes";
     platform.dialogs().answerAlert(0);
     closesAfterTheDelay();
 }

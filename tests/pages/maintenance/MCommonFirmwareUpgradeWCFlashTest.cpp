@@ -10,6 +10,7 @@
 #include "simulator/SimulatedTorlaBootLoader.h"
 #include "support/HexBytes.h"
 #include "support/Models.h"
+#include "support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -419,6 +420,30 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, ShortAnswersAreIgnored)
     expectEndedWithError(kNoAnswer);
 }
 
+// A tablet that keeps reporting its pen in its boot loader sends the updater a stream of 10-byte reports: they are
+// counted, and the count written in one line once the flash is over.
+TEST_F(MCommonFirmwareUpgradeWCFlashTest, ShortReportsDuringAFlashAreCountedInOneLine)
+{
+    SimulatedTablet& tablet = plug(profile(kKT202));
+    tablet.bootLoader().setHoldAt(Step::FirmwareData, 1);
+    open(SimulatedFirmwareImage::make(payloadOf(3 * 1025)));
+    lv::test::RecordedMessages log(QtInfoMsg);
+    controller->enterBoot();
+    advance(5);
+    ASSERT_TRUE(tablet.hasHeldAnswer());
+    for (int sample = 0; sample < 30; ++sample)
+        tablet.sendPenSample({.code = lv::ReportCode::Touch, .x = 100, .y = 200, .pressure = 300});
+    run();
+    EXPECT_TRUE(log.linesWith(QStringLiteral("ignored")).isEmpty()) << "nothing while the flash runs";
+
+    tablet.releaseHeldAnswer();
+    advance(5);
+    ASSERT_TRUE(tablet.bootLoader().isFinished());
+    ASSERT_EQ(closes, 1);
+    EXPECT_EQ(log.linesWith(QStringLiteral("ignored")),
+              QStringList{"30 firmware update answers of 10 bytes, too short to read, ignored"});
+}
+
 TEST_F(MCommonFirmwareUpgradeWCFlashTest, DeviceChangeRules)
 {
     SimulatedTablet& first = plug(profile(kKT202));
@@ -478,6 +503,33 @@ TEST_F(MCommonFirmwareUpgradeWCFlashTest, FlashesATorlaDisplayInPiecesPacedApart
         EXPECT_EQ(closes, 0);
         endCase();
     }
+}
+
+// The boot loader stays on the bus after an update; the user opens the updater again over it and updates once more.
+// Its second flash request starts it afresh: the pieces of the first are forgotten, and a fault's piece counts from
+// the second flash's start.
+TEST_F(MCommonFirmwareUpgradeWCFlashTest, ATorlaDisplayStartsASecondUpdateInARowAfresh)
+{
+    SimulatedTorlaBootLoader& boot = plugTorla();
+    const QByteArray first = SimulatedFirmwareImage::make(payloadOf(1000));
+    open(first);
+    controller->enterBoot();
+    advance(5);
+    ASSERT_EQ(controller->statusLine().key, MCommonFirmwareUpgradeWC::kUpdateSucceeded);
+    ASSERT_EQ(boot.image(), first);
+
+    const QByteArray second = SimulatedFirmwareImage::make(payloadOf(300));
+    open(second);
+    ASSERT_EQ(controller->curDevice->vpID, kTorlaBoot);
+    boot.setVanishAt(TorlaStep::Piece, 1);
+    controller->enterBoot();
+    advance(5);
+    EXPECT_EQ(boot.requestedLength(), std::optional<std::uint32_t>(326));
+    ASSERT_EQ(boot.pieces().size(), 1u) << "the second flash's first piece, then it left";
+    EXPECT_EQ(boot.pieces().front(), hexBytes("01 03") + second.left(62));
+    EXPECT_EQ(boot.pieceTimes().size(), 1u);
+    EXPECT_EQ(boot.image(), second.left(62));
+    expectEndedWithError(kDeviceLost);
 }
 
 TEST_F(MCommonFirmwareUpgradeWCFlashTest, TorlaFailuresEndWithTheirMessages)

@@ -571,7 +571,7 @@ TEST_F(SourcesTest, LocalFileFlow)
 
     controller->firmwareUpgradeAction();
     ASSERT_EQ(dialogs.openPanels().size(), 1u);
-    EXPECT_EQ(dialogs.openPanels()[0], QStringList{"bin"});
+    EXPECT_EQ(dialogs.openPanels()[0].extensions, QStringList{"bin"});
     dialogs.answerOpenPanel(std::nullopt);
     run();
     EXPECT_TRUE(status().controlsEnabled);

@@ -342,7 +342,9 @@ void MCommonSettingVC::exportSetting()
         tell(localized("未连接数位板"));
         return;
     }
-    m_platform.dialogs.showSavePanel(device->displayName, QString::fromLatin1(lv::SettingsExportFile::kExtension),
+    m_platform.dialogs.showSavePanel({.name = device->displayName,
+                                      .extension = QString::fromLatin1(lv::SettingsExportFile::kExtension),
+                                      .window = this},
                                      whenChosen("exported", &MCommonSettingVC::exportTo));
 }
 
@@ -362,8 +364,9 @@ void MCommonSettingVC::exportTo(const QString& path)
 
 void MCommonSettingVC::importSetting()
 {
-    m_platform.dialogs.showOpenPanel(QStringList{QString::fromLatin1(lv::SettingsExportFile::kExtension)},
-                                     whenChosen("imported", &MCommonSettingVC::importFrom));
+    m_platform.dialogs.showOpenPanel(
+        {.extensions = {QString::fromLatin1(lv::SettingsExportFile::kExtension)}, .window = this},
+        whenChosen("imported", &MCommonSettingVC::importFrom));
 }
 
 lv::platform::Dialogs::OpenPanelCompletion MCommonSettingVC::whenChosen(const char* what,

@@ -3,6 +3,7 @@
 #include "common/core/LVLanguageHandler.h"
 #include "common/core/LVLocalizedString.h"
 #include "common/widgets/ColorContrast.h"
+#include "common/widgets/FocusOutlineDelegate.h"
 #include "common/widgets/LVLanguageButton.h"
 #include "common/widgets/LVLanguageTextField.h"
 #include "device/MHIDEventBridge.h"
@@ -151,6 +152,8 @@ void FirmwareUpdaterWindow::buildInterface()
     m_tableview = new QListWidget(this);
     m_tableview->setObjectName(QStringLiteral("tableview"));
     m_tableview->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The list has the focus most of the time; the chosen title must read on its row then too.
+    m_tableview->setItemDelegate(new lv::FocusOutlineDelegate(m_tableview));
     connect(m_tableview, &QListWidget::itemSelectionChanged, this, [this] { tableViewSelectionDidChange(); });
 
     m_fimwareDetailInfo = new QLabel;

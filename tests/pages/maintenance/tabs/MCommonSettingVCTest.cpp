@@ -1,6 +1,6 @@
 #include "MaintenanceTabFixture.h"
 
-#include "support/AlertWindow.h"
+#include "support/DialogWindow.h"
 #include "support/Functions.h"
 #include "support/Models.h"
 #include "support/OpenList.h"
@@ -419,6 +419,7 @@ TEST_F(SettingsPageTest, AnExportedFileImportedAgainRestoresTheDocumentAndTheSwi
     ASSERT_EQ(platform.dialogs().savePanels().size(), 1U);
     EXPECT_EQ(platform.dialogs().savePanels()[0].name, "KT202") << "the device's name is offered";
     EXPECT_EQ(platform.dialogs().savePanels()[0].extension, "lorvan");
+    EXPECT_EQ(lv::test::dialogWindow(platform.dialogs().savePanels()[0]), page->window()) << "over the settings window";
 
     store->mPrefHandler()->tabletInfo_pref->maxWidth = 9000;
     store->savePref();
@@ -426,7 +427,9 @@ TEST_F(SettingsPageTest, AnExportedFileImportedAgainRestoresTheDocumentAndTheSwi
     click("tipsButton");
     click("blueRadio");
     ASSERT_NO_FATAL_FAILURE(importFrom(file));
-    EXPECT_EQ(platform.dialogs().openPanels().back(), QStringList{"lorvan"});
+    EXPECT_EQ(platform.dialogs().openPanels().back().extensions, QStringList{"lorvan"});
+    EXPECT_EQ(lv::test::dialogWindow(platform.dialogs().openPanels().back()), page->window())
+        << "over the settings window";
 
     EXPECT_EQ(store->mPrefHandler()->dictionaryForFile(), exported);
     EXPECT_EQ(tabletWidth(), 16000);
@@ -541,7 +544,7 @@ TEST_F(SettingsPageTest, ADocumentWithoutSettingsOrWithAModelNameThatIsNoTextIsR
     }
     EXPECT_EQ(alertTexts().size(), std::size(files));
     for (const auto& alert : platform.dialogs().alerts())
-        EXPECT_EQ(lv::test::alertWindow(alert), page->window()) << "the import result opens over the settings window";
+        EXPECT_EQ(lv::test::dialogWindow(alert), page->window()) << "the import result opens over the settings window";
 }
 
 TEST_F(SettingsPageTest, OpenFunctionsOfAnImportedFileKeepOnlyInstalledApplicationsAndWebAddresses)

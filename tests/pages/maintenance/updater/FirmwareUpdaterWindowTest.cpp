@@ -11,7 +11,7 @@
 #include "shell/ThemeSource.h"
 #include "simulator/SimulatedFirmwareImage.h"
 #include "simulator/SimulatedTablet.h"
-#include "support/AlertWindow.h"
+#include "support/DialogWindow.h"
 #include "support/Models.h"
 #include "support/SkinPixels.h"
 
@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QTest>
 #include <QThread>
 
 #include <functional>
@@ -220,37 +221,48 @@ TEST_F(FirmwareUpdaterWindowTest, TheWindowWearsTheSkinAndFollowsAChangeMadeWhil
 }
 
 // Each text of the window reads on what it is drawn on (WCAG's 4.5:1) in every skin, switched while the window is
-// open: the chosen row of the list and the others, the buttons and the status line, before a flash and while one
-// has the controls off.
+// open: the chosen row of the list (over its whole height) and the others, the buttons and the status line, while the
+// list has the focus, as it has from a click, while it has not, and during a flash, which turns the controls off.
 TEST_F(FirmwareUpdaterWindowTest, EveryTextReadsInEverySkinBeforeAndDuringAFlash)
 {
+    enum class State { ListFocused, FocusElsewhere, Flashing };
     languages.setUserLanguage(QStringLiteral("en"));
     plug();
     open();
     ASSERT_EQ(list()->count(), 2);
-    list()->setCurrentRow(1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     MCommonFirmwareUpgradeWC* controller = window->controller();
     const auto row = [this](int index) { return list()->itemWidget(list()->item(index)); };
     for (const std::int64_t skin : {1, 2, 0}) {
         global.skinIndex = skin;
         themes.switchThemeWithType(skin);
-        for (const bool flashing : {false, true}) {
-            SCOPED_TRACE("skin " + std::to_string(skin) + (flashing ? ", flashing" : ", idle"));
-            if (flashing)
+        for (const State state : {State::ListFocused, State::FocusElsewhere, State::Flashing}) {
+            const char* const names[] = {"the list focused", "the focus elsewhere", "flashing"};
+            SCOPED_TRACE("skin " + std::to_string(skin) + ", " + names[int(state)]);
+            if (state == State::Flashing)
                 controller->updateShowStatusLab(QStringLiteral("正在下载固件"), false);
             else
                 controller->updateShowStatusLab(QStringLiteral("下载失败"), true);
             settle();
-            ASSERT_EQ(controlsEnabled(), !flashing);
+            ASSERT_EQ(controlsEnabled(), state != State::Flashing);
+            if (state == State::ListFocused) {
+                QTest::mouseClick(row(1), Qt::LeftButton);
+                ASSERT_TRUE(list()->hasFocus()) << "a click gives the list the focus";
+            } else if (state == State::FocusElsewhere) {
+                list()->clearFocus();
+            }
+            ASSERT_EQ(list()->currentRow(), 1);
             const QImage shown = lv::test::picture(*window);
 
-            const lv::test::TextLook chosen = lv::test::textLook(shown, lv::test::pixelsOf(*row(1), *window));
-            EXPECT_GE(chosen.contrast, lv::kReadableContrast) << "the chosen row";
+            const QRect chosenRow = lv::test::pixelsOf(*row(1), *window);
+            EXPECT_GE(lv::test::leastContrastOverLines(shown, chosenRow), lv::kReadableContrast) << "the chosen row";
+            const lv::test::TextLook chosen = lv::test::textLook(shown, chosenRow);
             EXPECT_NE(chosen.background, list()->palette().color(QPalette::Active, QPalette::Base))
                 << "the chosen row shows on the selection";
-            const lv::test::TextLook other = lv::test::textLook(shown, lv::test::pixelsOf(*row(0), *window));
-            EXPECT_GE(other.contrast, lv::kReadableContrast) << "a row not chosen";
-            EXPECT_NE(chosen.background, other.background);
+            const QRect otherRow = lv::test::pixelsOf(*row(0), *window);
+            EXPECT_GE(lv::test::leastContrastOverLines(shown, otherRow), lv::kReadableContrast) << "a row not chosen";
+            EXPECT_NE(chosen.background, lv::test::textLook(shown, otherRow).background);
             // The middle of the button, where its title is: the style shades its face from top to bottom.
             const QRect button = lv::test::pixelsOf(*this->button("onlineUpgradeBtn"), *window);
             const int band = button.height() / 3;
@@ -422,9 +434,33 @@ TEST_F(FirmwareUpdaterWindowTest, AFullUpdateOfTheTabletRunsFromTheWindowWithPro
     EXPECT_FALSE(window) << "the window closes when the tablet restarts";
     ASSERT_EQ(alerts().size(), 1U);
     EXPECT_EQ(alerts()[0].message, QStringLiteral("固件更新完成，数位板正在重新启动。"));
-    EXPECT_EQ(lv::test::alertWindow(alerts()[0]), &mainWindow) << "over the window the updater was opened over";
+    EXPECT_EQ(lv::test::dialogWindow(alerts()[0]), &mainWindow) << "over the window the updater was opened over";
     advanceUntil([this] { return devices.curDevice() && devices.curDevice()->deviceSystem == 1; });
     EXPECT_EQ(devices.curDevice()->deviceSystem, 1) << "back in its application firmware";
+}
+
+// The tablet restarts after each update, and its boot loader with it: a second update in a row reaches it as whole
+// as the first, from package 0 on.
+TEST_F(FirmwareUpdaterWindowTest, ASecondUpdateRightAfterTheFirstReachesTheTabletWhole)
+{
+    SimulatedTablet& tablet = plug();
+    for (const int update : {1, 2}) {
+        SCOPED_TRACE("update " + std::to_string(update));
+        open();
+        ASSERT_TRUE(window);
+        button("onlineUpgradeBtn")->click();
+        advanceUntil([this] { return !window; });
+        EXPECT_FALSE(window) << "the window closes when the tablet restarts";
+        EXPECT_TRUE(tablet.bootLoader().isFinished());
+        EXPECT_TRUE(tablet.bootLoader().faults().empty());
+        EXPECT_EQ(tablet.bootLoader().image(), payload());
+        ASSERT_EQ(alerts().size(), std::size_t(update));
+        EXPECT_EQ(alerts().back().message, QStringLiteral("固件更新完成，数位板正在重新启动。"));
+        ASSERT_TRUE(platform.dialogs().answerAlert(0));
+        advanceUntil([this] { return devices.curDevice() && devices.curDevice()->deviceSystem == 1; });
+        ASSERT_TRUE(devices.curDevice());
+        EXPECT_EQ(devices.curDevice()->deviceSystem, 1) << "back in its application firmware";
+    }
 }
 
 TEST_F(FirmwareUpdaterWindowTest, ClosingDuringAFlashAsksFirstAndThenIgnoresTheTablet)
@@ -441,7 +477,7 @@ TEST_F(FirmwareUpdaterWindowTest, ClosingDuringAFlashAsksFirstAndThenIgnoresTheT
     ASSERT_EQ(alerts().size(), 1U);
     EXPECT_EQ(alerts()[0].message, kCloseDuringFlash);
     EXPECT_EQ(alerts()[0].buttons, (QStringList{QStringLiteral("继续更新"), QStringLiteral("关闭窗口")}));
-    EXPECT_EQ(lv::test::alertWindow(alerts()[0]), window.data());
+    EXPECT_EQ(lv::test::dialogWindow(alerts()[0]), window.data());
     EXPECT_TRUE(window->isVisible());
     window->close();
     EXPECT_EQ(platform.dialogs().showingAlertCount(), 1U) << "one question at a time";
@@ -463,14 +499,20 @@ TEST_F(FirmwareUpdaterWindowTest, ClosingDuringAFlashAsksFirstAndThenIgnoresTheT
     EXPECT_EQ(devices.curDevice()->deviceSystem, 0) << "the tablet stays in its boot loader";
 }
 
-TEST_F(FirmwareUpdaterWindowTest, TheQuestionForAFirmwareNameOpensOverTheUpdater)
+TEST_F(FirmwareUpdaterWindowTest, TheQuestionForAFirmwareNameAndTheFileChooserOpenOverTheUpdater)
 {
     plug();
     open();
     button("selectUpgradeBtn")->click();
     ASSERT_EQ(alerts().size(), 1U);
     EXPECT_TRUE(alerts()[0].withTextField);
-    EXPECT_EQ(lv::test::alertWindow(alerts()[0]), window.data());
+    EXPECT_EQ(lv::test::dialogWindow(alerts()[0]), window.data());
+    ASSERT_TRUE(platform.dialogs().answerAlert(1));
+
+    button("firmwareUpgradeBtn")->click();
+    ASSERT_EQ(platform.dialogs().openPanels().size(), 1U);
+    EXPECT_EQ(platform.dialogs().openPanels()[0].extensions, QStringList{"bin"});
+    EXPECT_EQ(lv::test::dialogWindow(platform.dialogs().openPanels()[0]), window.data());
 }
 
 TEST_F(FirmwareUpdaterWindowTest, ClosingWhileIdleAsksNothing)
@@ -498,7 +540,7 @@ TEST_F(FirmwareUpdaterWindowTest, OpenedForATabletInItsBootLoaderItHasNoCloseCon
     window->close();
     ASSERT_EQ(alerts().size(), 1U);
     EXPECT_EQ(alerts()[0].message, kCloseInBootLoader);
-    EXPECT_EQ(lv::test::alertWindow(alerts()[0]), window.data());
+    EXPECT_EQ(lv::test::dialogWindow(alerts()[0]), window.data());
     ASSERT_TRUE(platform.dialogs().answerAlert(1));
     settle();
     EXPECT_FALSE(window);
