@@ -10,7 +10,7 @@
 namespace {
 
 // Icon files are named by desktop entries the user picks: what is no picture file of a sensible size
-// gives no picture, and a pipe gives it at once (PipeWithoutWriter ends a wait that hangs).
+// gives no picture, and a pipe gives it at once, never through PipeWithoutWriter ending a wait.
 TEST(PictureFile, OnlyARegularFileWithinTheLimitIsRead)
 {
     QTemporaryDir folder;
@@ -42,6 +42,7 @@ TEST(PictureFile, OnlyARegularFileWithinTheLimitIsRead)
         EXPECT_TRUE(lv::Picture::fromFile(path).isNull()) << qPrintable(path);
         EXPECT_TRUE(lv::Picture::fromIconSource({.themeNames = {}, .filePath = path}, 16).isNull()) << qPrintable(path);
     }
+    EXPECT_FALSE(pipe.hadToStepIn()) << "the pipe was waited on until the test's guard stood in as its writer";
 }
 
 } // namespace
