@@ -83,6 +83,7 @@ TEST_F(GioDesktopEntriesTest, GivesNoneForWhatIsNoApplicationEntry)
           QString()}) {
         EXPECT_FALSE(entries.read(path, {})) << qPrintable(path);
     }
+    EXPECT_FALSE(pipe.hadToStepIn()) << "the pipe was waited on until the test's guard stood in as its writer";
 }
 
 TEST_F(GioDesktopEntriesTest, ParsesHostileBytesWithoutHarm)

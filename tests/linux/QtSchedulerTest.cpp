@@ -11,12 +11,17 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using lv::platform::QtScheduler;
 using lv::platform::TimerHandle;
@@ -366,30 +371,55 @@ TEST(QtScheduler, ShutsDownCleanlyWithTasksPending)
     EXPECT_FALSE(mainRan);
 }
 
+// Whether `waiter`, a thread of this process, waits for `thread` to end, as a join does: Linux shows the
+// system call a thread that is not running is in, with its arguments, and a join is a futex wait for the
+// word that holds the thread's id to change from that id.
+bool waitsForThreadToEnd(pid_t waiter, pid_t thread)
+{
+    std::ifstream calls("/proc/self/task/" + std::to_string(waiter) + "/syscall");
+    long call = -1;
+    std::string word;
+    unsigned long operation = 0;
+    unsigned long expected = 0;
+    calls >> call >> word >> std::hex >> operation >> expected;
+    const unsigned long command = operation & FUTEX_CMD_MASK;
+    return calls && call == SYS_futex && (command == FUTEX_WAIT || command == FUTEX_WAIT_BITSET)
+        && expected == static_cast<unsigned long>(thread);
+}
+
 // The application stops the workers once its event loop has ended and only then tears down what their
-// tasks reach: the task in hand has finished by then, and nothing runs on a worker afterwards.
+// tasks reach: the task in hand has finished by then, and nothing runs on a worker afterwards. The task
+// is held until the stopping thread either returns or is seen waiting for the task's thread to end, so
+// a stop that does not wait for it returns while it is still held.
 TEST(QtScheduler, StoppedWorkersFinishTheTaskInHandAndRunNothingAfter)
 {
-    QtScheduler scheduler;
+    // What the workers reach outlives the scheduler, whose destruction ends them.
+    const pid_t stopper = ::gettid();
     std::promise<void> started;
     std::future<void> runningNow = started.get_future();
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> runningFinished{false};
+    std::atomic<bool> stopReturned{false};
+    std::atomic<bool> sawStopWaiting{false};
+    std::atomic<bool> taskEnded{false};
     std::atomic<bool> laterRan{false};
+    QtScheduler scheduler;
     scheduler.serialQueue("com.try").async([&] {
         started.set_value();
-        released.wait();
-        runningFinished = true;
+        const pid_t self = ::gettid();
+        const auto giveUp = std::chrono::steady_clock::now() + generousWait;
+        while (!stopReturned && !waitsForThreadToEnd(stopper, self) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        sawStopWaiting = waitsForThreadToEnd(stopper, self);
+        taskEnded = true;
     });
     scheduler.serialQueue("com.try").asyncAfter(1h, [&] { laterRan = true; });
     scheduler.globalQueue().asyncAfter(1h, [&] { laterRan = true; });
     ASSERT_TRUE(waitFor(runningNow));
-    std::thread releaser([&] { release.set_value(); });
 
     scheduler.stopWorkers();
-    releaser.join();
-    EXPECT_TRUE(runningFinished) << "stopping waits for the task in hand";
+    const bool taskEndedBeforeStopReturned = taskEnded;
+    stopReturned = true;
+    EXPECT_TRUE(sawStopWaiting) << "stopping was never seen waiting for the task in hand";
+    EXPECT_TRUE(taskEndedBeforeStopReturned) << "stopping waits for the task in hand";
     scheduler.serialQueue("com.try").async([&] { laterRan = true; });
     scheduler.serialQueue("com.new").async([&] { laterRan = true; });
     scheduler.globalQueue().async([&] { laterRan = true; });

@@ -597,7 +597,7 @@ TEST_F(SourcesTest, LocalFileFlow)
 }
 
 // Every pick that cannot be flashed is answered at once with its own message, and the updater goes on:
-// the next good pick is flashed. A pipe is never waited on (PipeWithoutWriter ends a wait that hangs).
+// the next good pick is flashed. A pipe is never waited on (PipeWithoutWriter says when it had to end a wait).
 TEST_F(SourcesTest, LocalFilesThatCannotBeFlashedAreRefusedAndTheUpdaterStaysUsable)
 {
     const QString folder = platform.paths().configHome() + "/picked/";
@@ -655,6 +655,8 @@ TEST_F(SourcesTest, LocalFilesThatCannotBeFlashedAreRefusedAndTheUpdaterStaysUsa
         EXPECT_TRUE(status().controlsEnabled);
         EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::Idle);
         EXPECT_TRUE(controller->firmwareData.isEmpty());
+        EXPECT_FALSE(pipe && pipe->hadToStepIn())
+            << "the pipe was waited on until the test's guard stood in as its writer";
 
         device->displayName = kModelKT201;
         writeFile(folder + name, kImage);
@@ -680,6 +682,7 @@ TEST_F(SourcesTest, ADownloadedCopyThatIsNoRegularFileIsLeftAloneAndSaysSo)
         EXPECT_TRUE(status().isError);
         EXPECT_TRUE(status().controlsEnabled);
         EXPECT_TRUE(http.requests().empty());
+        EXPECT_FALSE(pipe.hadToStepIn()) << "the pipe was waited on until the test's guard stood in as its writer";
         struct stat info {};
         ASSERT_EQ(::lstat(QFile::encodeName(destination).constData(), &info), 0);
         EXPECT_TRUE(S_ISFIFO(info.st_mode));

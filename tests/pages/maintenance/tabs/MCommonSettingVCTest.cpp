@@ -747,8 +747,8 @@ TEST_F(SettingsPageTest, AFileFarLargerThanAnySettingsFileIsRefusedNamingItsSize
 }
 
 // What is no file to read (a pipe, a folder, nothing at all) is refused at once with its own message, and
-// the page goes on: the next good file imports. A pipe is never waited on (PipeWithoutWriter ends a wait
-// that hangs).
+// the page goes on: the next good file imports. A pipe is never waited on (PipeWithoutWriter says when it
+// had to end a wait).
 TEST_F(SettingsPageTest, APipeAFolderOrAMissingFileIsRefusedAtOnceAndSaysWhy)
 {
     global.pressureEnable = true;
@@ -779,6 +779,7 @@ TEST_F(SettingsPageTest, APipeAFolderOrAMissingFileIsRefusedAtOnceAndSaysWhy)
         EXPECT_EQ(globalFile(), globalOnDisk);
     }
     EXPECT_EQ(alertTexts().size(), 3U);
+    EXPECT_FALSE(pipe.hadToStepIn()) << "the pipe was waited on until the test's guard stood in as its writer";
     expectTranslated(
         QStringList{notRegular, QStringLiteral("找不到所选的文件。"), QStringLiteral("无法读取所选的文件。")});
 
