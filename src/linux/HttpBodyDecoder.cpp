@@ -2,72 +2,94 @@
 
 #include <zlib.h>
 
-#include <algorithm>
+#include <utility>
 
 namespace lv::platform {
 namespace {
 
 class IdentityDecoder final : public HttpBodyDecoder {
 public:
-    Piece feed(const QByteArray& packed, std::int64_t room) override
+    void feed(const QByteArray& packed) override { m_input += packed; }
+    Piece next() override
     {
-        return {packed.left(qsizetype(std::min<std::int64_t>(packed.size(), room + 1))), {}};
+        if (m_input.size() <= kMaxPieceBytes)
+            return {std::exchange(m_input, {}), {}};
+        Piece piece{m_input.first(kMaxPieceBytes), {}};
+        m_input = m_input.sliced(kMaxPieceBytes);
+        return piece;
     }
     bool complete() const override { return true; }
+
+private:
+    QByteArray m_input;
 };
 
 class ZlibDecoder final : public HttpBodyDecoder {
 public:
-    explicit ZlibDecoder(bool gzip) : m_gzip(gzip) { start(gzip ? kGzip : kZlibOrGzip); }
+    explicit ZlibDecoder(bool gzip) : m_gzip(gzip), m_keepingHead(!gzip) { start(gzip ? kGzip : kZlibOrGzip); }
     ~ZlibDecoder() override { inflateEnd(&m_stream); }
     ZlibDecoder(const ZlibDecoder&) = delete;
     ZlibDecoder& operator=(const ZlibDecoder&) = delete;
 
-    Piece feed(const QByteArray& packed, std::int64_t room) override
+    void feed(const QByteArray& packed) override
     {
-        Piece piece;
-        if (!m_error.isEmpty())
-            return {{}, m_error};
-        if (m_ended && !packed.isEmpty() && !nextMember())
-            return {{}, m_error};
-        const std::int64_t wanted = room + 1;
-        // What came before any output is kept, so it can be read again as bare deflate.
-        const bool mayRetry = !m_gzip && !m_unpackedAny && !m_triedBare && m_head.size() < kStep;
-        if (mayRetry)
+        if (!m_error.isEmpty() || packed.isEmpty())
+            return;
+        // What came before any output is kept, so it can be read again as bare deflate; no more than a
+        // step's worth.
+        if (m_keepingHead && m_head.size() + packed.size() <= kMaxPieceBytes) {
             m_head += packed;
-        else
+        } else {
+            m_keepingHead = false;
             m_head.clear();
-        setInput(packed);
-        while (!m_ended && piece.bytes.size() < wanted && (m_stream.avail_in > 0 || m_pending)) {
-            const qsizetype before = piece.bytes.size();
-            const qsizetype step = qsizetype(std::min<std::int64_t>(wanted - before, kStep));
-            piece.bytes.resize(before + step);
-            m_stream.next_out = reinterpret_cast<Bytef*>(piece.bytes.data() + before);
-            m_stream.avail_out = uInt(step);
+        }
+        const QByteArray unread(reinterpret_cast<const char*>(m_stream.next_in), qsizetype(m_stream.avail_in));
+        m_input = unread + packed;
+        setInput(m_input);
+    }
+
+    Piece next() override
+    {
+        QByteArray out;
+        while (m_error.isEmpty() && out.isEmpty()) {
+            if (m_ended) {
+                if (m_stream.avail_in == 0 || !nextMember())
+                    break;
+            }
+            if (m_stream.avail_in == 0 && !m_pending)
+                break;
+            out.resize(kMaxPieceBytes);
+            m_stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            m_stream.avail_out = uInt(kMaxPieceBytes);
+            const uInt unreadBefore = m_stream.avail_in;
             const int status = inflate(&m_stream, Z_NO_FLUSH);
-            const qsizetype produced = step - qsizetype(m_stream.avail_out);
-            piece.bytes.resize(before + produced);
-            m_unpackedAny = m_unpackedAny || produced > 0;
-            // Output space ran out: zlib may hold more for the next call.
+            out.resize(kMaxPieceBytes - qsizetype(m_stream.avail_out));
+            // Output space ran out: zlib may hold more for the next step.
             m_pending = m_stream.avail_out == 0;
+            if (!out.isEmpty()) {
+                m_keepingHead = false;
+                m_head.clear();
+            }
             if (status == Z_STREAM_END) {
                 m_ended = true;
-                if (m_stream.avail_in > 0 && !nextMember())
-                    return {{}, m_error};
-            } else if (status == Z_DATA_ERROR && mayRetry && !m_unpackedAny && !m_triedBare) {
+            } else if (status == Z_DATA_ERROR && m_keepingHead) {
                 // "deflate" without zlib's wrapping: start again on the same bytes as bare deflate.
-                m_triedBare = true;
+                m_keepingHead = false;
                 inflateEnd(&m_stream);
                 start(kBareDeflate);
-                setInput(m_head);
-            } else if (status != Z_OK && !(status == Z_BUF_ERROR && produced == 0)) {
+                m_input = std::exchange(m_head, {});
+                setInput(m_input);
+            } else if (status != Z_OK && !(status == Z_BUF_ERROR && out.isEmpty())) {
                 m_error = QString::fromLatin1(m_stream.msg ? m_stream.msg : "damaged data");
-                return {{}, m_error};
-            } else if (produced == 0 && m_stream.avail_in == 0) {
+            } else if (out.isEmpty() && m_stream.avail_in == unreadBefore) {
+                // Nothing moved: the rest needs bytes not fed yet.
                 m_pending = false;
+                break;
             }
         }
-        return piece;
+        if (!m_error.isEmpty())
+            return {{}, m_error};
+        return {out, {}};
     }
 
     bool complete() const override { return m_ended; }
@@ -77,7 +99,6 @@ private:
     static constexpr int kGzip = 15 + 16;
     static constexpr int kZlibOrGzip = 15 + 32;
     static constexpr int kBareDeflate = -15;
-    static constexpr std::int64_t kStep = 64 * 1024;
 
     // Bytes after the end of a stream: gzip may hold several members one after the other, each
     // unpacked in turn (a reader that stopped after the first would call a cut body whole); anything
@@ -114,9 +135,11 @@ private:
     const bool m_gzip;
     bool m_ended = false;
     bool m_pending = false;
-    bool m_unpackedAny = false;
-    bool m_triedBare = false;
+    // Until the first output, while the bytes fed so far fit in m_head (deflate only).
+    bool m_keepingHead;
     QByteArray m_head;
+    // What zlib reads from: the bytes fed and not yet unpacked.
+    QByteArray m_input;
     QString m_error;
 };
 

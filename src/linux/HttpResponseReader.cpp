@@ -73,8 +73,8 @@ QByteArray HttpResponseReader::Head::value(QByteArrayView name) const
     return joined;
 }
 
-HttpResponseReader::HttpResponseReader(QString server, std::int64_t maxBodyBytes)
-    : m_server(std::move(server)), m_maxBodyBytes(maxBodyBytes)
+HttpResponseReader::HttpResponseReader(QString server, std::int64_t maxBodyBytes, UnframedBody unframed)
+    : m_server(std::move(server)), m_maxBodyBytes(maxBodyBytes), m_unframed(unframed)
 {
 }
 
@@ -94,7 +94,10 @@ HttpResponseReader::Step HttpResponseReader::feed(QByteArrayView bytes)
                 m_state = State::Done;
             break;
         case State::UntilClose:
-            takeBody(in, step, std::numeric_limits<std::int64_t>::max());
+            takeBody(in, step, m_maxBodyBytes - m_bodyBytes);
+            // More than the cap: what was taken is all the body may hold.
+            if (!in.isEmpty())
+                going = fail(step, tooLarge());
             break;
         case State::ChunkSize:
             going = readChunkSize(in, step);
@@ -223,6 +226,11 @@ bool HttpResponseReader::startBody(Step& step)
         return true;
     }
     if (!m_head->has("content-length")) {
+        if (m_unframed == UnframedBody::Refused)
+            return fail(step, QStringLiteral("The answer from %1 gives neither a length nor chunked framing, so its "
+                                             "end could not be told from a cut connection; the transfer was "
+                                             "stopped.")
+                                  .arg(m_server));
         m_state = State::UntilClose;
         return true;
     }
@@ -241,6 +249,8 @@ bool HttpResponseReader::startBody(Step& step)
                                          "transfer was stopped.")
                               .arg(m_server, shown(length)));
     m_announced = first.toLongLong();
+    if (m_announced > m_maxBodyBytes)
+        return fail(step, tooLarge());
     m_remaining = m_announced;
     m_state = m_remaining == 0 ? State::Done : State::Fixed;
     return true;
@@ -335,6 +345,12 @@ bool HttpResponseReader::fail(Step& step, QString error)
     m_state = State::Failed;
     step.error = std::move(error);
     return false;
+}
+
+QString HttpResponseReader::tooLarge() const
+{
+    return QStringLiteral("The answer from %1 is larger than %2 bytes; the transfer was stopped.")
+        .arg(m_server, QString::number(m_maxBodyBytes));
 }
 
 bool HttpResponseReader::takeLine(QByteArrayView& in)

@@ -13,9 +13,11 @@ namespace lv::platform {
 
 // Reads one HTTP/1.1 answer from the bytes of its connection as they arrive: the head (status line and
 // header fields), then the body as its framing says (Content-Length, chunked, or up to the close). It
-// trusts nothing the server says: the head may be at most kMaxHeadBytes, a chunk size must be a number
-// that fits and leaves the body within its cap, and an answer that stops before its framing says it
-// ends is told apart from one that is complete. Bytes after the end of the answer are not read.
+// trusts nothing the server says: the head may be at most kMaxHeadBytes, the body never more than its
+// cap (a length or chunk size announced past it is refused before any of it is read), a chunk size must
+// be a number that fits, and an answer that stops before its framing says it ends is told apart from one
+// that is complete. Bytes after the end of the answer are not read. However the bytes are split into
+// pieces, the body, the end and the error are the same.
 class HttpResponseReader {
 public:
     // The status line and header fields together, and again the trailer fields of a chunked body.
@@ -46,9 +48,17 @@ public:
         QString error;
     };
 
-    // `server` names the other end in messages; `maxBodyBytes` is the largest body the caller takes, so
-    // that a chunk announced larger is refused before any of it is read.
-    HttpResponseReader(QString server, std::int64_t maxBodyBytes);
+    // What a body with neither a length nor chunked framing is taken for.
+    enum class UnframedBody {
+        // It ends with the connection. A reset looks the same as a close, so a cut body passes for a
+        // whole one: only for a caller that checks what it read.
+        EndsAtClose,
+        // Refused once the head says so: its end could not be told from a cut.
+        Refused,
+    };
+
+    // `server` names the other end in messages; `maxBodyBytes` is the largest body the caller takes.
+    HttpResponseReader(QString server, std::int64_t maxBodyBytes, UnframedBody unframed = UnframedBody::EndsAtClose);
 
     Step feed(QByteArrayView bytes);
     // The connection closed: none when the answer was complete (a body without a length ends there),
@@ -71,11 +81,13 @@ private:
     bool readTrailer(QByteArrayView& in, Step& step);
     void takeBody(QByteArrayView& in, Step& step, std::int64_t most);
     bool fail(Step& step, QString error);
+    QString tooLarge() const;
     // Takes bytes up to and including the next line feed into m_line; false when `in` ran out first.
     bool takeLine(QByteArrayView& in);
 
     const QString m_server;
     const std::int64_t m_maxBodyBytes;
+    const UnframedBody m_unframed;
     State m_state = State::Head;
     std::optional<Head> m_head;
     // The head as it gathers, the line under way while a chunk's size or trailer is read.

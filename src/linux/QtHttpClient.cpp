@@ -4,8 +4,10 @@
 #include "linux/HttpBodyDecoder.h"
 #include "linux/HttpResponseReader.h"
 #include "linux/LinuxLog.h"
+#include "linux/SystemProxy.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QSslError>
 #include <QSslSocket>
@@ -46,6 +48,22 @@ bool isUnreachable(QAbstractSocket::SocketError error)
     case QAbstractSocket::HostNotFoundError:
     case QAbstractSocket::NetworkError:
     case QAbstractSocket::SocketTimeoutError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Failures of the proxy on the way rather than of the server.
+bool isProxyFault(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyProtocolError:
         return true;
     default:
         return false;
@@ -104,13 +122,14 @@ public:
         , m_limits(limits)
         , m_file(std::move(file))
         , m_finish(std::move(finish))
+        , m_hopUrl(m_url)
     {
         m_deadlineTimer.setSingleShot(true);
         QObject::connect(&m_deadlineTimer, &QTimer::timeout, &m_deadlineTimer, [this] {
             stop(QStringLiteral("%1 did not finish sending within %2 (%3 bytes had arrived); the transfer was "
                                 "stopped.")
                      .arg(where(m_hopUrl), duration(m_deadline))
-                     .arg(m_packedReceived));
+                     .arg(m_reader ? m_reader->bodyBytes() : 0));
         });
         m_stallTimer.setSingleShot(true);
         QObject::connect(&m_stallTimer, &QTimer::timeout, &m_stallTimer, [this] {
@@ -123,19 +142,29 @@ public:
 
     const QUrl& url() const { return m_url; }
     FileAside* file() const { return m_file.get(); }
+    bool isDone() const { return m_done; }
+    const QUrl& hopUrl() const { return m_hopUrl; }
     // How a redirect is followed: a new hop to its target.
     void setFollow(Follow follow) { m_follow = std::move(follow); }
 
     // The clock runs from the first hop to the end, whatever trickles in.
     void startDeadline() { m_deadlineTimer.start(m_deadline); }
 
-    // A new hop on `socket`, which is connecting to `url`.
-    void attach(QSslSocket* socket, const QUrl& url)
+    // A new hop to `url` begins: its proxy is looked up, then a socket connects.
+    void beginHop(const QUrl& url) { m_hopUrl = url; }
+
+    // The hop's connection: `socket` is connecting to the hop's address through `proxy`.
+    void attach(QSslSocket* socket, const QNetworkProxy& proxy)
     {
         m_socket = socket;
-        m_hopUrl = url;
-        m_reader.emplace(where(url), m_maxBytes);
+        m_proxy = proxy;
+        // A download has to know where its body ends: a reset looks just like the close that ends a body
+        // sent without a length.
+        m_reader.emplace(where(m_hopUrl), m_maxBytes,
+                         m_file ? HttpResponseReader::UnframedBody::Refused
+                                : HttpResponseReader::UnframedBody::EndsAtClose);
         m_decoder.reset();
+        m_received = 0;
         m_certificateErrors.clear();
         socket->setReadBufferSize(m_limits.readBufferBytes);
         m_stallTimer.start(m_limits.stall);
@@ -196,6 +225,9 @@ public:
         if (!m_certificateErrors.isEmpty())
             stop(
                 QStringLiteral("The certificate of %1 was not accepted: %2").arg(host, m_certificateErrors.join("; ")));
+        else if (isProxyFault(error))
+            stop(QStringLiteral("Cannot reach %1 through the proxy %2: %3")
+                     .arg(host, SystemProxy::describe(m_proxy), reason));
         else if (isUnreachable(error))
             stop(QStringLiteral("Cannot reach %1: %2").arg(host, reason));
         else
@@ -214,11 +246,26 @@ public:
     // Ends the transfer with `error` before it was sent.
     void fail(const QString& error) { complete(error); }
 
+    // The caller let the request go: it ends here, without its completion and without a word of failure,
+    // and whatever it wrote goes with it.
+    void cancel()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_finish = nullptr;
+        m_deadlineTimer.stop();
+        dropSocket();
+        m_file.reset();
+        m_body.clear();
+        qCInfo(lvLinux, "the request for %s was cancelled", qPrintable(m_url.toDisplayString()));
+    }
+
 private:
     bool isCurrent(QSslSocket* socket) const { return !m_done && socket && socket == m_socket; }
 
-    // False when the head ended the hop: an error status, a redirect, a body too large or packed in a way
-    // this client cannot read.
+    // False when the head ended the hop: an error status, a redirect, or a body packed in a way this
+    // client cannot read.
     bool headArrived()
     {
         const HttpResponseReader::Head& head = *m_reader->head();
@@ -229,12 +276,6 @@ private:
         }
         if (!isSuccess(head.status)) {
             stop(statusError(m_hopUrl, head));
-            return false;
-        }
-        bool isNumber = false;
-        const qlonglong length = head.value("content-length").toLongLong(&isNumber);
-        if (isNumber && length > m_maxBytes) {
-            stop(tooLarge());
             return false;
         }
         m_decoder = HttpBodyDecoder::forEncoding(head.value("content-encoding"));
@@ -272,50 +313,50 @@ private:
         m_follow(target);
     }
 
-    // Counts, unpacks and keeps a piece of the body; false when it ended the transfer.
+    // Unpacks and keeps a piece of the body one step at a time, each step counted against the cap
+    // before the next is unpacked; false when it ended the transfer. The reader keeps the packed body
+    // within the cap; a packed bomb stops here.
     bool take(const QByteArray& packed)
     {
-        m_packedReceived += packed.size();
-        if (m_packedReceived > m_maxBytes) {
-            stop(tooLarge());
-            return false;
+        m_decoder->feed(packed);
+        for (;;) {
+            const HttpBodyDecoder::Piece piece = m_decoder->next();
+            if (!piece.error.isEmpty()) {
+                stop(QStringLiteral("The answer from %1 could not be decompressed (%2): %3")
+                         .arg(where(m_hopUrl), QString::fromLatin1(m_reader->head()->value("content-encoding")),
+                              piece.error));
+                return false;
+            }
+            if (piece.bytes.isEmpty())
+                return true;
+            m_received += piece.bytes.size();
+            if (m_received > m_maxBytes) {
+                stop(QStringLiteral("The answer from %1 is larger than %2 bytes; the transfer was stopped.")
+                         .arg(where(m_hopUrl))
+                         .arg(m_maxBytes));
+                return false;
+            }
+            if (!m_file) {
+                m_body.append(piece.bytes);
+            } else if (const std::optional<QString> error = m_file->write(piece.bytes)) {
+                stop(*error);
+                return false;
+            }
         }
-        // Unpacked only up to the cap, so a packed bomb stops here.
-        const HttpBodyDecoder::Piece piece = m_decoder->feed(packed, m_maxBytes - m_received);
-        if (!piece.error.isEmpty()) {
-            stop(QStringLiteral("The answer from %1 could not be decompressed (%2): %3")
-                     .arg(where(m_hopUrl), QString::fromLatin1(m_reader->head()->value("content-encoding")),
-                          piece.error));
-            return false;
-        }
-        m_received += piece.bytes.size();
-        if (m_received > m_maxBytes) {
-            stop(tooLarge());
-            return false;
-        }
-        if (!m_file) {
-            m_body.append(piece.bytes);
-        } else if (const std::optional<QString> error = m_file->write(piece.bytes)) {
-            stop(*error);
-            return false;
-        }
-        return true;
     }
 
-    // The body is all there as its framing says; a packed one must also have reached its own end.
+    // The body is all there as its framing says; a packed one must also have reached its own end, and
+    // a file must have something in it.
     void bodyEnded()
     {
         if (m_decoder && !m_decoder->complete())
             stop(QStringLiteral("The answer from %1 ended early: its packed body is cut off.").arg(where(m_hopUrl)));
+        else if (m_file && m_received == 0)
+            stop(QStringLiteral("The answer from %1 (HTTP %2) has an empty body: there is no file to save.")
+                     .arg(where(m_hopUrl))
+                     .arg(m_reader->head()->status));
         else
             complete({});
-    }
-
-    QString tooLarge() const
-    {
-        return QStringLiteral("The answer from %1 is larger than %2 bytes; the transfer was stopped.")
-            .arg(where(m_hopUrl))
-            .arg(m_maxBytes);
     }
 
     void stop(const QString& error)
@@ -370,13 +411,14 @@ private:
     QByteArray m_body;
     QTimer m_deadlineTimer;
     QTimer m_stallTimer;
-    // The hop under way and its address; no socket between a redirect and the next hop.
+    // The hop under way, its address and the proxy it goes through; no socket between a redirect and
+    // the next hop's connection.
     QPointer<QSslSocket> m_socket;
     QUrl m_hopUrl;
+    QNetworkProxy m_proxy;
     std::optional<HttpResponseReader> m_reader;
     QStringList m_certificateErrors;
-    // Bytes of the body as they arrived, and as handed on once unpacked.
-    std::int64_t m_packedReceived = 0;
+    // Bytes of the body as handed on once unpacked.
     std::int64_t m_received = 0;
     // Made once the answer's head says how its body is packed.
     std::unique_ptr<HttpBodyDecoder> m_decoder;
@@ -389,37 +431,53 @@ QtHttpClient::QtHttpClient(Limits limits, std::shared_ptr<FileAside::Disk> disk)
 {
 }
 
-QtHttpClient::~QtHttpClient() = default;
+QtHttpClient::~QtHttpClient()
+{
+    // Nobody is left to hear of them: they end as cancelled, not as connections the server cut.
+    for (const std::weak_ptr<Transfer>& each : m_transfers) {
+        if (const std::shared_ptr<Transfer> transfer = each.lock())
+            transfer->cancel();
+    }
+}
 
-void QtHttpClient::get(const QUrl& url, std::int64_t maxBytes, GetCompletion completion)
+HttpClient::Request QtHttpClient::get(const QUrl& url, std::int64_t maxBytes, GetCompletion completion)
 {
     auto finish = [completion = std::move(completion)](const QString& error, bool, const QByteArray& body) {
         if (completion)
             completion(GetResult{error, body});
     };
-    start(std::make_shared<Transfer>(url, maxBytes, m_limits.getDeadline, m_limits, nullptr, std::move(finish)));
+    return start(std::make_shared<Transfer>(url, maxBytes, m_limits.getDeadline, m_limits, nullptr, std::move(finish)));
 }
 
-void QtHttpClient::download(const QUrl& url, const QString& destination, std::int64_t maxBytes,
-                            DownloadCompletion completion)
+HttpClient::Request QtHttpClient::download(const QUrl& url, const QString& destination, std::int64_t maxBytes,
+                                           DownloadCompletion completion)
 {
     auto finish = [completion = std::move(completion)](const QString& error, bool diskFull, const QByteArray&) {
         if (completion)
             completion(DownloadResult{.error = error, .diskFull = diskFull});
     };
-    start(std::make_shared<Transfer>(url, maxBytes, m_limits.downloadDeadline, m_limits,
-                                     std::make_unique<FileAside>(destination, m_disk), std::move(finish)));
+    return start(std::make_shared<Transfer>(url, maxBytes, m_limits.downloadDeadline, m_limits,
+                                            std::make_unique<FileAside>(destination, m_disk), std::move(finish)));
 }
 
-void QtHttpClient::start(const std::shared_ptr<Transfer>& transfer)
+HttpClient::Request QtHttpClient::start(const std::shared_ptr<Transfer>& transfer)
 {
+    std::erase_if(m_transfers, [](const std::weak_ptr<Transfer>& each) { return each.expired(); });
+    m_transfers.push_back(transfer);
+    Request request([weak = std::weak_ptr(transfer)] {
+        if (const std::shared_ptr<Transfer> held = weak.lock())
+            held->cancel();
+    });
     std::optional<QString> refusal = HttpAddressRule::refusal(transfer->url());
     if (!refusal && transfer->file())
         refusal = transfer->file()->open();
     if (refusal) {
         // Completions never run inside the call that started the request.
-        QTimer::singleShot(0, &m_context, [transfer, error = *refusal] { transfer->fail(error); });
-        return;
+        QTimer::singleShot(0, &m_context, [transfer, error = *refusal] {
+            if (!transfer->isDone())
+                transfer->fail(error);
+        });
+        return request;
     }
     // Each hop holds the transfer; the transfer holds none of them.
     transfer->setFollow([this, weak = std::weak_ptr(transfer)](const QUrl& target) {
@@ -427,14 +485,29 @@ void QtHttpClient::start(const std::shared_ptr<Transfer>& transfer)
             send(held, target);
     });
     transfer->startDeadline();
-    // A connection that fails at once (no TLS on this system) still answers after this call returns.
-    QTimer::singleShot(0, &m_context, [this, transfer] { send(transfer, transfer->url()); });
+    send(transfer, transfer->url());
+    return request;
 }
 
 void QtHttpClient::send(const std::shared_ptr<Transfer>& transfer, const QUrl& url)
 {
+    transfer->beginHop(url);
+    // The system's proxy settings are read on a worker thread: they may name a script to fetch first.
+    auto* lookup = new QFutureWatcher<QNetworkProxy>(&m_context);
+    QObject::connect(lookup, &QFutureWatcherBase::finished, lookup, [this, transfer, lookup] {
+        lookup->deleteLater();
+        if (!transfer->isDone())
+            connectHop(transfer, lookup->result());
+    });
+    lookup->setFuture(SystemProxy::lookUp(url));
+}
+
+void QtHttpClient::connectHop(const std::shared_ptr<Transfer>& transfer, const QNetworkProxy& proxy)
+{
     auto* socket = new QSslSocket(&m_context);
-    transfer->attach(socket, url);
+    const QUrl url = transfer->hopUrl();
+    socket->setProxy(proxy);
+    transfer->attach(socket, proxy);
     QObject::connect(socket, &QSslSocket::readyRead, socket, [transfer, socket] { transfer->arrived(socket); });
     QObject::connect(socket, &QSslSocket::disconnected, socket, [transfer, socket] { transfer->closed(socket); });
     QObject::connect(socket, &QSslSocket::errorOccurred, socket,

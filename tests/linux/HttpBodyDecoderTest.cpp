@@ -14,16 +14,41 @@ const QByteArray kZlib = QByteArray::fromHex("789ccb48cdc9c95728494cca492de10200
 const QByteArray kBareDeflate = QByteArray::fromHex("cb48cdc9c95728494cca492de10200");
 const QByteArray kText = "hello tablet\n";
 
-// Feeds the bytes one at a time, as a slow line hands them over.
-QByteArray unpackByteByByte(HttpBodyDecoder& decoder, const QByteArray& packed)
+// What the decoder made of the bytes fed to it: every step's bytes, or the error that stopped it.
+struct Unpacked {
+    QByteArray bytes;
+    QString error;
+    qsizetype largestStep = 0;
+};
+
+// Feeds `packed` and unpacks it step by step, as the client does, up to `most` bytes.
+void unpackInto(Unpacked& out, HttpBodyDecoder& decoder, const QByteArray& packed, qsizetype most = 1 << 30)
 {
-    QByteArray unpacked;
-    for (const char byte : packed) {
-        const HttpBodyDecoder::Piece piece = decoder.feed(QByteArray(1, byte), 1 << 20);
-        EXPECT_TRUE(piece.error.isEmpty()) << qPrintable(piece.error);
-        unpacked += piece.bytes;
+    decoder.feed(packed);
+    while (out.error.isEmpty() && out.bytes.size() <= most) {
+        const HttpBodyDecoder::Piece piece = decoder.next();
+        out.error = piece.error;
+        if (piece.bytes.isEmpty())
+            return;
+        out.largestStep = std::max(out.largestStep, piece.bytes.size());
+        out.bytes += piece.bytes;
     }
-    return unpacked;
+}
+
+Unpacked unpack(HttpBodyDecoder& decoder, const QByteArray& packed, qsizetype most = 1 << 30)
+{
+    Unpacked out;
+    unpackInto(out, decoder, packed, most);
+    return out;
+}
+
+// Feeds the bytes one at a time, as a slow line hands them over.
+Unpacked unpackByteByByte(HttpBodyDecoder& decoder, const QByteArray& packed)
+{
+    Unpacked out;
+    for (const char byte : packed)
+        unpackInto(out, decoder, QByteArray(1, byte));
+    return out;
 }
 
 TEST(HttpBodyDecoder, UnpacksWhatItAsksForPieceByPiece)
@@ -37,12 +62,15 @@ TEST(HttpBodyDecoder, UnpacksWhatItAsksForPieceByPiece)
         SCOPED_TRACE(c.encoding);
         const std::unique_ptr<HttpBodyDecoder> whole = HttpBodyDecoder::forEncoding(c.encoding);
         ASSERT_TRUE(whole);
-        const HttpBodyDecoder::Piece piece = whole->feed(c.packed, 1 << 20);
-        EXPECT_EQ(piece.bytes, kText);
+        const Unpacked once = unpack(*whole, c.packed);
+        EXPECT_EQ(once.error, QString());
+        EXPECT_EQ(once.bytes, kText);
         EXPECT_TRUE(whole->complete());
 
         const std::unique_ptr<HttpBodyDecoder> slow = HttpBodyDecoder::forEncoding(c.encoding);
-        EXPECT_EQ(unpackByteByByte(*slow, c.packed), kText);
+        const Unpacked slowly = unpackByteByByte(*slow, c.packed);
+        EXPECT_EQ(slowly.error, QString());
+        EXPECT_EQ(slowly.bytes, kText);
         EXPECT_TRUE(slow->complete());
     }
     EXPECT_FALSE(HttpBodyDecoder::forEncoding("br"));
@@ -52,11 +80,11 @@ TEST(HttpBodyDecoder, UnpacksWhatItAsksForPieceByPiece)
 TEST(HttpBodyDecoder, DamagedOrCutBodiesAreToldApart)
 {
     const std::unique_ptr<HttpBodyDecoder> damaged = HttpBodyDecoder::forEncoding("gzip");
-    EXPECT_FALSE(damaged->feed("this is not gzip at all", 1 << 20).error.isEmpty());
+    EXPECT_FALSE(unpack(*damaged, "this is not gzip at all").error.isEmpty());
+    EXPECT_FALSE(damaged->next().error.isEmpty()) << "nothing is read on after damage";
 
     const std::unique_ptr<HttpBodyDecoder> cut = HttpBodyDecoder::forEncoding("gzip");
-    const HttpBodyDecoder::Piece piece = cut->feed(kGzip.left(kGzip.size() - 8), 1 << 20);
-    EXPECT_TRUE(piece.error.isEmpty());
+    EXPECT_EQ(unpack(*cut, kGzip.left(kGzip.size() - 8)).error, QString());
     EXPECT_FALSE(cut->complete()) << "the gzip trailer is missing";
 }
 
@@ -72,46 +100,59 @@ TEST(HttpBodyDecoder, EveryGzipMemberIsUnpacked)
     const QByteArray text = kText + "second member\n";
 
     const std::unique_ptr<HttpBodyDecoder> whole = HttpBodyDecoder::forEncoding("gzip");
-    const HttpBodyDecoder::Piece piece = whole->feed(threeMembers, 1 << 20);
-    EXPECT_TRUE(piece.error.isEmpty()) << qPrintable(piece.error);
-    EXPECT_EQ(piece.bytes, text);
+    const Unpacked once = unpack(*whole, threeMembers);
+    EXPECT_EQ(once.error, QString());
+    EXPECT_EQ(once.bytes, text);
     EXPECT_TRUE(whole->complete());
 
     const std::unique_ptr<HttpBodyDecoder> slow = HttpBodyDecoder::forEncoding("gzip");
-    EXPECT_EQ(unpackByteByByte(*slow, threeMembers), text);
+    EXPECT_EQ(unpackByteByByte(*slow, threeMembers).bytes, text);
     EXPECT_TRUE(slow->complete());
 
     // Cut inside the second member: not complete, however whole the first was.
     const std::unique_ptr<HttpBodyDecoder> cut = HttpBodyDecoder::forEncoding("gzip");
-    const HttpBodyDecoder::Piece firstWhole = cut->feed(kGzip + second.left(20), 1 << 20);
-    EXPECT_TRUE(firstWhole.error.isEmpty());
+    const Unpacked firstWhole = unpack(*cut, kGzip + second.left(20));
+    EXPECT_EQ(firstWhole.error, QString());
     EXPECT_TRUE(firstWhole.bytes.startsWith(kText));
     EXPECT_FALSE(cut->complete());
 
     // Whatever follows a member must be another member.
     const std::unique_ptr<HttpBodyDecoder> trailed = HttpBodyDecoder::forEncoding("gzip");
-    EXPECT_FALSE(trailed->feed(kGzip + "garbage!", 1 << 20).error.isEmpty());
-
-    // The room counts across members.
-    const std::unique_ptr<HttpBodyDecoder> capped = HttpBodyDecoder::forEncoding("gzip");
-    EXPECT_EQ(capped->feed(kGzip + second, kText.size() + 2).bytes, text.left(kText.size() + 3));
+    EXPECT_FALSE(unpack(*trailed, kGzip + "garbage!").error.isEmpty());
 
     const std::unique_ptr<HttpBodyDecoder> deflate = HttpBodyDecoder::forEncoding("deflate");
-    const HttpBodyDecoder::Piece doubled = deflate->feed(kZlib + kZlib, 1 << 20);
-    EXPECT_FALSE(doubled.error.isEmpty());
+    EXPECT_FALSE(unpack(*deflate, kZlib + kZlib).error.isEmpty());
 }
 
-TEST(HttpBodyDecoder, APackedBombIsUnpackedOnlyOneBytePastTheRoom)
+// A bomb (a small packed body that unpacks to far more than anyone takes) is unpacked a step at a time:
+// no step makes more than kMaxPieceBytes, so the caller's cap stops it with little held.
+TEST(HttpBodyDecoder, APackedBombIsUnpackedInSmallSteps)
 {
-    // 64 MiB of zeros pack into a few tens of kilobytes.
+    // 64 MiB of zeros pack into a few tens of kilobytes, fed whole as one piece of the connection.
     const QByteArray bomb = qCompress(QByteArray(64 << 20, '\0'), 9).mid(4);
     ASSERT_LT(bomb.size(), 1 << 20);
+    for (const char* encoding : {"deflate", "identity"}) {
+        SCOPED_TRACE(encoding);
+        const std::unique_ptr<HttpBodyDecoder> decoder = HttpBodyDecoder::forEncoding(encoding);
+        const QByteArray packed = QByteArray(encoding) == "identity" ? QByteArray(1 << 20, 'x') : bomb;
+        const Unpacked capped = unpack(*decoder, packed, 1000);
+        EXPECT_EQ(capped.error, QString());
+        EXPECT_LE(capped.largestStep, HttpBodyDecoder::kMaxPieceBytes);
+        EXPECT_LE(capped.bytes.size(), 1000 + HttpBodyDecoder::kMaxPieceBytes);
+        EXPECT_GT(capped.bytes.size(), 1000);
+    }
+
+    // Unpacked to its end, still in small steps, and whole.
     const std::unique_ptr<HttpBodyDecoder> decoder = HttpBodyDecoder::forEncoding("deflate");
-    const HttpBodyDecoder::Piece piece = decoder->feed(bomb, 1000);
-    EXPECT_TRUE(piece.error.isEmpty());
-    EXPECT_EQ(piece.bytes.size(), 1001);
-    const std::unique_ptr<HttpBodyDecoder> plain = HttpBodyDecoder::forEncoding("identity");
-    EXPECT_EQ(plain->feed(QByteArray(5000, 'x'), 1000).bytes.size(), 1001);
+    qsizetype total = 0;
+    decoder->feed(bomb);
+    for (HttpBodyDecoder::Piece piece = decoder->next(); !piece.bytes.isEmpty(); piece = decoder->next()) {
+        ASSERT_LE(piece.bytes.size(), HttpBodyDecoder::kMaxPieceBytes);
+        ASSERT_EQ(piece.bytes.count('\0'), piece.bytes.size());
+        total += piece.bytes.size();
+    }
+    EXPECT_EQ(total, 64 << 20);
+    EXPECT_TRUE(decoder->complete());
 }
 
 } // namespace

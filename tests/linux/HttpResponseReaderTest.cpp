@@ -21,9 +21,10 @@ struct Outcome {
 };
 
 // Fed in pieces of `piece` bytes (all at once for 0), as a slow or a fast line hands them over.
-Outcome readAll(const QByteArray& bytes, qsizetype piece)
+Outcome readAll(const QByteArray& bytes, qsizetype piece,
+                HttpResponseReader::UnframedBody unframed = HttpResponseReader::UnframedBody::EndsAtClose)
 {
-    HttpResponseReader reader(QStringLiteral("example.com"), kCap);
+    HttpResponseReader reader(QStringLiteral("example.com"), kCap, unframed);
     Outcome outcome;
     const qsizetype step = piece > 0 ? piece : std::max<qsizetype>(bytes.size(), 1);
     for (qsizetype at = 0; at < bytes.size() && outcome.error.isEmpty() && !outcome.complete; at += step) {
@@ -117,6 +118,8 @@ TEST(HttpResponseReader, AnswersThatLieAreRefused)
         {"lengths that differ", kOk + "Content-Length: 5\r\nContent-Length: 6\r\n\r\nhello",
          "invalid length (Content-Length: 5, 6)"},
         {"length past 18 digits", kOk + "Content-Length: 1000000000000000000000\r\n\r\n", "invalid length"},
+        {"length past the cap", kOk + "Content-Length: 1001\r\n\r\n" + endless, "is larger than 1000 bytes"},
+        {"body past the cap before the close", kOk + "\r\n" + QByteArray(1001, 'x'), "is larger than 1000 bytes"},
         {"line that is no field", kOk + "no colon here\r\n\r\n", "header line that is no field (\"no colon here\")"},
         {"folded field", kOk + "X-A: 1\r\n  folded\r\n\r\n", "header line that is no field"},
     };
@@ -128,6 +131,28 @@ TEST(HttpResponseReader, AnswersThatLieAreRefused)
             EXPECT_TRUE(outcome.error.contains(QStringLiteral("example.com"))) << qPrintable(outcome.error);
             EXPECT_FALSE(outcome.complete);
         }
+    }
+}
+
+// Where the end of the body must be known, one that only the close could end is refused at its head:
+// a reset, which reads as a close, would pass a cut body for a whole one. Framed bodies and bodies that
+// have none are read as ever.
+TEST(HttpResponseReader, ABodyWithoutFramingIsRefusedWhereItsEndMustBeKnown)
+{
+    const auto refused = HttpResponseReader::UnframedBody::Refused;
+    for (const qsizetype piece : {0, 1, 7}) {
+        SCOPED_TRACE(testing::Message() << "pieces of " << piece);
+        const Outcome unframed = readAll(kOk + "\r\nall of it", piece, refused);
+        EXPECT_TRUE(unframed.error.contains("gives neither a length nor chunked framing"))
+            << qPrintable(unframed.error);
+        EXPECT_TRUE(unframed.body.isEmpty());
+        EXPECT_FALSE(unframed.complete);
+
+        EXPECT_EQ(readAll(kOk + "Content-Length: 5\r\n\r\nhello", piece, refused).body, "hello");
+        EXPECT_EQ(readAll(kChunked + "5\r\nhello\r\n0\r\n\r\n", piece, refused).body, "hello");
+        const Outcome noContent = readAll("HTTP/1.1 204 No Content\r\n\r\n", piece, refused);
+        EXPECT_EQ(noContent.error, QString());
+        EXPECT_TRUE(noContent.complete);
     }
 }
 

@@ -1,7 +1,11 @@
 #include "linux/QtHttpClient.h"
 #include "linux/HttpAddressRule.h"
+#include "linux/SystemProxy.h"
+#include "platform/QtPrinters.h"
 #include "platform/fake/FaultyDisk.h"
 #include "support/HangGuard.h"
+#include "support/RecordedMessages.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +18,23 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <zlib.h>
+
+#include <list>
 #include <map>
+#include <memory>
 #include <optional>
 
+#include <sys/socket.h>
+
 using lv::platform::FaultyDisk;
+using lv::platform::FileAside;
 using lv::platform::HttpAddressRule;
 using lv::platform::HttpClient;
 using lv::platform::QtHttpClient;
+using lv::platform::SystemProxy;
+using lv::test::RecordedMessages;
+using lv::test::ScopedEnvironment;
 
 namespace {
 
@@ -37,6 +51,12 @@ public:
     }
 
     void answer(const QString& path, const QByteArray& raw) { m_responses[path] = raw; }
+    // Sends `raw`, then resets the connection rather than closing it.
+    void answerThenReset(const QString& path, const QByteArray& raw)
+    {
+        m_responses[path] = raw;
+        m_reset << path;
+    }
     // Sends `head`, then `piece` again and again, `everyMs` apart, and never finishes; with no piece
     // the connection is only held open.
     void answerEndlessly(const QString& path, const QByteArray& head, const QByteArray& piece = {}, int everyMs = 5)
@@ -48,6 +68,8 @@ public:
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
     }
     const QStringList& requestedPaths() const { return m_requested; }
+    // Connections that ended, from either side.
+    int closedConnections() const { return m_closed; }
 
     static QByteArray response(const QByteArray& statusLine, const QByteArray& body,
                                std::optional<qsizetype> contentLength, const QByteArray& extraHeaders = {})
@@ -62,7 +84,8 @@ private:
     void serve(QTcpSocket* socket)
     {
         auto* request = new QByteArray;
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, request] {
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket, request] {
+            ++m_closed;
             delete request;
             socket->deleteLater();
         });
@@ -79,6 +102,14 @@ private:
             }
             const auto found = m_responses.find(path);
             socket->write(found != m_responses.end() ? found->second : response("404 Not Found", {}, 0));
+            if (m_reset.contains(path)) {
+                socket->flush();
+                // A close that lingers for no time sends a reset.
+                const linger now{.l_onoff = 1, .l_linger = 0};
+                ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+                socket->abort();
+                return;
+            }
             socket->disconnectFromHost();
         });
     }
@@ -102,8 +133,117 @@ private:
     QTcpServer m_server;
     std::map<QString, QByteArray> m_responses;
     std::map<QString, Endless> m_endless;
+    QStringList m_reset;
     QStringList m_requested;
+    int m_closed = 0;
 };
+
+// A proxy on this machine that takes CONNECT: it records the first line of each request, then either
+// relays the tunnel to the address it names, which must be on this machine, or closes the connection.
+class ConnectProxy {
+public:
+    enum class Mode { Relay, Close };
+
+    explicit ConnectProxy(Mode mode) : m_mode(mode)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+    const QList<QByteArray>& requestLines() const { return m_lines; }
+
+private:
+    void serve(QTcpSocket* client)
+    {
+        QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        auto* upstream = new QTcpSocket(client);
+        QObject::connect(client, &QTcpSocket::readyRead, client, [this, client, upstream] {
+            if (upstream->state() != QAbstractSocket::UnconnectedState) {
+                upstream->write(client->readAll());
+                return;
+            }
+            QByteArray& head = m_heads[client];
+            head += client->readAll();
+            const qsizetype end = head.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray line = head.left(head.indexOf("\r\n"));
+            m_lines << line;
+            const QList<QByteArray> words = line.split(' ');
+            const QByteArray target = words.value(1);
+            const QByteArray host = target.left(target.lastIndexOf(':'));
+            if (m_mode == Mode::Close || words.value(0) != "CONNECT" || !HttpAddressRule::isLoopbackHost(host)) {
+                client->disconnectFromHost();
+                return;
+            }
+            const QByteArray early = head.mid(end + 4);
+            QObject::connect(upstream, &QTcpSocket::connected, client, [client, upstream, early] {
+                client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+                upstream->write(early);
+            });
+            QObject::connect(upstream, &QTcpSocket::readyRead, client,
+                             [client, upstream] { client->write(upstream->readAll()); });
+            QObject::connect(upstream, &QTcpSocket::disconnected, client, [client] { client->disconnectFromHost(); });
+            upstream->connectToHost(QString::fromLatin1(host),
+                                    quint16(target.mid(target.lastIndexOf(':') + 1).toUInt()));
+        });
+    }
+
+    const Mode m_mode;
+    QTcpServer m_server;
+    std::map<QTcpSocket*, QByteArray> m_heads;
+    QList<QByteArray> m_lines;
+};
+
+// The proxy settings a process may find in its environment, for the test's lifetime: none unless set.
+class ProxyEnvironment {
+public:
+    ProxyEnvironment()
+    {
+        for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "ftp_proxy", "no_proxy", "HTTP_PROXY",
+                                 "HTTPS_PROXY", "ALL_PROXY", "FTP_PROXY", "NO_PROXY"})
+            m_kept.emplace_back(name, std::nullopt);
+    }
+    void set(const char* name, const QString& value) { m_kept.emplace_back(name, value); }
+
+private:
+    std::list<ScopedEnvironment> m_kept;
+};
+
+// The real disk, with the size of every write kept.
+class MeasuredDisk final : public FileAside::Disk {
+public:
+    std::optional<FileAside::Cause> write(QFile& file, QByteArrayView bytes, qint64& written) override
+    {
+        largestWrite = std::max(largestWrite, bytes.size());
+        totalWritten += bytes.size();
+        return FileAside::Disk::write(file, bytes, written);
+    }
+    qsizetype largestWrite = 0;
+    qsizetype totalWritten = 0;
+};
+
+// `bytes` packed as one gzip member, as a server packs a body.
+QByteArray gzipped(const QByteArray& bytes)
+{
+    z_stream stream{};
+    constexpr int kGzipWindow = 15 + 16;
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray packed(qsizetype(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return packed;
+}
 
 template <class Done>
 bool waitFor(Done done)
@@ -131,7 +271,8 @@ protected:
         server.answer("/missing.bin", LoopbackServer::response("404 Not Found", "no such file", 12));
         server.answer("/truncated.bin", LoopbackServer::response("200 OK", image.left(10), 100));
         server.answer("/large.bin", LoopbackServer::response("200 OK", image, image.size()));
-        // No announced length: only counting while reading finds it too long.
+        // No announced length: the list may end with the connection, and only counting while reading finds
+        // it too long; an image may not.
         server.answer("/streamed.bin", LoopbackServer::response("200 OK", image, std::nullopt));
         server.answer("/away.bin",
                       LoopbackServer::response("302 Found", {}, 0, "Location: http://example.com/image.bin\r\n"));
@@ -141,9 +282,10 @@ protected:
     HttpClient::GetResult get(const QUrl& url, std::int64_t maxBytes, HttpClient* through = nullptr)
     {
         std::optional<HttpClient::GetResult> result;
-        (through ? *through : client).get(url, maxBytes, [&result](const HttpClient::GetResult& answer) {
-            result = answer;
-        });
+        const HttpClient::Request request =
+            (through ? *through : client).get(url, maxBytes, [&result](const HttpClient::GetResult& answer) {
+                result = answer;
+            });
         EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
         return result.value_or(HttpClient::GetResult{QStringLiteral("no completion"), {}});
     }
@@ -151,9 +293,10 @@ protected:
     HttpClient::DownloadResult downloadResult(const QString& path, std::int64_t maxBytes, HttpClient* through)
     {
         std::optional<HttpClient::DownloadResult> result;
-        (through ? *through : client)
-            .download(server.url(path), destination(), maxBytes,
-                      [&result](const HttpClient::DownloadResult& answer) { result = answer; });
+        const HttpClient::Request request =
+            (through ? *through : client)
+                .download(server.url(path), destination(), maxBytes,
+                          [&result](const HttpClient::DownloadResult& answer) { result = answer; });
         EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
         return result.value_or(HttpClient::DownloadResult{.error = QStringLiteral("no completion")});
     }
@@ -166,12 +309,26 @@ protected:
 
     QString destination() const { return folder.filePath(QStringLiteral("firmware.bin")); }
     QStringList folderEntries() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
+    void putOldFile()
+    {
+        QFile old(destination());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write(kOldFile);
+    }
+    QByteArray destinationBytes() const
+    {
+        QFile file(destination());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     static inline const QByteArray kList = R"({"KT201":[{"title":"1.02"}]})";
+    static inline const QByteArray kOldFile = "the firmware that was there before";
     // "hello tablet\n" packed as gzip by another program.
     static inline const QByteArray kHelloGzip =
         QByteArray::fromHex("1f8b0800000000000203cb48cdc9c95728494cca492de10200fd80dbac0d000000");
     const QByteArray image = bytes(3000);
+    // First, so no proxy the machine names is asked, and the settings come back last.
+    ProxyEnvironment proxies;
     LoopbackServer server;
     QTemporaryDir folder;
     QtHttpClient client;
@@ -186,6 +343,14 @@ TEST_F(QtHttpClientTest, GetReturnsTheBodyAndRefusesOneOverTheCap)
     const HttpClient::GetResult tooLong = get(server.url("/update.txt"), kList.size() - 1);
     EXPECT_TRUE(tooLong.error.contains("larger than")) << qPrintable(tooLong.error);
     EXPECT_TRUE(tooLong.body.isEmpty());
+
+    // Without a length, up to the close, counted as it comes.
+    const HttpClient::GetResult untilClose = get(server.url("/streamed.bin"), image.size());
+    EXPECT_EQ(untilClose.error, QString());
+    EXPECT_EQ(untilClose.body, image);
+    const HttpClient::GetResult streamedTooLong = get(server.url("/streamed.bin"), image.size() - 1);
+    EXPECT_TRUE(streamedTooLong.error.contains("larger than 2999 bytes")) << qPrintable(streamedTooLong.error);
+    EXPECT_TRUE(streamedTooLong.body.isEmpty());
 }
 
 TEST_F(QtHttpClientTest, DownloadLeavesExactlyTheWholeFile)
@@ -208,7 +373,7 @@ TEST_F(QtHttpClientTest, FailedDownloadsSayWhatFailedAndLeaveNoFile)
         {"/missing.bin", 1 << 20, "404"},
         {"/truncated.bin", 1 << 20, "127.0.0.1"},
         {"/large.bin", 2999, "larger than 2999 bytes"},
-        {"/streamed.bin", 2999, "larger than 2999 bytes"},
+        {"/streamed.bin", 1 << 20, "neither a length nor chunked framing"},
         {"/away.bin", 1 << 20, "example.com"},
     };
     for (const Case& c : cases) {
@@ -235,8 +400,9 @@ TEST_F(QtHttpClientTest, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest)
     EXPECT_TRUE(result.error.contains("HTTPS")) << qPrintable(result.error);
 
     std::optional<QString> error;
-    client.download(QUrl("http://example.com/image.bin"), destination(), 1 << 20,
-                    [&error](const HttpClient::DownloadResult& result) { error = result.error; });
+    const HttpClient::Request request =
+        client.download(QUrl("http://example.com/image.bin"), destination(), 1 << 20,
+                        [&error](const HttpClient::DownloadResult& result) { error = result.error; });
     // Never inside the call.
     EXPECT_FALSE(error.has_value());
     ASSERT_TRUE(waitFor([&] { return error.has_value(); }));
@@ -287,7 +453,7 @@ TEST_F(QtHttpClientTest, ErrorAndRedirectBodiesAreNeverReadToTheirEnd)
 
     EXPECT_TRUE(download("/endless-404.bin", 1 << 20).contains("answered HTTP 404"));
     EXPECT_TRUE(get(server.url("/endless-500.bin"), 1 << 20).error.contains("answered HTTP 500"));
-    EXPECT_TRUE(download("/endless-200.bin", 10000).contains("larger than 10000 bytes"));
+    EXPECT_TRUE(get(server.url("/endless-200.bin"), 10000).error.contains("larger than 10000 bytes"));
     EXPECT_TRUE(folderEntries().isEmpty());
 
     EXPECT_EQ(download("/endless-302.bin", image.size()), QString());
@@ -418,9 +584,13 @@ TEST_F(QtHttpClientTest, APackedBombIsStoppedOnceItsUnpackedBytesPassTheCap)
     EXPECT_TRUE(result.body.isEmpty());
 
     server.answer("/bomb.bin", LoopbackServer::response("200 OK", bomb, bomb.size(), "Content-Encoding: deflate\r\n"));
-    const QString error = download("/bomb.bin", 1 << 20);
+    auto disk = std::make_shared<MeasuredDisk>();
+    QtHttpClient measured({}, disk);
+    const QString error = download("/bomb.bin", 1 << 20, &measured);
     EXPECT_TRUE(error.contains("larger than 1048576 bytes")) << qPrintable(error);
     EXPECT_TRUE(folderEntries().isEmpty());
+    EXPECT_LE(disk->largestWrite, 64 * 1024);
+    EXPECT_LE(disk->totalWritten, 1 << 20);
 }
 
 TEST_F(QtHttpClientTest, BodiesPackedInAWayThisClientDoesNotReadOrCutOffAreRefused)
@@ -509,6 +679,198 @@ TEST_F(QtHttpClientTest, ChunkedBodiesAndEveryGzipMemberArriveWhole)
     const HttpClient::GetResult result = get(server.url("/members.txt"), 1 << 20);
     EXPECT_EQ(result.error, QString());
     EXPECT_EQ(result.body, "hello tablet\nsecond member\n");
+}
+
+// A download has to know where its body ends. One without a length or chunks ends with the connection,
+// and a reset, which Qt reports as a close, would pass a cut file for a whole one: it fails at its head,
+// and the file that was there stays.
+TEST_F(QtHttpClientTest, ADownloadWhoseEndCannotBeToldFromACutFailsAndKeepsTheFileThatWasThere)
+{
+    server.answerThenReset("/reset.bin", "HTTP/1.1 200 OK\r\n\r\n" + image.left(500));
+    server.answer("/closed.bin", LoopbackServer::response("200 OK", image, std::nullopt));
+    for (const char* path : {"/reset.bin", "/closed.bin"}) {
+        SCOPED_TRACE(path);
+        putOldFile();
+        const QString error = download(path, 1 << 20);
+        EXPECT_FALSE(error.isEmpty());
+        if (QByteArray(path) == "/closed.bin") {
+            EXPECT_TRUE(error.contains("gives neither a length nor chunked framing")) << qPrintable(error);
+        }
+        EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+        EXPECT_EQ(destinationBytes(), kOldFile);
+    }
+}
+
+// A success with nothing in it is no firmware: the download fails and says so, and the file that was
+// there stays.
+TEST_F(QtHttpClientTest, AnEmptyAnswerIsAFailedDownload)
+{
+    const QByteArray emptyGzipMember = QByteArray::fromHex("1f8b080000000000020303000000000000000000");
+    const struct {
+        const char* path;
+        QByteArray raw;
+        const char* status;
+    } cases[] = {
+        {"/length-0.bin", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", "HTTP 200"},
+        {"/no-content.bin", "HTTP/1.1 204 No Content\r\n\r\n", "HTTP 204"},
+        {"/reset-content.bin", "HTTP/1.1 205 Reset Content\r\nContent-Length: 0\r\n\r\n", "HTTP 205"},
+        {"/no-chunks.bin", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", "HTTP 200"},
+        {"/empty-gzip.bin",
+         LoopbackServer::response("200 OK", emptyGzipMember, emptyGzipMember.size(), "Content-Encoding: gzip\r\n"),
+         "HTTP 200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.answer(c.path, c.raw);
+        putOldFile();
+        const QString error = download(c.path, 1 << 20);
+        EXPECT_TRUE(error.contains(QStringLiteral("(%1) has an empty body").arg(c.status))) << qPrintable(error);
+        EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+        EXPECT_EQ(destinationBytes(), kOldFile);
+    }
+}
+
+// A request let go, or whose client goes, stops at once: no completion, no file aside left, the file
+// that was there untouched, the connection dropped, and nothing said of a fault.
+TEST_F(QtHttpClientTest, ADownloadCancelledMidwayLeavesNothingBehind)
+{
+    server.answerEndlessly("/slow.bin", "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n", QByteArray(1000, 'x'));
+    const auto bytesAside = [this] {
+        for (const QString& name : folderEntries()) {
+            if (name.startsWith("firmware.bin.part-"))
+                return QFileInfo(folder.filePath(name)).size();
+        }
+        return qint64(-1);
+    };
+    for (const bool byClient : {false, true}) {
+        SCOPED_TRACE(byClient ? "the client goes" : "the request is let go");
+        putOldFile();
+        const int closedBefore = server.closedConnections();
+        const RecordedMessages warnings(QtWarningMsg);
+        auto owner = std::make_unique<QtHttpClient>();
+        bool completed = false;
+        HttpClient::Request request =
+            owner->download(server.url("/slow.bin"), destination(), 1 << 20,
+                            [&completed](const HttpClient::DownloadResult&) { completed = true; });
+        ASSERT_TRUE(waitFor([&] { return bytesAside() > 0; })) << "the body is on its way into the file aside";
+        if (byClient)
+            owner.reset();
+        else
+            request = {};
+        EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+        ASSERT_TRUE(waitFor([&] { return server.closedConnections() > closedBefore; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        request = {};
+        EXPECT_FALSE(completed);
+        EXPECT_EQ(destinationBytes(), kOldFile);
+        EXPECT_EQ(warnings.lines(), QStringList());
+    }
+}
+
+// Each step of unpacking is written before the next is made: a packed image never sits whole in memory.
+TEST_F(QtHttpClientTest, APackedImageIsUnpackedAndWrittenInSmallSteps)
+{
+    QByteArray big = bytes(251).repeated((8 << 20) / 251);
+    const QByteArray deflated = qCompress(big, 9).mid(4);
+    const QByteArray packedGzip = gzipped(big);
+    server.answer("/deflated.bin",
+                  LoopbackServer::response("200 OK", deflated, deflated.size(), "Content-Encoding: deflate\r\n"));
+    server.answer("/gzipped.bin",
+                  LoopbackServer::response("200 OK", packedGzip, packedGzip.size(), "Content-Encoding: gzip\r\n"));
+    for (const char* path : {"/deflated.bin", "/gzipped.bin"}) {
+        SCOPED_TRACE(path);
+        auto disk = std::make_shared<MeasuredDisk>();
+        QtHttpClient measured({}, disk);
+        EXPECT_EQ(download(path, 16 << 20, &measured), QString());
+        EXPECT_EQ(destinationBytes(), big);
+        EXPECT_LE(disk->largestWrite, 64 * 1024);
+        EXPECT_EQ(disk->totalWritten, big.size());
+    }
+}
+
+// The proxy is the one the system's settings name for the address's scheme, at every hop; an address
+// no_proxy lists goes without it.
+TEST_F(QtHttpClientTest, RequestsGoThroughTheProxyTheSettingsNameForTheirScheme)
+{
+    const QUrl secure("https://update.lorvan.example/tablet/update.txt");
+    for (const char* variable : {"https_proxy", "HTTPS_PROXY"}) {
+        SCOPED_TRACE(variable);
+        ConnectProxy refusing(ConnectProxy::Mode::Close);
+        ProxyEnvironment settings;
+        settings.set(variable, refusing.address());
+        settings.set("http_proxy", "http://127.0.0.1:1");
+        const HttpClient::GetResult result = get(secure, 1 << 20);
+        EXPECT_EQ(refusing.requestLines(), QList<QByteArray>{"CONNECT update.lorvan.example:443 HTTP/1.1"});
+        EXPECT_TRUE(result.error.contains("update.lorvan.example")) << qPrintable(result.error);
+        EXPECT_TRUE(result.body.isEmpty());
+    }
+    {
+        SCOPED_TRACE("a redirect to https");
+        server.answer("/to-https",
+                      LoopbackServer::response("302 Found", {}, 0, "Location: " + secure.toEncoded() + "\r\n"));
+        ConnectProxy refusing(ConnectProxy::Mode::Close);
+        ProxyEnvironment settings;
+        settings.set("https_proxy", refusing.address());
+        EXPECT_FALSE(get(server.url("/to-https"), 1 << 20).error.isEmpty());
+        EXPECT_EQ(refusing.requestLines(), QList<QByteArray>{"CONNECT update.lorvan.example:443 HTTP/1.1"});
+        EXPECT_TRUE(server.requestedPaths().contains("/to-https")) << "the first hop went without the proxy";
+    }
+    {
+        SCOPED_TRACE("plain http");
+        ConnectProxy relaying(ConnectProxy::Mode::Relay);
+        ProxyEnvironment settings;
+        settings.set("http_proxy", relaying.address());
+        settings.set("https_proxy", "http://127.0.0.1:1");
+        EXPECT_EQ(download("/image.bin", image.size()), QString());
+        EXPECT_EQ(destinationBytes(), image);
+        EXPECT_EQ(relaying.requestLines(),
+                  QList<QByteArray>{"CONNECT " + server.url("/").authority().toLatin1() + " HTTP/1.1"});
+        QFile::remove(destination());
+
+        settings.set("no_proxy", "127.0.0.1");
+        EXPECT_EQ(download("/image.bin", image.size()), QString());
+        EXPECT_EQ(destinationBytes(), image);
+        EXPECT_EQ(relaying.requestLines().size(), 1) << "no_proxy kept the address from the proxy";
+    }
+}
+
+// Of what the settings name, a socket takes what it can carry: an HTTP proxy (through CONNECT) or SOCKS 5.
+// A caching proxy it cannot speak to is passed over with a log line, and plain HTTP, which goes only to
+// this machine, never leaves it for a proxy elsewhere.
+TEST(SystemProxyTest, ASocketTakesTheProxiesItCanUse)
+{
+    const QUrl secure("https://update.lorvan.example/tablet/update.txt");
+    const QUrl local("http://127.0.0.1:8080/update.txt");
+    const struct {
+        const char* label;
+        const char* variable;
+        const char* proxy;
+        QUrl url;
+        QNetworkProxy::ProxyType type;
+        const char* logged;
+    } cases[] = {
+        {"an HTTP proxy for https", "https_proxy", "http://proxy.invalid:3128", secure, QNetworkProxy::HttpProxy, ""},
+        {"SOCKS 5", "https_proxy", "socks5://127.0.0.1:1080", secure, QNetworkProxy::Socks5Proxy, ""},
+        {"an HTTP proxy here for plain HTTP", "http_proxy", "http://127.0.0.1:3128", local, QNetworkProxy::HttpProxy,
+         ""},
+        {"an FTP cache", "https_proxy", "ftp://127.0.0.1:2121", secure, QNetworkProxy::NoProxy,
+         "cannot carry a connection of its own"},
+        {"a proxy elsewhere for plain HTTP", "http_proxy", "http://proxy.invalid:3128", local, QNetworkProxy::NoProxy,
+         "is not on this machine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ProxyEnvironment settings;
+        settings.set(c.variable, QString::fromLatin1(c.proxy));
+        const RecordedMessages info(QtInfoMsg);
+        const QNetworkProxy proxy = SystemProxy::forUrl(c.url);
+        EXPECT_EQ(proxy.type(), c.type);
+        if (c.type != QNetworkProxy::NoProxy) {
+            EXPECT_EQ(QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port()), QUrl(c.proxy).authority());
+        }
+        EXPECT_EQ(info.linesWith(QString::fromLatin1(c.logged)).size(), QString(c.logged).isEmpty() ? 0 : 1)
+            << qPrintable(info.lines().join("\n"));
+    }
 }
 
 TEST(HttpAddressRuleTest, AllowsHttpsAnywhereAndPlainHttpOnlyOnThisMachine)

@@ -1,5 +1,6 @@
 #include "linux/XdgSettingsPaths.h"
 #include "platform/fake/TemporarySettingsPaths.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -11,33 +12,9 @@
 
 using lv::platform::TemporarySettingsPaths;
 using lv::platform::XdgSettingsPaths;
+using lv::test::ScopedEnvironment;
 
 namespace {
-
-// Sets (or, without a value, unsets) an environment variable for one test and puts it back afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::optional<QString>& value) : m_name(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            m_previous = qgetenv(name);
-        if (value)
-            qputenv(name, value->toLocal8Bit());
-        else
-            qunsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_previous)
-            qputenv(m_name, *m_previous);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<QByteArray> m_previous;
-};
 
 TEST(XdgSettingsPaths, FollowsXdgConfigHomeAndUserDirs)
 {

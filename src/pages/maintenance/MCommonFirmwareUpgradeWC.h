@@ -2,6 +2,7 @@
 
 #include "device/MHIDDevice.h"
 #include "pages/maintenance/MCommonFirmwareInfoModel.h"
+#include "platform/HttpClient.h"
 #include "platform/Scheduler.h"
 
 #include <QByteArray>
@@ -24,7 +25,9 @@ class MHIDManager;
 // (MCommonFirmwareUpgradeWCFlash.cpp). It owns no widget: the updater window binds
 // to the blocks and read-outs below, so every step runs headless. Made and used on the main thread;
 // the status line, the controls and the flashing state may be touched from worker queues. Its queued
-// work, completions and device hooks hold it weakly (lv::platform::whileAlive) and end with it.
+// work, completions and device hooks hold it weakly (lv::platform::whileAlive) and end with it; its
+// requests to the update server are cancelled with it, so a download under way when the window closes
+// stops there and leaves nothing in the Documents folder.
 class MCommonFirmwareUpgradeWC : public std::enable_shared_from_this<MCommonFirmwareUpgradeWC> {
 public:
     // Where a flash stands: idle, or waiting for the answer to the step it sent last.
@@ -127,6 +130,10 @@ private:
     void onMainQueue(std::function<void(MCommonFirmwareUpgradeWC&)> task);
 
     MHIDManager& m_devices;
+    // The list request and the image download under way; each is let go, and so cancelled, when a new
+    // one replaces it or the controller goes. Main thread.
+    lv::platform::HttpClient::Request m_listRequest;
+    lv::platform::HttpClient::Request m_download;
     mutable std::mutex m_statusMutex;
     StatusLine m_statusLine;
     int m_curDeviceObserver = -1;

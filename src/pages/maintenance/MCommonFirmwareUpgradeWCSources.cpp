@@ -166,6 +166,7 @@ void MCommonFirmwareUpgradeWC::loadListFirmware()
 {
     const QUrl url = serverFile(kUpdateListName);
     const auto loaded = [](MCommonFirmwareUpgradeWC& self, const HttpClient::GetResult& result) {
+        self.m_listRequest = {};
         if (!result.error.isEmpty()) {
             qCWarning(lvPages, "the firmware update list did not load: %s", qPrintable(result.error));
             self.updateShowStatusLab(QStringLiteral("获取列表异常"), true);
@@ -185,7 +186,7 @@ void MCommonFirmwareUpgradeWC::loadListFirmware()
                 later.listChangedBlock();
         });
     };
-    Services::http().get(url, kListMaxBytes, whileAlive(weak_from_this(), loaded));
+    m_listRequest = Services::http().get(url, kListMaxBytes, whileAlive(weak_from_this(), loaded));
 }
 
 void MCommonFirmwareUpgradeWC::onlineUpgrade()
@@ -347,6 +348,7 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
     lv::platform::FileAside::removeStale(folder, {*name});
     const auto downloaded = [destination, check](MCommonFirmwareUpgradeWC& self,
                                                  const HttpClient::DownloadResult& result) {
+        self.m_download = {};
         if (!result.error.isEmpty()) {
             // The system's words stay for the details; a full disk is also said in the user's language.
             const QString headline = self.localizedString(kDownloadFailed)
@@ -356,7 +358,7 @@ void MCommonFirmwareUpgradeWC::downloadFirmwareWithURL(const QUrl& url, bool che
         }
         self.readFirmwareData(destination, check);
     };
-    Services::http().download(url, destination, kImageMaxBytes, whileAlive(weak_from_this(), downloaded));
+    m_download = Services::http().download(url, destination, kImageMaxBytes, whileAlive(weak_from_this(), downloaded));
 }
 
 void MCommonFirmwareUpgradeWC::readFirmwareData(const QString& path, bool check)

@@ -326,20 +326,31 @@ TEST_F(SourcesTest, FileAlreadyInDocumentsIsUsedWithoutARequest)
     expectFlashStarted(kImage);
 }
 
+// An error status, and a success with an empty body, are failed downloads.
 TEST_F(SourcesTest, ErrorStatusLeavesNoFileAndShowsDownloadFailedWithTheDescription)
 {
-    serveList(goodEntry());
-    http.setAnswer(kImageUrl, {404, "not here"});
-    controller->onlineUpgrade();
-    run();
-    ASSERT_EQ(http.requests().size(), 1u);
-    EXPECT_TRUE(documentFiles().isEmpty());
-    EXPECT_TRUE(status().key.startsWith(QStringLiteral("下载失败"))) << qPrintable(status().key);
-    EXPECT_TRUE(status().key.contains(QStringLiteral("404"))) << qPrintable(status().key);
-    EXPECT_FALSE(status().key.contains(kDiskFull)) << "only a full disk is said to be full";
-    EXPECT_TRUE(status().key.contains(QStringLiteral("update.lorvan.com"))) << qPrintable(status().key);
-    EXPECT_TRUE(status().isError);
-    EXPECT_TRUE(status().controlsEnabled);
+    const struct {
+        FakeHttpClient::Answer answer;
+        QString words;
+    } cases[] = {
+        {{404, "not here"}, QStringLiteral("404")},
+        {{200, {}}, QStringLiteral("has an empty body")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.words));
+        serveList(goodEntry());
+        http.setAnswer(kImageUrl, c.answer);
+        controller->onlineUpgrade();
+        run();
+        ASSERT_EQ(http.requests().size(), 1u);
+        EXPECT_TRUE(documentFiles().isEmpty());
+        EXPECT_TRUE(status().key.startsWith(QStringLiteral("下载失败"))) << qPrintable(status().key);
+        EXPECT_TRUE(status().key.contains(c.words)) << qPrintable(status().key);
+        EXPECT_FALSE(status().key.contains(kDiskFull)) << "only a full disk is said to be full";
+        EXPECT_TRUE(status().key.contains(QStringLiteral("update.lorvan.com"))) << qPrintable(status().key);
+        EXPECT_TRUE(status().isError);
+        EXPECT_TRUE(status().controlsEnabled);
+    }
 }
 
 TEST_F(SourcesTest, DownloadThatCannotBeSavedSaysWhyAndTheNextAttemptFetchesAgain)
@@ -695,6 +706,7 @@ TEST_F(SourcesTest, ADownloadedCopyThatIsNoRegularFileIsLeftAloneAndSaysSo)
     EXPECT_TRUE(QFileInfo::exists(destination + "/inside"));
 }
 
+// The controller's requests go with it: the download is cancelled and leaves nothing in Documents.
 TEST_F(SourcesTest, AnswersAfterTheControllerIsGoneDoNothing)
 {
     controller->inputUpgrade();
@@ -709,8 +721,11 @@ TEST_F(SourcesTest, AnswersAfterTheControllerIsGoneDoNothing)
     dialogs.answerAlert(0, QStringLiteral("KT201-CP3-P01-HV[None]-1"));
     dialogs.answerOpenPanel(QStringLiteral("/nonexistent/KT201-CP3-P01-HV[None]-1.bin"));
     run();
-    // Only the two requests made while it lived.
-    EXPECT_EQ(http.requests().size(), 2u);
+    // Only the two requests made while it lived, both cancelled.
+    ASSERT_EQ(http.requests().size(), 2u);
+    EXPECT_TRUE(http.requests()[0].cancelled);
+    EXPECT_TRUE(http.requests()[1].cancelled);
+    EXPECT_TRUE(documentFiles().isEmpty()) << qPrintable(documentFiles().join(", "));
 }
 
 } // namespace

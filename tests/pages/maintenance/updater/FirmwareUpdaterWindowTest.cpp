@@ -19,6 +19,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -497,6 +499,39 @@ TEST_F(FirmwareUpdaterWindowTest, ClosingDuringAFlashAsksFirstAndThenIgnoresTheT
     EXPECT_FALSE(tablet.bootLoader().isFinished());
     ASSERT_TRUE(devices.curDevice());
     EXPECT_EQ(devices.curDevice()->deviceSystem, 0) << "the tablet stays in its boot loader";
+}
+
+// Closing the updater while its download is under way stops the download there: nothing of it is left in
+// the Documents folder, what the user keeps there stays, and the tablet is sent nothing.
+TEST_F(FirmwareUpdaterWindowTest, ClosingDuringADownloadCancelsItAndLeavesTheDocumentsFolderAsItWas)
+{
+    platform.http().setAnswer(kImageUrl, {200, SimulatedFirmwareImage::make(payload()), seconds(5)});
+    const QDir documents(platform.paths().documentsFolder());
+    ASSERT_TRUE(QDir().mkpath(documents.path()));
+    QFile letter(documents.filePath(QStringLiteral("letter.txt")));
+    ASSERT_TRUE(letter.open(QIODevice::WriteOnly));
+    letter.write("the user's own");
+    letter.close();
+    const auto files = [&documents] { return documents.entryList(QDir::Files | QDir::Hidden); };
+    plug();
+    open();
+    button("onlineUpgradeBtn")->click();
+    platform.scheduler().advance(seconds(1));
+    settle();
+    ASSERT_EQ(platform.http().requests().size(), 2U);
+    EXPECT_EQ(platform.http().requests()[1].url, kImageUrl);
+    EXPECT_EQ(text("upgradeStatusLab"), QStringLiteral("正在下载固件"));
+    EXPECT_EQ(files().size(), 2) << "the download is under way, written beside its destination";
+    const std::size_t sent = platform.hid().outputReports().size();
+
+    pressEscape();
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(alerts().empty()) << "a download is stopped without a question";
+    EXPECT_TRUE(platform.http().requests()[1].cancelled);
+    EXPECT_EQ(files(), QStringList{"letter.txt"});
+    advanceUntil([] { return false; }, 10);
+    EXPECT_EQ(files(), QStringList{"letter.txt"}) << "nothing arrives once the window is gone";
+    EXPECT_EQ(platform.hid().outputReports().size(), sent);
 }
 
 TEST_F(FirmwareUpdaterWindowTest, TheQuestionForAFirmwareNameAndTheFileChooserOpenOverTheUpdater)
