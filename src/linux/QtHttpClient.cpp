@@ -1,5 +1,6 @@
 #include "linux/QtHttpClient.h"
 
+#include "common/core/TextLimits.h"
 #include "linux/HttpAddressRule.h"
 #include "linux/HttpBodyDecoder.h"
 #include "linux/HttpResponseReader.h"
@@ -258,7 +259,7 @@ public:
         dropSocket();
         m_file.reset();
         m_body.clear();
-        qCInfo(lvLinux, "the request for %s was cancelled", qPrintable(m_url.toDisplayString()));
+        qCInfo(lvLinux, "the request for %s was cancelled", qPrintable(forLog(m_url.toDisplayString())));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "linux/SystemProxy.h"
 
+#include "common/core/TextLimits.h"
 #include "linux/HttpAddressRule.h"
 #include "linux/LinuxLog.h"
 
@@ -47,7 +48,7 @@ QNetworkProxy SystemProxy::forUrl(const QUrl& url)
         case QNetworkProxy::Socks5Proxy:
             if (isPlainHttp(url) && !HttpAddressRule::isLoopbackHost(proxy.hostName())) {
                 qCInfo(lvLinux, "the proxy %s is not on this machine; %s is fetched without it",
-                       qPrintable(describe(proxy)), qPrintable(url.toDisplayString()));
+                       qPrintable(describe(proxy)), qPrintable(forLog(url.toDisplayString())));
                 return QNetworkProxy(QNetworkProxy::NoProxy);
             }
             return proxy;
@@ -55,7 +56,7 @@ QNetworkProxy SystemProxy::forUrl(const QUrl& url)
         case QNetworkProxy::FtpCachingProxy:
         case QNetworkProxy::DefaultProxy:
             qCInfo(lvLinux, "the proxy %s set for %s cannot carry a connection of its own; skipped",
-                   qPrintable(describe(proxy)), qPrintable(url.toDisplayString()));
+                   qPrintable(describe(proxy)), qPrintable(forLog(url.toDisplayString())));
             break;
         }
     }
