@@ -129,3 +129,24 @@ foreach(kept Photos.part-0123abcd tablet.fifo.part-0123abcd)
     message(FATAL_ERROR "linked: expected ${kept} beside the link's target to stay\n${linked_err}")
   endif()
 endforeach()
+
+# A damaged file with five copies kept before and files of the user's named like copies: the oldest copy
+# goes, the user's files are neither counted nor removed.
+run_with_fault(pruned [=[
+  file(WRITE ${CONFIG}/userDefaults.ini "[General\nLVAppLanguage\n")
+  foreach(stamp 20200101T000000.000Z 20200101T000000.000Z-001 20210101T000000.000Z 20220101T000000.000Z
+                20230101T000000.000Z)
+    file(WRITE ${CONFIG}/userDefaults.ini.corrupt-${stamp} "kept before")
+  endforeach()
+  file(WRITE "${CONFIG}/userDefaults.ini.corrupt-0-my-notes.txt" "the user's")
+  file(WRITE "${CONFIG}/userDefaults.ini.corrupt-20200101T000000.000Z (copy)" "the user's")
+]=])
+if(EXISTS ${pruned_config}/userDefaults.ini.corrupt-20200101T000000.000Z)
+  message(FATAL_ERROR "pruned: expected the oldest copy removed\n${pruned_err}")
+endif()
+foreach(kept userDefaults.ini.corrupt-20200101T000000.000Z-001 "userDefaults.ini.corrupt-0-my-notes.txt"
+             "userDefaults.ini.corrupt-20200101T000000.000Z (copy)")
+  if(NOT EXISTS "${pruned_config}/${kept}")
+    message(FATAL_ERROR "pruned: expected ${kept} to stay\n${pruned_err}")
+  endif()
+endforeach()
