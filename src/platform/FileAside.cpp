@@ -74,6 +74,18 @@ int removeStaleOf(const QDir& folder, const QSet<QString>& files, std::time_t be
     return removed;
 }
 
+// The file a save of `destination` replaces: the regular file a link there names (a settings file kept
+// in a folder of the user's own and linked here stays linked), else `destination` itself, which refusal()
+// then weighs. Nothing is written beside a folder, a pipe or a device a link names.
+QString replacedBy(const QString& destination)
+{
+    const QFileInfo named(destination);
+    if (!named.isSymLink())
+        return destination;
+    const QFileInfo target(named.canonicalFilePath());
+    return target.isFile() ? target.filePath() : destination;
+}
+
 } // namespace
 
 int FileAside::removeStale(const QString& folder, const QStringList& names, std::chrono::seconds age)
@@ -81,19 +93,17 @@ int FileAside::removeStale(const QString& folder, const QStringList& names, std:
     const QDir dir(folder);
     const std::time_t before = std::time(nullptr) - std::time_t(age.count());
     QSet<QString> here;
-    // A save through a link writes beside the file the link names, maybe in a folder of the user's own:
-    // there only the files aside of that one file are the writer's.
+    // A save through a link writes beside the regular file the link names, maybe in a folder of the user's
+    // own: there only the files aside of that one file are the writer's.
     QMap<QString, QSet<QString>> beside;
     for (const QString& name : names) {
         // A name with a path in it is no file of this folder.
         if (name.isEmpty() || name.contains(QLatin1Char('/')))
             continue;
         here.insert(name);
-        const QFileInfo link(dir.filePath(name));
-        if (!link.isSymLink())
-            continue;
-        const QFileInfo target(link.canonicalFilePath());
-        if (target.filePath().isEmpty())
+        const QString path = dir.filePath(name);
+        const QFileInfo target(replacedBy(path));
+        if (target.filePath() == path)
             continue;
         if (target.absoluteDir() == dir)
             here.insert(target.fileName());
@@ -179,12 +189,8 @@ std::shared_ptr<FileAside::Disk> FileAside::realDisk()
 }
 
 FileAside::FileAside(QString destination, std::shared_ptr<Disk> disk)
-    : m_destination(std::move(destination)), m_target(m_destination), m_disk(std::move(disk))
+    : m_destination(std::move(destination)), m_target(replacedBy(m_destination)), m_disk(std::move(disk))
 {
-    // A settings file kept in a folder of the user's own and linked here stays linked.
-    const QFileInfo info(m_destination);
-    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
-        m_target = info.canonicalFilePath();
 }
 
 FileAside::~FileAside()

@@ -52,8 +52,9 @@ public:
     // `names`, the files this program writes in `folder`, "<name>.part-" and eight hex digits, when it is
     // a regular file last changed more than `age` ago, so a save under way in another process keeps its
     // file. Nothing else goes, whatever its name: what looks alike may be the user's. A name that is a
-    // link in `folder` is saved beside the file the link names, so that file's own files aside go there
-    // by the same rules. Answers how many went.
+    // link in `folder` to a regular file is saved beside that file, so its own files aside go there by the
+    // same rules; beside what any other link names (a folder, a pipe, a device, nothing) nothing goes.
+    // Answers how many went.
     static int removeStale(const QString& folder, const QStringList& names,
                            std::chrono::seconds age = std::chrono::minutes(1));
     // Why the file at `destination` (or the one a link there names) must not be replaced: it is not a
@@ -83,7 +84,7 @@ private:
     void leaveFlight();
 
     QString m_destination;
-    // The file replaced: the destination, or the file a link there names.
+    // The file replaced: the destination, or the regular file a link there names.
     QString m_target;
     std::shared_ptr<Disk> m_disk;
     // The file written aside, and its name.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,34 +15,76 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace lv::platform {
 namespace {
 
-// "<file>.corrupt-20261214T120000.123Z", then "-001", "-002"... after it for the next copies kept in
-// the same millisecond, each numbered above the highest one there, so names sort in the order the
-// copies were kept even once the oldest of that millisecond have been removed.
+// A copy kept aside, as the name the program gave it tells: "<file>.corrupt-20261214T120000.123Z", then
+// "-001", "-002"... after it for the next copies kept in the same millisecond.
+struct Copy {
+    QString path;
+    QString stamp;
+    // 0 for the first copy of its millisecond.
+    int number = 0;
+};
+
+QString numberSuffix(int number) { return QStringLiteral("-%1").arg(number, 3, 10, QLatin1Char('0')); }
+
+// The copy that `name` in `folder` is of the file named `fileName`, or nothing when the program would
+// never have given it that name: a name of the user's that merely starts alike ("<file>.corrupt-notes",
+// "<file>.corrupt-20200101T000000.000Z (copy)") is no copy. The file name is compared as it is, whatever
+// a pattern would make of its characters.
+std::optional<Copy> copyNamed(const QDir& folder, const QString& name, const QString& fileName)
+{
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{8}T[0-9]{6}\\.[0-9]{3}Z)(-[0-9]{3,})?")));
+    const QString prefix = fileName + QLatin1String(KeptAside::kCorruptSuffix);
+    if (!name.startsWith(prefix))
+        return std::nullopt;
+    const QRegularExpressionMatch match = form.match(QStringView(name).mid(prefix.size()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    Copy copy{.path = folder.filePath(name), .stamp = match.captured(1)};
+    if (match.hasCaptured(2)) {
+        copy.number = match.capturedView(2).mid(1).toInt();
+        // Only as numberSuffix() writes it: from 1 up, and no more leading zeros than three places want.
+        if (copy.number < 1 || numberSuffix(copy.number) != match.capturedView(2))
+            return std::nullopt;
+    }
+    return copy;
+}
+
+// The copies kept aside of the file at `path`, oldest first: by time, then in keeping order.
+std::vector<Copy> copiesOf(const QString& path)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.absoluteDir();
+    std::vector<Copy> copies;
+    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        if (std::optional<Copy> copy = copyNamed(folder, name, info.fileName()))
+            copies.push_back(std::move(*copy));
+    }
+    std::ranges::sort(
+        copies, [](const Copy& a, const Copy& b) { return std::tie(a.stamp, a.number) < std::tie(b.stamp, b.number); });
+    return copies;
+}
+
+// The name of the next copy, each numbered above the highest one of its millisecond, so names sort in
+// the order the copies were kept even once the oldest of that millisecond have been removed.
 QString freeAsideName(const QString& path, const QDateTime& now)
 {
     const QString stamp = now.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss.zzz'Z'"));
     const QFileInfo info(path);
-    const QString base = info.fileName() + QLatin1String(KeptAside::kCorruptSuffix) + stamp;
-    const QDir folder = info.absoluteDir();
     int highest = -1;
-    for (const QString& name :
-         folder.entryList({base + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System)) {
-        if (name == base) {
-            highest = std::max(highest, 0);
-            continue;
-        }
-        bool isNumber = false;
-        const int number = name.mid(base.size() + 1).toInt(&isNumber);
-        if (name.at(base.size()) == QLatin1Char('-') && isNumber)
-            highest = std::max(highest, number);
+    for (const Copy& copy : copiesOf(path)) {
+        if (copy.stamp == stamp)
+            highest = std::max(highest, copy.number);
     }
-    if (highest < 0)
-        return folder.filePath(base);
-    return folder.filePath(base + QStringLiteral("-%1").arg(highest + 1, 3, 10, QLatin1Char('0')));
+    const QString name = info.fileName() + QLatin1String(KeptAside::kCorruptSuffix) + stamp;
+    return info.absoluteDir().filePath(highest < 0 ? name : name + numberSuffix(highest + 1));
 }
 
 // Renames without ever replacing what is at `to`; the system's words for a failure.
@@ -101,15 +144,10 @@ bool KeptAside::keep(const QString& path, const QString& reason, const QDateTime
 
 QStringList KeptAside::copies(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString prefix = info.fileName() + QLatin1String(kCorruptSuffix);
-    QStringList copies;
-    const QDir folder = info.absoluteDir();
-    const QStringList names =
-        folder.entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : names)
-        copies << folder.filePath(name);
-    return copies;
+    QStringList paths;
+    for (const Copy& copy : copiesOf(path))
+        paths << copy.path;
+    return paths;
 }
 
 } // namespace lv::platform

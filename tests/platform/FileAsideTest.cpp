@@ -324,9 +324,11 @@ TEST_F(FileAsideTest, OnlyStaleFilesAsideOfTheNamedFilesAreRemoved)
         folder.filePath(QStringLiteral(".part-0123abcd")),
     };
     placeOldCopies(user, others);
+    // A link named like a file aside, to a file as old as it: only the link's own kind counts.
     const QString link = folder.filePath(QStringLiteral(".globalSetting.part-0123abcd"));
     ASSERT_TRUE(QFile::link(user, link));
     ageBy(link, 120);
+    ageBy(user, 120);
     const QString subfolder = folder.filePath(QStringLiteral(".KT202.part-89abcdef"));
     ASSERT_TRUE(QDir().mkpath(subfolder + QStringLiteral("/inside")));
     ageBy(subfolder, 120);
@@ -375,6 +377,7 @@ TEST_F(FileAsideTest, StaleFilesAsideOfALinkedFileAreRemovedBesideItsTarget)
     const QString linkAside = elsewhere.filePath(QStringLiteral("tablet.plist.part-89abcdef"));
     ASSERT_TRUE(QFile::link(own, linkAside));
     ageBy(linkAside, 120);
+    ageBy(own, 120);
 
     EXPECT_EQ(FileAside::removeStale(folder.path(), {QStringLiteral(".KT202"), QStringLiteral(".globalSetting")}), 1);
     EXPECT_FALSE(QFileInfo::exists(killed));
@@ -386,6 +389,44 @@ TEST_F(FileAsideTest, StaleFilesAsideOfALinkedFileAreRemovedBesideItsTarget)
     QFile kept(own);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "the user's settings");
+}
+
+// A settings file that is a link to a folder or a pipe is never saved through, so nothing beside what the
+// link names is the program's: a file of the user's there named like a file aside stays, however old.
+TEST_F(FileAsideTest, NothingGoesBesideALinkedFolderOrPipe)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString photos = elsewhere.filePath(QStringLiteral("Photos"));
+    ASSERT_TRUE(QDir().mkpath(photos));
+    const QString pipe = elsewhere.filePath(QStringLiteral("tablet.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString albums = folder.filePath(QStringLiteral("Albums"));
+    ASSERT_TRUE(QDir().mkpath(albums));
+    const struct {
+        const char* label;
+        QString target;
+    } cases[] = {
+        {"a folder elsewhere", photos},
+        {"a pipe elsewhere", pipe},
+        {"a folder beside the link", albums},
+    };
+    const QString settings = folder.filePath(QStringLiteral("userDefaults.ini"));
+    for (const auto& linked : cases) {
+        SCOPED_TRACE(linked.label);
+        QFile::remove(settings);
+        ASSERT_TRUE(QFile::link(linked.target, settings));
+        const QString lookAlike = linked.target + QStringLiteral(".part-0123abcd");
+        {
+            QFile file(lookAlike);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the user's");
+        }
+        ageBy(lookAlike, 7200);
+
+        EXPECT_EQ(FileAside::removeStale(folder.path(), {QStringLiteral("userDefaults.ini")}), 0);
+        EXPECT_TRUE(QFileInfo(lookAlike).isFile());
+    }
 }
 
 // Beside the user defaults and in the Documents folder, where the user keeps files of every kind, the

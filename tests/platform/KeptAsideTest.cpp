@@ -77,6 +77,53 @@ TEST_F(KeptAsideTest, NumberingContinuesAboveTheHighestCopyOfThatMillisecond)
               (QStringList{stamp + "-002", stamp + "-003", QStringLiteral(".KT202.corrupt-20261214T120000.124Z")}));
 }
 
+// Files of the user's beside a damaged file that merely start like its copies are neither counted among
+// the five kept nor removed, nor do they move the numbering. The file's own name is read as it is, never
+// as a pattern.
+TEST_F(KeptAsideTest, OnlyNamesOfTheFormKeptAreCopies)
+{
+    const struct {
+        QString file;
+        QStringList othersAlike;
+    } cases[] = {
+        {QStringLiteral("userDefaults.ini"), {}},
+        {QStringLiteral("KT[1].ini"), {QStringLiteral("KT1.ini.corrupt-20200101T000000.000Z")}},
+    };
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(qPrintable(damaged.file));
+        const QString corrupt = damaged.file + QStringLiteral(".corrupt-");
+        const QString stamp = corrupt + QStringLiteral("20261214T120000.123Z");
+        const QStringList users = damaged.othersAlike
+                                + QStringList{corrupt + "0-my-notes.txt",
+                                              corrupt + "20200101T000000.000Z (copy)",
+                                              corrupt,
+                                              corrupt + "2020-01-01",
+                                              corrupt + "20200101T000000.000",
+                                              stamp + "-0009",
+                                              stamp + "-000",
+                                              stamp + "-notes",
+                                              "old-" + damaged.file + ".corrupt-20200101T000000.000Z"};
+        for (const QString& name : users)
+            writeBytes(folder.filePath(name), "the user's");
+        const QStringList keptBefore{corrupt + "20200101T000000.000Z", corrupt + "20200101T000000.000Z-001",
+                                     corrupt + "20200101T000000.000Z-002", corrupt + "20210101T000000.000Z",
+                                     corrupt + "20220101T000000.000Z"};
+        for (const QString& name : keptBefore)
+            writeBytes(folder.filePath(name), "kept before");
+
+        const QString file = folder.filePath(damaged.file);
+        writeBytes(file, "damaged");
+        ASSERT_TRUE(KeptAside::keep(file, QStringLiteral("unreadable"), instant));
+        QStringList names;
+        for (const QString& copy : KeptAside::copies(file))
+            names << QFileInfo(copy).fileName();
+        EXPECT_EQ(names, keptBefore.mid(1) + QStringList{stamp}) << qPrintable(names.join(QStringLiteral(", ")));
+        EXPECT_EQ(bytesOf(folder.filePath(stamp)), "damaged");
+        for (const QString& name : users)
+            EXPECT_EQ(bytesOf(folder.filePath(name)), "the user's") << qPrintable(name);
+    }
+}
+
 // A name the file system refuses is logged with the system's reason and the file stays where it was.
 TEST_F(KeptAsideTest, AFailedRenameSaysWhyAndLeavesTheFile)
 {

@@ -108,3 +108,45 @@ foreach(kept lorvan_pref/.KT202.part-fee1900d lorvan_pref/notes.part-0badc0de.tx
     message(FATAL_ERROR "leftovers: expected ${kept} to stay\n${leftovers_err}")
   endif()
 endforeach()
+
+# Settings files that are links to what the program never writes through, a folder and a pipe, with
+# files of the user's beside them named like files aside: the links stay, and so does every file there.
+run_with_fault(linked [=[
+  set(home ${root}/home)
+  file(MAKE_DIRECTORY ${home}/Photos)
+  execute_process(COMMAND mkfifo ${home}/tablet.fifo COMMAND_ERROR_IS_FATAL ANY)
+  file(CREATE_LINK ${home}/Photos ${CONFIG}/userDefaults.ini SYMBOLIC)
+  file(CREATE_LINK ${home}/tablet.fifo ${CONFIG}/lorvan_pref/.KT202 SYMBOLIC)
+  file(WRITE ${home}/Photos.part-0123abcd "the user's")
+  file(WRITE ${home}/tablet.fifo.part-0123abcd "the user's")
+  execute_process(COMMAND touch -d "2 hours ago" ${home}/Photos.part-0123abcd ${home}/tablet.fifo.part-0123abcd
+                  COMMAND_ERROR_IS_FATAL ANY)
+]=])
+expect_kind(linked ${linked_config}/userDefaults.ini "symbolic link")
+expect_kind(linked ${linked_config}/lorvan_pref/.KT202 "symbolic link")
+foreach(kept Photos.part-0123abcd tablet.fifo.part-0123abcd)
+  if(NOT EXISTS ${WORK}/linked/home/${kept})
+    message(FATAL_ERROR "linked: expected ${kept} beside the link's target to stay\n${linked_err}")
+  endif()
+endforeach()
+
+# A damaged file with five copies kept before and files of the user's named like copies: the oldest copy
+# goes, the user's files are neither counted nor removed.
+run_with_fault(pruned [=[
+  file(WRITE ${CONFIG}/userDefaults.ini "[General\nLVAppLanguage\n")
+  foreach(stamp 20200101T000000.000Z 20200101T000000.000Z-001 20210101T000000.000Z 20220101T000000.000Z
+                20230101T000000.000Z)
+    file(WRITE ${CONFIG}/userDefaults.ini.corrupt-${stamp} "kept before")
+  endforeach()
+  file(WRITE "${CONFIG}/userDefaults.ini.corrupt-0-my-notes.txt" "the user's")
+  file(WRITE "${CONFIG}/userDefaults.ini.corrupt-20200101T000000.000Z (copy)" "the user's")
+]=])
+if(EXISTS ${pruned_config}/userDefaults.ini.corrupt-20200101T000000.000Z)
+  message(FATAL_ERROR "pruned: expected the oldest copy removed\n${pruned_err}")
+endif()
+foreach(kept userDefaults.ini.corrupt-20200101T000000.000Z-001 "userDefaults.ini.corrupt-0-my-notes.txt"
+             "userDefaults.ini.corrupt-20200101T000000.000Z (copy)")
+  if(NOT EXISTS "${pruned_config}/${kept}")
+    message(FATAL_ERROR "pruned: expected ${kept} to stay\n${pruned_err}")
+  endif()
+endforeach()
