@@ -29,7 +29,11 @@ Call readCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(kDescription));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Its own help option: the toolkit's would also list --help-all, whose toolkit options this program does not
+    // describe.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Prints this help and draws nothing."));
+    parser.addOption(help);
     parser.addPositionalArgument(
         QStringLiteral("OUTDIR"),
         QStringLiteral("The folder the pictures are written into, made when missing; files of the same names in it "
@@ -49,6 +53,8 @@ Call readCommandLine(const QStringList& arguments)
         return refuse(QStringLiteral("no OUTDIR given"));
     if (folders.size() > 1)
         return refuse(QStringLiteral("one OUTDIR only, not %1 arguments").arg(folders.size()));
+    if (folders.constFirst().isEmpty())
+        return refuse(QStringLiteral("OUTDIR is empty"));
     return {.outDir = folders.constFirst(), .exitStatus = std::nullopt};
 }
 
