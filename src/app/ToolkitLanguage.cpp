@@ -1,21 +1,15 @@
 #include "app/ToolkitLanguage.h"
 
 #include "common/core/LVLanguageHandler.h"
-#include "common/core/LVLocalizedString.h"
 #include "common/core/LVNC.h"
 #include "platform/ToolkitTranslations.h"
-#include "platform/UserDefaults.h"
 
-ToolkitLanguage::ToolkitLanguage(lv::platform::ToolkitTranslations& translations,
-                                 const lv::platform::UserDefaults& userDefaults)
-    : m_translations(translations), m_userDefaults(userDefaults)
+ToolkitLanguage::ToolkitLanguage(lv::platform::ToolkitTranslations& translations, const LVLanguageHandler& languages)
+    : m_translations(translations), m_languages(languages)
 {
-    useStoredLanguage();
+    useCurrentLanguage();
     LVNC::addObserver(
-        this, [this](const LVNotification&) { useStoredLanguage(); }, LVRefreshWhenLanguageChangedNoti);
+        this, [this](const LVNotification&) { useCurrentLanguage(); }, LVRefreshWhenLanguageChangedNoti);
 }
 
-void ToolkitLanguage::useStoredLanguage()
-{
-    m_translations.useLanguage(m_userDefaults.value(LVAppLanguageKey).toString());
-}
+void ToolkitLanguage::useCurrentLanguage() { m_translations.useLanguage(m_languages.curLanguage()); }

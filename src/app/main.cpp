@@ -157,8 +157,8 @@ int main(int argc, char** argv)
         }
     }
 
-    // The interface language is settled before anything shows a text (the root page does it first thing
-    // when it loads): a first start takes the session's.
+    // The interface language is settled before anything shows a text, Qt's own texts included (the root
+    // page asks for it again first thing when it loads): a first start takes the session's.
     const auto settleLanguage = [] { MLanguageManager::shareInstance(); };
     // One copy per session drives the tablets; a later launch shows the running copy's window. The
     // simulation runs beside it.
@@ -184,11 +184,10 @@ int main(int argc, char** argv)
                                    : simulate     ? LinuxPlatform::Mode::Simulation
                                                   : LinuxPlatform::Mode::Desktop;
     LinuxPlatform platform(lv::Bundle::main().root(), mode);
-    // Qt's own texts (the file dialog, the standard buttons) follow the interface language from here on.
+    // Qt's own texts (the file dialog, the standard buttons) follow the interface language from here on; asking
+    // for the language manager settles the language.
     const ToolkitLanguage toolkitLanguage(lv::platform::Services::toolkitTranslations(),
-                                          lv::platform::Services::userDefaults());
-    if (!withDisplay)
-        settleLanguage();
+                                          MLanguageManager::shareInstance().handler);
     // On the desktop toasts show in their own window; without a display they stay in the log.
     std::unique_ptr<MEventHud> hud;
     std::optional<InstalledToast> installedHud;

@@ -20,12 +20,6 @@ constexpr float kPopUpBorderOpacity = 0.25F;
 // buttons and fields a little lighter or darker than those.
 constexpr double kDisabledTextContrast = kReadableContrast + 0.5;
 
-QColor faded(QColor colour)
-{
-    colour.setAlphaF(lv::kDisabledOpacity);
-    return colour;
-}
-
 // A disabled text fades towards the page, but only as far as it still reads on each of the page's backgrounds.
 void fadeDisabledTextsReadably(QPalette& palette)
 {
@@ -89,10 +83,7 @@ void setSkinColor(QPalette& palette, QPalette::ColorRole role, const QColor& col
     palette.setColor(QPalette::Inactive, role, colour);
     const bool drawsOver = role == QPalette::WindowText || role == QPalette::Text || role == QPalette::ButtonText
                         || role == QPalette::Highlight || role == QPalette::HighlightedText;
-    QColor disabled = colour;
-    if (drawsOver)
-        disabled.setAlphaF(kDisabledOpacity);
-    palette.setColor(QPalette::Disabled, role, disabled);
+    palette.setColor(QPalette::Disabled, role, drawsOver ? faded(colour) : colour);
 }
 
 void applySkinToButton(LVButton& button, const MThemeManager& theme, const QString& background)

@@ -21,6 +21,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -162,14 +165,16 @@ protected:
         settle();
         ASSERT_EQ(content->selectIndexPath(), path);
     }
-    void openSettingsTab()
+    void openTabOfType(ContentTabType type)
     {
         for (const MContentVC::IndexPath& path : tabs()) {
-            if (content->dataSource().rowAt(path.first, path.second)->mType == ContentTabType::CommonSetting)
+            if (content->dataSource().rowAt(path.first, path.second)->mType == type)
                 return openTab(path);
         }
-        FAIL() << "no settings tab";
+        FAIL() << "no tab of type " << int(type);
     }
+    void openSettingsTab() { openTabOfType(ContentTabType::CommonSetting); }
+    void openAboutTab() { openTabOfType(ContentTabType::CommonAbout); }
     // The user picks the language by its name in the settings tab's language pull-down.
     void chooseLanguage(const QString& title)
     {
@@ -245,6 +250,64 @@ TEST_P(LanguageRoad, ASwitchOnTheSettingsTabLeavesNoTextOfTheOtherLanguageOnAnyT
     checkSettingsTabThenEveryTab("Chinese", false);
 }
 
+// The user writes the other language into the user defaults file by hand while the application runs, the program
+// reads that file again for another value (as the firmware updater does for its server), and the user opens the
+// updater over the window and moves the pen under its readout: the window, the updater's labels, buttons and list
+// description all stay in the language the application is in. Both ways round.
+TEST_P(LanguageRoad, AHandEditOfTheLanguageLeavesTheWindowAndTheUpdaterInTheApplicationsLanguage)
+{
+    ASSERT_TRUE(manager->curDevice());
+    const QJsonObject entry{
+        {"title", "V2.05"}, {"info", QStringLiteral("修复笔尖抖动")}, {"info_en", "Fixes a jittering pen tip"}};
+    const QJsonObject list{{manager->curDevice()->displayName, QJsonArray{entry}}};
+    platform.http().setAnswer(QUrl(QStringLiteral("https://update.lorvan.com/tablet/update.txt")),
+                              {200, QJsonDocument(list).toJson()});
+    const struct {
+        const char* chosen;
+        const char* written;
+        bool english;
+        const char* description;
+    } cases[] = {
+        {"English", "zh-Hans", true, "V2.05\nFixes a jittering pen tip"},
+        {"简体中文", "en", false, "V2.05\n修复笔尖抖动"},
+    };
+    for (const auto& c : cases) {
+        const QString language = QString::fromUtf8(c.chosen);
+        SCOPED_TRACE(language.toStdString());
+        ASSERT_NO_FATAL_FAILURE(chooseLanguage(language));
+        platform.userDefaults().setByHand(LVAppLanguageKey, QString::fromLatin1(c.written));
+        platform.userDefaults().freshValue(QStringLiteral("LVFirmwareServer"));
+        ASSERT_EQ(platform.userDefaults().value(LVAppLanguageKey).toString(), QString::fromLatin1(c.written));
+        ASSERT_NO_FATAL_FAILURE(openAboutTab());
+        auto* check = content->findChild<QAbstractButton*>(QStringLiteral("checkBtn"));
+        ASSERT_NE(check, nullptr);
+        check->click();
+        settle();
+        QWidget* updater = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->objectName() == QStringLiteral("MCommonFirmwareUpgradeWC"))
+                updater = window;
+        }
+        ASSERT_NE(updater, nullptr);
+        pen.hover(500, 400);
+        settle();
+
+        auto* description = updater->findChild<QLabel*>(QStringLiteral("fimwareDetailInfo"));
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(description->text().toStdString(), c.description);
+        for (const ShownText& shown : shownTexts()) {
+            const QString where = QStringLiteral("%1, in %2 with %3 written by hand")
+                                      .arg(GetParam(), language, QString::fromLatin1(c.written));
+            if (c.english)
+                expectNoChinese(shown, where);
+            else
+                expectNoEnglish(shown, where);
+        }
+        updater->close();
+        settle();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, LanguageRoad, ::testing::Values(kModelKT202, kModelKT220, kModelTD156),
                          [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
 
@@ -258,7 +321,7 @@ TEST_F(ToolkitLanguageRoad, QtsStandardButtonsSpeakTheLanguageChosenOnTheSetting
     ASSERT_NO_FATAL_FAILURE(connect(kModelKT202));
     registerPages();
     platform::QtToolkitTranslations translations;
-    const ToolkitLanguage toolkitLanguage(translations, platform.userDefaults());
+    const ToolkitLanguage toolkitLanguage(translations, languages.handler);
     const auto okText = [] {
         const QDialogButtonBox box(QDialogButtonBox::Ok);
         return box.button(QDialogButtonBox::Ok)->text();
@@ -288,7 +351,9 @@ TEST(ToolkitLanguage, TellsTheToolkitTheStoredLanguageAndEachNewOne)
     platform::FakePlatform platform;
     platform.userDefaults().setValue(LVAppLanguageKey, QStringLiteral("en"));
     LVLanguageHandler handler(platform.userDefaults(), platform.systemLanguages());
-    const ToolkitLanguage toolkitLanguage(platform.toolkitTranslations(), platform.userDefaults());
+    handler.loadUserLanguageWithSupprotModels(LVLanguageModel::modelsFromBundle(Bundle::main()),
+                                              LVLanguageType::SimplifiedChinese);
+    const ToolkitLanguage toolkitLanguage(platform.toolkitTranslations(), handler);
     handler.setUserLanguage(QStringLiteral("zh-Hans"));
     handler.setUserLanguage(QStringLiteral("zh-Hans"));
     handler.setUserLanguage(QStringLiteral("en"));

@@ -1,5 +1,6 @@
 #include "prefs/MTabletGZQYPref.h"
 #include "common/core/Bundle.h"
+#include "common/core/LVLanguageHandler.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -157,8 +158,9 @@ TEST(MTabletGZQYPrefTest, Texts)
     EXPECT_EQ(MTabletGZQYPref::getTextWithBoardType(BoardType(0)), QStringLiteral("屏幕比例"))
         << "no language: the key";
 
-    platform.userDefaults().setValue("LVAppLanguage", QStringLiteral("zh-Hans"));
-    const std::optional<lv::StringsTable> table = lv::Bundle::main().strings("zh-Hans");
+    LVLanguageHandler languages(platform.userDefaults(), platform.systemLanguages());
+    languages.setUserLanguage(QStringLiteral("en"));
+    const std::optional<lv::StringsTable> table = lv::Bundle::main().strings("en");
     ASSERT_TRUE(table);
     for (const auto& [type, key] : {std::pair{0, QStringLiteral("屏幕比例")}, std::pair{1, QStringLiteral("自定义")}}) {
         const QString expected = table->contains(key) ? table->value(key) : key;

@@ -13,9 +13,10 @@ const char* const kDescription = "Draws the settings window offscreen into PNG f
                                  "toast over dark and light desktops, the main window's pages, the firmware\n"
                                  "updater (an entry clicked in its list, and in the middle of a flash), the\n"
                                  "express-key page of every listed tablet with its custom key and wheel dialogs,\n"
-                                 "the settings, about, pressure, pen-button and work-area tabs, the profile\n"
-                                 "strip, the key-information and calibration windows, and every listed tablet's\n"
-                                 "express-key and work-area pictures.\n"
+                                 "the settings tab (also with a button under the pointer and one pressed there),\n"
+                                 "the about, pressure, pen-button and work-area tabs, the profile strip, the\n"
+                                 "key-information and calibration windows, and every listed tablet's express-key\n"
+                                 "and work-area pictures.\n"
                                  "\n"
                                  "It draws offscreen unless QT_QPA_PLATFORM names another platform, and reads the\n"
                                  "bundle from LORVAN_TABLET_DATA_DIR, else from the build's share folder.\n"
@@ -29,7 +30,11 @@ Call readCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(kDescription));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Its own help option: the toolkit's would also list --help-all, whose toolkit options this program does not
+    // describe.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Prints this help and draws nothing."));
+    parser.addOption(help);
     parser.addPositionalArgument(
         QStringLiteral("OUTDIR"),
         QStringLiteral("The folder the pictures are written into, made when missing; files of the same names in it "
@@ -49,6 +54,8 @@ Call readCommandLine(const QStringList& arguments)
         return refuse(QStringLiteral("no OUTDIR given"));
     if (folders.size() > 1)
         return refuse(QStringLiteral("one OUTDIR only, not %1 arguments").arg(folders.size()));
+    if (folders.constFirst().isEmpty())
+        return refuse(QStringLiteral("OUTDIR is empty"));
     return {.outDir = folders.constFirst(), .exitStatus = std::nullopt};
 }
 

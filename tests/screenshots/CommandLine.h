@@ -20,8 +20,8 @@ struct Call {
 };
 
 // Reads the program's arguments, its own name first. --help (or -h) prints the usage to standard output: kDrawn,
-// without drawing. An option it does not know, or anything but one folder, prints what is wrong and the usage to
-// standard error: kBadCall.
+// without drawing. An option it does not know, or anything but one folder (an empty name is none), prints what is
+// wrong and the usage to standard error: kBadCall.
 Call readCommandLine(const QStringList& arguments);
 
 } // namespace lv::screenshots

@@ -15,10 +15,10 @@
 #include "common/widgets/MHighlightedImageBtn.h"
 #include "common/widgets/MURLBarView.h"
 #include "common/widgets/QrCode.h"
+#include "common/widgets/WidgetTestSupport.h"
 #include "shell/MThemeManager.h"
 
 #include <QApplication>
-#include <QEnterEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,13 +36,6 @@ QColor named(const QString& name)
 {
     const std::optional<lv::NamedColor> colour = lv::Bundle::main().namedColor(name);
     return colour ? QColor(colour->red, colour->green, colour->blue, colour->alpha) : QColor(Qt::magenta);
-}
-
-void enter(QWidget* widget)
-{
-    const QPointF local(2, 2);
-    QEnterEvent event(local, widget->mapTo(widget->window(), local), widget->mapToGlobal(local));
-    QApplication::sendEvent(widget, &event);
 }
 
 LVLanguageButton* languageButton(LVButton::Kind kind, const QString& key, QWidget* parent)
@@ -136,7 +129,7 @@ Gallery::Gallery(const MThemeManager& theme, QWidget* parent) : QWidget(parent)
     auto* disabled = pushButton("应用", this);
     disabled->setEnabled(false);
     auto* noColour = languageButton(LVButton::Kind::Push, "取消", this);
-    m_states.push_back([hovered] { enter(hovered); });
+    m_states.push_back([hovered] { lv::test::enter(hovered); });
     addRow("LVButton push", {normal, hovered, disabled, noColour});
 
     auto* radioOn = languageButton(LVButton::Kind::Radio, "鼠标模式", this);
@@ -186,7 +179,7 @@ Gallery::Gallery(const MThemeManager& theme, QWidget* parent) : QWidget(parent)
     auto* g1 = stateButton(this);
     g1->setF_State(GButtonState::Selected);
     auto* g2 = stateButton(this);
-    m_states.push_back([g2] { enter(g2); });
+    m_states.push_back([g2] { lv::test::enter(g2); });
     auto* g3 = stateButton(this);
     g3->setF_State(GButtonState::LongPress);
     addRow("GButton 0 1 2 3", {g0, g1, g2, g3});
@@ -217,7 +210,7 @@ Gallery::Gallery(const MThemeManager& theme, QWidget* parent) : QWidget(parent)
                    {LVLocalizedString("论坛"), text, linkColour, {}},
                    {LVLocalizedString("联系我们"), text, linkColour, {}}});
     auto* link = bar->buttons().front();
-    m_states.push_back([link] { enter(link); });
+    m_states.push_back([link] { lv::test::enter(link); });
     m_popoverOwners.push_back(link);
     grid->setRowMinimumHeight(row, 190);
     addRow("MURLBarView, popover", {bar});
@@ -234,7 +227,7 @@ Gallery::Gallery(const MThemeManager& theme, QWidget* parent) : QWidget(parent)
         button->setFixedSize(36, 36);
         button->setState(i == 2 ? MHighlightedImageBtn::State::On : MHighlightedImageBtn::State::Off);
         if (i == 1)
-            m_states.push_back([button] { enter(button); });
+            m_states.push_back([button] { lv::test::enter(button); });
         imageButtons.push_back(button);
     }
     addRow("MHighlightedImageBtn", imageButtons);

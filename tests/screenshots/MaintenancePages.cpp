@@ -6,6 +6,7 @@
 #include "common/core/Bundle.h"
 #include "common/core/LVNibRegistry.h"
 #include "common/widgets/LVButton.h"
+#include "common/widgets/WidgetTestSupport.h"
 #include "device/MHIDManager.h"
 #include "linux/QtDialogs.h"
 #include "pages/maintenance/SettingsExportFile.h"
@@ -46,6 +47,12 @@ const QString kAboutPage = QStringLiteral("MCommonAboutVC");
 // The rows of the settings and about tabs in the tab list.
 constexpr MContentVC::IndexPath kSettingsRow{2, 0};
 constexpr MContentVC::IndexPath kAboutRow{2, 1};
+
+bool failed(const char* what)
+{
+    std::fprintf(stderr, "lorvan-screenshots: %s did not show\n", what);
+    return false;
+}
 
 // The main window over one simulated tablet, with the tab pages registered as the application registers them.
 class Window {
@@ -130,6 +137,27 @@ public:
     {
         return saveBothScales(m_root, outDir, stem, over);
     }
+    // The page with one button under the pointer and the next pressed there, as the user sees them.
+    bool saveUnderThePointer(QWidget& page, const char* hoveredName, const char* pressedName, const QString& outDir,
+                             const QString& stem)
+    {
+        auto* hovered = page.findChild<LVButton*>(QString::fromLatin1(hoveredName));
+        auto* pressed = page.findChild<LVButton*>(QString::fromLatin1(pressedName));
+        if (!hovered || !pressed)
+            return failed("the buttons to point at");
+        // The pointer is followed only in the active window.
+        m_root.activateWindow();
+        if (!QTest::qWaitForWindowActive(&m_root))
+            return failed("the active main window");
+        lv::test::enter(hovered);
+        lv::test::enter(pressed);
+        pressed->setDown(true);
+        const bool saved = save(outDir, stem);
+        pressed->setDown(false);
+        lv::test::leave(pressed);
+        lv::test::leave(hovered);
+        return saved;
+    }
     MPrefManager& store() { return m_store; }
 
 private:
@@ -140,12 +168,6 @@ private:
     MViewController m_root;
     SimulatedTablet m_tablet;
 };
-
-bool failed(const char* what)
-{
-    std::fprintf(stderr, "lorvan-screenshots: %s did not show\n", what);
-    return false;
-}
 
 // The user picks one settings file to import; alerts are the desktop's own, drawn as it shows them.
 class ImportDialogs final : public lv::platform::Dialogs {
@@ -224,9 +246,12 @@ bool renderMaintenancePages(lv::platform::FakePlatform& platform, lv::ThemeSourc
 {
     {
         Window window(platform, themes, global, QStringLiteral("65520-514"));
-        if (!window.openTab(kSettingsRow))
+        MContentTabVC* page = window.openTab(kSettingsRow);
+        if (!page)
             return failed("the settings tab");
-        if (!window.save(outDir, "settings-" + skin + '-' + language))
+        if (!window.save(outDir, "settings-" + skin + '-' + language)
+            || !window.saveUnderThePointer(*page, "exportButton", "importButton", outDir,
+                                           "settings-pointed-" + skin + '-' + language))
             return false;
     }
     if (skin != QLatin1String(lv::kSkinNames[0]))

@@ -50,7 +50,7 @@ TEST_F(MLanguageManagerTest, AFirstStartTakesTheSessionsLanguage)
     platform.systemLanguages().setPreferredLanguages({"de-CH", "en-US"});
     MLanguageManager manager(platform.userDefaults(), platform.systemLanguages(), lv::Bundle(folder.root()));
     EXPECT_EQ(stored(), "de");
-    EXPECT_EQ(manager.handler.curLanguage, "de");
+    EXPECT_EQ(manager.handler.curLanguage(), "de");
 }
 
 TEST_F(MLanguageManagerTest, AStoredLanguageIsKept)

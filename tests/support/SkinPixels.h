@@ -79,6 +79,15 @@ inline TextLook textLook(const QImage& image, const QRect& area)
     return look;
 }
 
+// The title of a push button in the picture of `top`, over the middle third of the button's height, where the title
+// is, and inside its rounded corners: the style may shade a face from top to bottom.
+inline TextLook buttonTitleLook(const QImage& image, const QWidget& button, const QWidget& top)
+{
+    const QRect face = pixelsOf(button, top);
+    const int band = face.height() / 3;
+    return textLook(image, face.adjusted(8, band, -8, -band));
+}
+
 // How far the most different pixel of `area` strays from `background`, in steps of its most different channel: 0
 // where nothing is drawn over the background, smaller for a control drawn fainter.
 inline int strayFrom(const QImage& image, const QRect& area, const QColor& background)

@@ -3,6 +3,7 @@
 #include "common/core/CoreLog.h"
 #include "common/core/HexDigit.h"
 #include "common/core/PropertyList.h"
+#include "common/core/TextLimits.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -51,7 +52,7 @@ std::optional<NamedColor> parseColor(const QString& text)
 QString resourcePath(const QString& root, const QString& folder, const QString& name, const QString& suffix)
 {
     if (!Bundle::isSafeName(name)) {
-        qCWarning(lvCore) << "refused the resource name" << name << "in" << folder;
+        qCWarning(lvCore) << "refused the resource name" << lv::forLog(name) << "in" << lv::forLog(folder);
         return {};
     }
     if (root.isEmpty())
@@ -137,7 +138,7 @@ std::optional<Value> Bundle::nib(const QString& name) const
 std::optional<StringsTable> Bundle::strings(const QString& language, const QString& table) const
 {
     if (!isSafeName(language)) {
-        qCWarning(lvCore) << "refused the language name" << language;
+        qCWarning(lvCore) << "refused the language name" << lv::forLog(language);
         return std::nullopt;
     }
     const QString path = resourcePath(m_root, language + QStringLiteral(".lproj"), table, QStringLiteral(".strings"));
@@ -145,7 +146,7 @@ std::optional<StringsTable> Bundle::strings(const QString& language, const QStri
         return std::nullopt;
     QFile file(path);
     if (!file.exists()) {
-        qCDebug(lvCore) << "no strings table" << path;
+        qCDebug(lvCore) << "no strings table" << table << "for the language" << lv::forLog(language) << "in" << m_root;
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {

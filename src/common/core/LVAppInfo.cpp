@@ -1,7 +1,7 @@
 #include "common/core/LVAppInfo.h"
 
+#include "common/core/LVLanguageHandler.h"
 #include "platform/Services.h"
-#include "platform/UserDefaults.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -14,12 +14,7 @@ const QString LVAppInfo::bundleExecutableKey = QStringLiteral("CFBundleExecutabl
 
 namespace {
 
-const QString languageDefaultKey = QStringLiteral("LVAppLanguage");
-
-QString interfaceLocale()
-{
-    return LVAppInfo::desktopLocaleForLanguage(Services::userDefaults().value(languageDefaultKey).toString());
-}
+QString interfaceLocale() { return LVAppInfo::desktopLocaleForLanguage(LVLanguageHandler::applicationLanguage()); }
 
 std::optional<lv::platform::DesktopEntry> entryAt(const QString& path)
 {

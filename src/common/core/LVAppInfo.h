@@ -29,7 +29,7 @@ public:
     static std::optional<QVariantMap> infoDictWithAppPath(const QString& path);
     static std::optional<QString> bundleIDWithInfoDict(const QVariantMap& infoDict);
     static std::optional<QString> bundleIDWithPath(const QString& path);
-    // The first that is there: Name translated for the interface language ("LVAppLanguage"; without
+    // The first that is there: Name translated for the interface language (the application's; without
     // one, the session's languages), Name, the file name of the program. None when the path holds no
     // application entry.
     static std::optional<QString> nameWithPath(const QString& path);

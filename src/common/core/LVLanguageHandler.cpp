@@ -3,6 +3,7 @@
 #include "common/core/CoreLog.h"
 #include "common/core/LVLocalizedString.h"
 #include "common/core/LVNC.h"
+#include "common/core/TextLimits.h"
 #include "platform/SystemLanguages.h"
 #include "platform/UserDefaults.h"
 
@@ -10,21 +11,68 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <utility>
+
+namespace {
+
+// The language the application is in, and how many handlers live. Text lookups read it from any thread.
+struct ApplicationLanguage {
+    std::mutex mutex;
+    QString code;
+    int handlers = 0;
+};
+
+ApplicationLanguage& applicationLanguageState()
+{
+    static ApplicationLanguage state;
+    return state;
+}
+
+} // namespace
 
 LVLanguageHandler::LVLanguageHandler(lv::platform::UserDefaults& userDefaults,
                                      const lv::platform::SystemLanguages& systemLanguages)
     : m_userDefaults(userDefaults), m_systemLanguages(systemLanguages)
 {
+    ApplicationLanguage& state = applicationLanguageState();
+    const std::lock_guard lock(state.mutex);
+    ++state.handlers;
+}
+
+LVLanguageHandler::~LVLanguageHandler()
+{
+    ApplicationLanguage& state = applicationLanguageState();
+    const std::lock_guard lock(state.mutex);
+    if (--state.handlers == 0)
+        state.code.clear();
+}
+
+QString LVLanguageHandler::applicationLanguage()
+{
+    ApplicationLanguage& state = applicationLanguageState();
+    const std::lock_guard lock(state.mutex);
+    return state.code;
+}
+
+void LVLanguageHandler::takeLanguage(const QString& code)
+{
+    m_curLanguage = code;
+    ApplicationLanguage& state = applicationLanguageState();
+    const std::lock_guard lock(state.mutex);
+    state.code = code;
 }
 
 void LVLanguageHandler::loadUserLanguageWithSupprotModels(const Models& list, LVLanguageType defaultType)
 {
     models.insert(models.end(), list.begin(), list.end());
     default_lType = defaultType;
-    curLanguage = getUserLanguage().value_or(QString());
-    if (!curLanguage.isEmpty())
+    const QString stored = m_userDefaults.value(LVAppLanguageKey).toString();
+    if (!stored.isEmpty()) {
+        takeLanguage(stored);
+        qCInfo(lvCore).noquote() << "interface language as stored:" << lv::forLog(stored);
         return;
+    }
     const QStringList preferred = m_systemLanguages.preferredLanguages();
     const LVLanguageType type =
         preferred.isEmpty() ? default_lType : getLanguagueTypeWithLanguage(preferred.constFirst());
@@ -33,29 +81,27 @@ void LVLanguageHandler::loadUserLanguageWithSupprotModels(const Models& list, LV
 
 void LVLanguageHandler::setUserLanguage(const QString& code)
 {
-    if (code.isEmpty() || code == curLanguage)
+    if (code.isEmpty() || code == m_curLanguage)
         return;
     m_userDefaults.setValue(LVAppLanguageKey, code);
-    curLanguage = code;
-    qCInfo(lvCore).noquote() << "interface language:" << code;
+    takeLanguage(code);
+    qCInfo(lvCore).noquote() << "interface language:" << lv::forLog(code);
     LVNC::postNotificationName(LVRefreshWhenLanguageChangedNoti);
 }
 
 std::optional<QString> LVLanguageHandler::getUserLanguage() const
 {
-    const QVariant stored = m_userDefaults.value(LVAppLanguageKey);
-    if (!stored.isValid())
+    if (m_curLanguage.isEmpty())
         return std::nullopt;
-    return stored.toString();
+    return m_curLanguage;
 }
 
 void LVLanguageHandler::setUserLanguageWithModel(const LVLanguageModel& model) { setUserLanguage(model.showLid); }
 
 std::shared_ptr<LVLanguageModel> LVLanguageHandler::getUserLanguageModel() const
 {
-    const QString stored = getUserLanguage().value_or(QString());
     const auto found = std::find_if(models.begin(), models.end(),
-                                    [&](const auto& model) { return model && model->showLid == stored; });
+                                    [&](const auto& model) { return model && model->showLid == m_curLanguage; });
     if (found != models.end())
         return *found;
     return getDefaultUserLanguageModel();

@@ -2,8 +2,8 @@
 
 #include "common/core/Bundle.h"
 #include "common/core/CoreLog.h"
-#include "platform/Services.h"
-#include "platform/UserDefaults.h"
+#include "common/core/LVLanguageHandler.h"
+#include "common/core/TextLimits.h"
 
 #include <QDebug>
 
@@ -28,7 +28,7 @@ std::shared_ptr<const lv::StringsTable> tableFor(const QString& root, const QStr
     if (std::optional<lv::StringsTable> read = lv::Bundle(root).strings(language))
         table = std::make_shared<const lv::StringsTable>(std::move(*read));
     else
-        qCWarning(lvCore) << "no strings table for the language" << language << "in" << root
+        qCWarning(lvCore) << "no strings table for the language" << lv::forLog(language) << "in" << root
                           << "; texts show their keys";
     tables.emplace(key, table);
     return table;
@@ -38,7 +38,7 @@ std::shared_ptr<const lv::StringsTable> tableFor(const QString& root, const QStr
 
 QString LVLocalizedString(const QString& key)
 {
-    const QString language = lv::platform::Services::userDefaults().value(LVAppLanguageKey).toString();
+    const QString language = LVLanguageHandler::applicationLanguage();
     if (language.isEmpty())
         return key;
     const std::shared_ptr<const lv::StringsTable> table = tableFor(lv::Bundle::main().root(), language);

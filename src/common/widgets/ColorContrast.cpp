@@ -34,6 +34,12 @@ double contrastRatio(const QColor& one, const QColor& other)
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
+QColor faded(QColor colour)
+{
+    colour.setAlphaF(kDisabledOpacity);
+    return colour;
+}
+
 QColor composited(const QColor& over, const QColor& under)
 {
     QColor opaque = over.toRgb();

@@ -15,6 +15,8 @@ inline constexpr float kDisabledOpacity = 0.45F;
 double relativeLuminance(const QColor& colour);
 // WCAG 2's contrast ratio of two opaque colours, from 1 (the same) to 21 (black and white); the order does not matter.
 double contrastRatio(const QColor& one, const QColor& other);
+// `colour` as a disabled control shows its own colours: at kDisabledOpacity.
+QColor faded(QColor colour);
 // `over` painted on the opaque `under`, as an opaque colour in whole 0 to 255 values.
 QColor composited(const QColor& over, const QColor& under);
 // The opaque colour `share` of the way from `from` to `to` (0 gives `from`, 1 gives `to`), in whole 0 to 255 values.

@@ -13,6 +13,9 @@ namespace {
 constexpr int kPushPadding = 12;
 constexpr int kIndicatorSpacing = 6;
 constexpr int kMinimumPushHeight = 28;
+// A disabled title on its own faded face reads a little better than it must: the face is drawn with the painter's
+// opacity, which rounds differently from the colour worked out for it here.
+constexpr double kDisabledTitleContrast = lv::kReadableContrast + 0.2;
 
 } // namespace
 
@@ -107,11 +110,23 @@ void LVButton::refreshText()
 
 QColor LVButton::titleColor() const
 {
-    if (m_shownTextColor.isValid())
-        return isEnabled() ? m_shownTextColor : palette().color(QPalette::Disabled, QPalette::ButtonText);
-    const QPalette::ColorRole role =
-        m_kind == Kind::Radio || m_kind == Kind::CheckBox ? QPalette::WindowText : QPalette::ButtonText;
-    return palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, role);
+    if (!m_shownTextColor.isValid()) {
+        const QPalette::ColorRole role =
+            m_kind == Kind::Radio || m_kind == Kind::CheckBox ? QPalette::WindowText : QPalette::ButtonText;
+        return palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, role);
+    }
+    if (isEnabled())
+        return m_shownTextColor;
+    if (!m_shownBackgroundColor.isValid())
+        return palette().color(QPalette::Disabled, QPalette::ButtonText);
+    // Its own face faded over the page (the palette's window): of its title colour and the page's text colour, the
+    // one that stands out on that face, taken towards black or white where even that does not read, then faded as far
+    // as it still reads. The page's disabled text colour is made for the page's colours, not for this face.
+    const QColor face = lv::composited(lv::faded(m_shownBackgroundColor), palette().color(QPalette::Window));
+    QColor title =
+        lv::mostContrasting({m_shownTextColor, palette().color(QPalette::Active, QPalette::ButtonText)}, face);
+    title = lv::readableColor(title, lv::mostContrasting({Qt::black, Qt::white}, face), {face}, kDisabledTitleContrast);
+    return lv::readableColor(lv::composited(lv::faded(title), face), title, {face}, kDisabledTitleContrast);
 }
 
 int LVButton::indicatorWidth() const

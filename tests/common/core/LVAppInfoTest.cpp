@@ -1,5 +1,6 @@
 #include "common/core/LVAppInfo.h"
 
+#include "common/core/LVLanguageHandler.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ protected:
     }
 
     FakePlatform platform;
+    LVLanguageHandler languages{platform.userDefaults(), platform.systemLanguages()};
 };
 
 TEST_F(LVAppInfoTest, NameWithPathTakesTheInterfaceLanguageThenNameThenTheProgram)
@@ -55,9 +57,19 @@ TEST_F(LVAppInfoTest, NameWithPathTakesTheInterfaceLanguageThenNameThenTheProgra
         {"no path", "zh-Hans", QString(), std::nullopt},
     };
     for (const Case& c : cases) {
-        platform.userDefaults().setValue("LVAppLanguage", QString::fromLatin1(c.language));
+        languages.setUserLanguage(QString::fromLatin1(c.language));
         EXPECT_EQ(LVAppInfo::nameWithPath(c.path), c.name) << c.what;
     }
+}
+
+// The user defaults file, edited by hand while the program runs, is read again for other values; the names stay in
+// the language the application is in.
+TEST_F(LVAppInfoTest, AnEditOfTheLanguageByHandLeavesTheNamesInTheApplicationsLanguage)
+{
+    languages.setUserLanguage(QStringLiteral("zh-Hans"));
+    platform.userDefaults().setByHand(QStringLiteral("LVAppLanguage"), QStringLiteral("de"));
+    ASSERT_EQ(platform.userDefaults().freshValue(QStringLiteral("LVAppLanguage")).toString(), "de");
+    EXPECT_EQ(LVAppInfo::nameWithPath(editorPath), QStringLiteral("编辑器"));
 }
 
 TEST_F(LVAppInfoTest, WithoutAnInterfaceLanguageTheSessionLanguagesServe)

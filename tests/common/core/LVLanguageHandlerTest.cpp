@@ -3,6 +3,7 @@
 #include "common/core/LVLocalizedString.h"
 #include "common/core/LVNC.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST_F(LVLanguageHandlerTest, FirstStartStoresTheSystemLanguageAndAnnouncesItOnc
     platform.systemLanguages().setPreferredLanguages({"de-CH", "en-US"});
     handler.loadUserLanguageWithSupprotModels(shippedList(), LVLanguageType::SimplifiedChinese);
     EXPECT_EQ(stored().toString(), "de");
-    EXPECT_EQ(handler.curLanguage, "de");
+    EXPECT_EQ(handler.curLanguage(), "de");
     EXPECT_EQ(announcements.count, 1);
     EXPECT_EQ(handler.getUserLanguagueType(), LVLanguageType::German);
 }
@@ -105,7 +106,7 @@ TEST_F(LVLanguageHandlerTest, AStoredCodeIsKeptAndNothingIsAnnounced)
     platform.systemLanguages().setPreferredLanguages({"en-GB"});
     handler.loadUserLanguageWithSupprotModels(shippedList(), LVLanguageType::SimplifiedChinese);
     EXPECT_EQ(stored().toString(), "xx");
-    EXPECT_EQ(handler.curLanguage, "xx");
+    EXPECT_EQ(handler.curLanguage(), "xx");
     EXPECT_EQ(announcements.count, 0);
     EXPECT_EQ(handler.getUserLanguageModel()->showLid, "zh-Hans") << "no entry for the code: the default entry";
 }
@@ -125,6 +126,64 @@ TEST_F(LVLanguageHandlerTest, SettingALanguageAnnouncesOnlyChanges)
     handler.setUserLanguageWithModel(*entry(LVLanguageType::English, "en"));
     EXPECT_EQ(stored().toString(), "en");
     EXPECT_EQ(announcements.count, 3);
+}
+
+// The stored code is read when the list is loaded and not again: the user defaults file, edited by hand while the
+// program runs, is read again for other values, and that must not turn the texts, the current entry or the code to
+// the edited language. A switch through the handler still changes all three.
+TEST_F(LVLanguageHandlerTest, ACodeWrittenByHandIsNotTakenWhileTheProgramRuns)
+{
+    platform.userDefaults().setValue(LVAppLanguageKey, QStringLiteral("en"));
+    handler.loadUserLanguageWithSupprotModels(shippedList(), LVLanguageType::SimplifiedChinese);
+    platform.userDefaults().setByHand(LVAppLanguageKey, QStringLiteral("de"));
+    ASSERT_EQ(platform.userDefaults().freshValue(LVAppLanguageKey).toString(), "de") << "the edit was read";
+
+    EXPECT_EQ(handler.getUserLanguage(), QStringLiteral("en"));
+    EXPECT_EQ(handler.getUserLanguageModel()->showLid, "en");
+    EXPECT_EQ(handler.getUserLanguagueType(), LVLanguageType::English);
+    EXPECT_EQ(LVLanguageHandler::applicationLanguage(), "en");
+    EXPECT_EQ(announcements.count, 0);
+
+    handler.setUserLanguagueType(LVLanguageType::SimplifiedChinese);
+    EXPECT_EQ(stored().toString(), "zh-Hans") << "a switch writes over the edit";
+    EXPECT_EQ(LVLanguageHandler::applicationLanguage(), "zh-Hans");
+    EXPECT_EQ(handler.getUserLanguagueType(), LVLanguageType::SimplifiedChinese);
+    EXPECT_EQ(announcements.count, 1);
+}
+
+// A code written by hand comes from outside: however long it is, each log line that names it, at every level, holds
+// only its start and its length.
+TEST_F(LVLanguageHandlerTest, AHugeStoredCodeIsCutInEveryLogLine)
+{
+    const struct {
+        const char* what;
+        QString code;
+        // A code that is no folder name is refused before the bundle looks for its folder.
+        bool lookedFor;
+    } codes[] = {
+        {"a code of letters", QString(200'000, QLatin1Char('a')), true},
+        {"a code that is no folder name", QString(100'000, QLatin1Char('b')) + '/' + QString(99'999, QLatin1Char('b')),
+         false},
+    };
+    // Kept across repeats of the test: a language without a table is logged once a process.
+    static int round = 0;
+    for (const auto& c : codes) {
+        for (const QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg}) {
+            SCOPED_TRACE(std::string(c.what) + ", messages of type " + std::to_string(int(type)));
+            const QString code = c.code + QString::number(round++);
+            platform.userDefaults().setValue(LVAppLanguageKey, code);
+            LVLanguageHandler loading(platform.userDefaults(), platform.systemLanguages());
+            const lv::test::RecordedMessages recorded(type);
+            loading.loadUserLanguageWithSupprotModels(shippedList(), LVLanguageType::SimplifiedChinese);
+            EXPECT_EQ(LVLocalizedString(QStringLiteral("确定")), QStringLiteral("确定"));
+            if (type != QtDebugMsg || c.lookedFor) {
+                EXPECT_FALSE(recorded.linesWith(QStringLiteral("(%1 characters)").arg(code.size())).isEmpty())
+                    << "the code is named, cut";
+            }
+            for (const QString& line : recorded.lines())
+                EXPECT_LT(line.size(), 1000) << line.left(300).toStdString();
+        }
+    }
 }
 
 TEST_F(LVLanguageHandlerTest, TheDefaultEntryIsTheLastOfTheDefaultType)

@@ -1,5 +1,6 @@
 #include "common/core/OpenTarget.h"
 
+#include "common/core/LVLanguageHandler.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ TEST(OpenTarget, TakesOnlyInstalledApplicationsAndWebAddresses)
                                           .executable = "editor",
                                           .startupWMClass = {},
                                           .icon = {}});
-    platform.userDefaults().setValue("LVAppLanguage", QStringLiteral("zh-Hans"));
+    LVLanguageHandler languages(platform.userDefaults(), platform.systemLanguages());
+    languages.setUserLanguage(QStringLiteral("zh-Hans"));
 
     struct Case {
         const char* appPath;

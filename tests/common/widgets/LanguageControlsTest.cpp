@@ -51,8 +51,9 @@ TEST_F(LanguageControlsTest, LookupShowsTheKeyWhereNoTextIs)
     handler.setUserLanguage("xx");
     EXPECT_EQ(LVLocalizedString("确定"), "确定") << "a language without a folder";
     EXPECT_EQ(platform.userDefaults().value(LVAppLanguageKey).toString(), "xx") << "the stored code is kept";
+    handler.setUserLanguage("en");
     platform.userDefaults().remove(LVAppLanguageKey);
-    EXPECT_EQ(LVLocalizedString("确定"), "确定") << "no language stored";
+    EXPECT_EQ(LVLocalizedString("确定"), "OK") << "the stored code removed while the program runs: the language stays";
 }
 
 TEST_F(LanguageControlsTest, ATextFieldHoldingAKeyIgnoresPlainTextAndFollowsASwitch)

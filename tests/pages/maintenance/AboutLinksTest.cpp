@@ -1,5 +1,5 @@
 #include "pages/maintenance/AboutLinks.h"
-#include "common/core/LVLocalizedString.h"
+#include "common/core/LVLanguageHandler.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +8,10 @@ namespace lv::test {
 namespace {
 
 struct AboutLinksTest : ::testing::Test {
-    void useLanguage(const char* code)
-    {
-        platform.userDefaults().setValue(LVAppLanguageKey, QString::fromLatin1(code));
-    }
+    void useLanguage(const char* code) { languages.setUserLanguage(QString::fromLatin1(code)); }
 
     platform::FakePlatform platform;
+    LVLanguageHandler languages{platform.userDefaults(), platform.systemLanguages()};
 };
 
 TEST_F(AboutLinksTest, SimplifiedChineseHasTheFiveLinksInTheirOrderWithTheirPicturesAndAddresses)

@@ -142,6 +142,8 @@ void MCommonAboutVC::configLanguage()
 void MCommonAboutVC::refreshTheme()
 {
     const std::shared_ptr<const MThemeManager> theme = m_themes.theme();
+    // The skin's palette, which the check button's faded face is drawn over, whatever window holds the page.
+    lv::applyPageSkin(*this, *theme);
     if (const std::optional<QColor> background = colorWithRGBHex(theme->functionDetailBackgroundColor))
         setBackgroundColor(*background);
     for (LVLanguageTextField* label :

@@ -273,6 +273,8 @@ void MCommonSettingVC::showSwitches()
 void MCommonSettingVC::refreshTheme()
 {
     const std::shared_ptr<const MThemeManager> theme = m_themes.theme();
+    // The skin's palette, which the buttons' faded faces are drawn over, whatever window holds the page.
+    lv::applyPageSkin(*this, *theme);
     if (const std::optional<QColor> background = colorWithRGBHex(theme->functionDetailBackgroundColor))
         setBackgroundColor(*background);
     for (LVLanguageTextField* label :

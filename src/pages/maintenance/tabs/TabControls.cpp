@@ -9,7 +9,8 @@ namespace lv {
 namespace {
 
 const QColor kAccent(0x2F, 0x6F, 0xD6);
-const QColor kAccentUnderPointer(0x3A, 0x7B, 0xEA);
+// A step darker, so the white title reads better still, as it does on the face pressed in.
+const QColor kAccentUnderPointer(0x24, 0x5E, 0xC2);
 constexpr double kCornerRadius = 6;
 
 } // namespace

@@ -16,7 +16,7 @@ namespace lv {
 LVLanguageTextField* makeTabLabel(QWidget& parent, const QString& objectName, const QString& key = {});
 // A section's caption: bold.
 LVLanguageTextField* makeTabCaption(QWidget& parent, const QString& objectName, const QString& key);
-// The look of the page's push buttons, the same in every skin: white on the accent colour, lighter
+// The look of the page's push buttons, the same in every skin: white on the accent colour, darker
 // under the pointer.
 void applyTabPushLook(LVButton& button);
 // The skin's page text colour ("functionTextColor"); invalid when the theme has none.

@@ -111,6 +111,11 @@ TEST_F(AboutPageTest, CheckingForUpdatesOpensTheUpdaterOverThePagesWindow)
     EXPECT_EQ(button("checkBtn").text(), "检查更新");
 }
 
+TEST_F(AboutPageTest, TheCheckButtonsTitleReadsInEveryStateAndSkin)
+{
+    expectButtonTitlesReadInEveryState([this] { open(); }, {"checkBtn"});
+}
+
 TEST_F(AboutPageTest, TheTextsAndLinksTakeTheSkinsColours)
 {
     global.skinIndex = 1;

@@ -257,6 +257,18 @@ TEST_F(SettingsPageTest, TheResetIsOfferedToItsFourModelsOverUsbAndTheStabilityT
     }
 }
 
+// The page's push buttons: export, import, clearing and the reset over USB, the stability test over the air.
+TEST_F(SettingsPageTest, EveryButtonsTitleReadsInEveryStateAndSkin)
+{
+    plugAndFollow(kVpIdKT202);
+    expectButtonTitlesReadInEveryState([this] { open(); },
+                                       {"exportButton", "importButton", "cleanButton", "ressetSystemButton"});
+    tablets.clear();
+    settle();
+    plugAndFollow(kVpIdKT220);
+    expectButtonTitlesReadInEveryState([this] { open(); }, {"stabilityTestBtn"});
+}
+
 TEST_F(SettingsPageTest, TheResetToastSaysWhatTheTabletAnswered)
 {
     SimulatedTablet& tablet = plugWith(kVpIdKT202, [](SimulatedTabletProfile& profile) { profile.resetResult = 3; });

@@ -2,6 +2,8 @@
 
 #include "shell/ShellFixture.h"
 
+#include "support/ButtonStates.h"
+
 #include "common/core/Bundle.h"
 #include "common/core/StringsTable.h"
 #include "common/widgets/LVLanguageButton.h"
@@ -12,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace lv::test {
 
@@ -80,6 +84,21 @@ struct MaintenanceTabFixture : ShellFixture {
     {
         button(name).click();
         settle();
+    }
+
+    // The title of each named push button reads on its face (WCAG's 4.5:1) in every state a user sees it in, in every
+    // skin; `open` opens the page anew in each.
+    void expectButtonTitlesReadInEveryState(const std::function<void()>& open, std::initializer_list<const char*> names)
+    {
+        for (const std::int64_t skin : {0, 1, 2}) {
+            global.skinIndex = skin;
+            themes.switchThemeWithType(skin);
+            open();
+            ASSERT_TRUE(activate(*page));
+            SCOPED_TRACE("skin " + std::to_string(skin));
+            for (const char* name : names)
+                ASSERT_NO_FATAL_FAILURE(expectTitlesReadInEveryState(*page, {&button(name)}));
+        }
     }
 
     // Every key the page's texts and buttons hold, and `more`, is in both strings tables.

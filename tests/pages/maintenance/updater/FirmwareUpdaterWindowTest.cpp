@@ -265,10 +265,8 @@ TEST_F(FirmwareUpdaterWindowTest, EveryTextReadsInEverySkinBeforeAndDuringAFlash
             const QRect otherRow = lv::test::pixelsOf(*row(0), *window);
             EXPECT_GE(lv::test::leastContrastOverLines(shown, otherRow), lv::kReadableContrast) << "a row not chosen";
             EXPECT_NE(chosen.background, lv::test::textLook(shown, otherRow).background);
-            // The middle of the button, where its title is: the style shades its face from top to bottom.
-            const QRect button = lv::test::pixelsOf(*this->button("onlineUpgradeBtn"), *window);
-            const int band = button.height() / 3;
-            EXPECT_GE(lv::test::textLook(shown, button.adjusted(8, band, -8, -band)).contrast, lv::kReadableContrast)
+            EXPECT_GE(lv::test::buttonTitleLook(shown, *button("onlineUpgradeBtn"), *window).contrast,
+                      lv::kReadableContrast)
                 << "a button's title";
             const auto* status = window->findChild<QWidget*>(QStringLiteral("upgradeStatusLab"));
             EXPECT_GE(lv::test::textLook(shown, lv::test::pixelsOf(*status, *window)).contrast, lv::kReadableContrast)
