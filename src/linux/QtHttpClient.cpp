@@ -32,6 +32,9 @@ QString where(const QUrl& url)
 
 QString duration(std::chrono::milliseconds time) { return QStringLiteral("%1 s").arg(double(time.count()) / 1000.0); }
 
+// Only a 200 carries the whole resource: a 206 is a piece of it, a 203 or 205 not the answer asked for.
+bool isWhole(int status) { return status == 200; }
+
 bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
 bool isRedirect(int status)
@@ -98,12 +101,17 @@ QByteArray requestFor(const QUrl& url)
          + HttpBodyDecoder::kAcceptedEncodings + "\r\nUser-Agent: " + userAgent() + "\r\nConnection: close\r\n\r\n";
 }
 
+// "HTTP 206 (Partial Content)": the status and the server's words for it, cut as any text from outside.
+QString statusText(const HttpResponseReader::Head& head)
+{
+    const QString reason =
+        head.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(forLog(QString::fromLatin1(head.reason)));
+    return QStringLiteral("HTTP %1%2").arg(head.status).arg(reason);
+}
+
 QString statusError(const QUrl& url, const HttpResponseReader::Head& head)
 {
-    return QStringLiteral("The server %1 answered HTTP %2%3.")
-        .arg(where(url))
-        .arg(head.status)
-        .arg(head.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromLatin1(head.reason)));
+    return QStringLiteral("The server %1 answered %2.").arg(where(url), statusText(head));
 }
 
 } // namespace
@@ -277,6 +285,13 @@ private:
         }
         if (!isSuccess(head.status)) {
             stop(statusError(m_hopUrl, head));
+            return false;
+        }
+        if (!isWhole(head.status)) {
+            const QString rule = m_file ? QStringLiteral("only a whole file (200) is a download")
+                                        : QStringLiteral("only a whole answer (200) is taken");
+            stop(QStringLiteral("The server %1 answered %2 for %3: %4.")
+                     .arg(where(m_hopUrl), statusText(head), forLog(m_hopUrl.toDisplayString()), rule));
             return false;
         }
         m_decoder = HttpBodyDecoder::forEncoding(head.value("content-encoding"));

@@ -3,20 +3,19 @@
 #include "linux/SystemProxy.h"
 #include "platform/QtPrinters.h"
 #include "platform/fake/FaultyDisk.h"
-#include "support/HangGuard.h"
+#include "support/LoopbackServer.h"
+#include "support/QtEventsUntil.h"
 #include "support/RecordedMessages.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <zlib.h>
 
@@ -25,118 +24,18 @@
 #include <memory>
 #include <optional>
 
-#include <sys/socket.h>
-
 using lv::platform::FaultyDisk;
 using lv::platform::FileAside;
 using lv::platform::HttpAddressRule;
 using lv::platform::HttpClient;
 using lv::platform::QtHttpClient;
 using lv::platform::SystemProxy;
+using lv::test::LoopbackServer;
 using lv::test::RecordedMessages;
 using lv::test::ScopedEnvironment;
+using lv::test::waitFor;
 
 namespace {
-
-// A loopback HTTP/1.1 server answering each path with a fixed raw response, then closing.
-class LoopbackServer {
-public:
-    LoopbackServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
-    }
-
-    void answer(const QString& path, const QByteArray& raw) { m_responses[path] = raw; }
-    // Sends `raw`, then resets the connection rather than closing it.
-    void answerThenReset(const QString& path, const QByteArray& raw)
-    {
-        m_responses[path] = raw;
-        m_reset << path;
-    }
-    // Sends `head`, then `piece` again and again, `everyMs` apart, and never finishes; with no piece
-    // the connection is only held open.
-    void answerEndlessly(const QString& path, const QByteArray& head, const QByteArray& piece = {}, int everyMs = 5)
-    {
-        m_endless[path] = {head, piece, everyMs};
-    }
-    QUrl url(const QString& path) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
-    }
-    const QStringList& requestedPaths() const { return m_requested; }
-    // Connections that ended, from either side.
-    int closedConnections() const { return m_closed; }
-
-    static QByteArray response(const QByteArray& statusLine, const QByteArray& body,
-                               std::optional<qsizetype> contentLength, const QByteArray& extraHeaders = {})
-    {
-        QByteArray raw = "HTTP/1.1 " + statusLine + "\r\nConnection: close\r\n" + extraHeaders;
-        if (contentLength)
-            raw += "Content-Length: " + QByteArray::number(*contentLength) + "\r\n";
-        return raw + "\r\n" + body;
-    }
-
-private:
-    void serve(QTcpSocket* socket)
-    {
-        auto* request = new QByteArray;
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket, request] {
-            ++m_closed;
-            delete request;
-            socket->deleteLater();
-        });
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-            request->append(socket->readAll());
-            if (!request->contains("\r\n\r\n"))
-                return;
-            const QList<QByteArray> words = request->left(request->indexOf("\r\n")).split(' ');
-            const QString path = words.size() > 1 ? QString::fromLatin1(words[1]) : QString();
-            m_requested << path;
-            if (const auto endless = m_endless.find(path); endless != m_endless.end()) {
-                serveEndlessly(socket, endless->second);
-                return;
-            }
-            const auto found = m_responses.find(path);
-            socket->write(found != m_responses.end() ? found->second : response("404 Not Found", {}, 0));
-            if (m_reset.contains(path)) {
-                socket->flush();
-                // A close that lingers for no time sends a reset.
-                const linger now{.l_onoff = 1, .l_linger = 0};
-                ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
-                socket->abort();
-                return;
-            }
-            socket->disconnectFromHost();
-        });
-    }
-
-    struct Endless {
-        QByteArray head;
-        QByteArray piece;
-        int everyMs = 5;
-    };
-
-    static void serveEndlessly(QTcpSocket* socket, const Endless& endless)
-    {
-        socket->write(endless.head);
-        if (endless.piece.isEmpty())
-            return;
-        auto* timer = new QTimer(socket);
-        QObject::connect(timer, &QTimer::timeout, socket, [socket, piece = endless.piece] { socket->write(piece); });
-        timer->start(endless.everyMs);
-    }
-
-    QTcpServer m_server;
-    std::map<QString, QByteArray> m_responses;
-    std::map<QString, Endless> m_endless;
-    QStringList m_reset;
-    QStringList m_requested;
-    int m_closed = 0;
-};
 
 // A proxy on this machine that takes CONNECT: it records the first line of each request, then either
 // relays the tunnel to the address it names, which must be on this machine, or closes the connection.
@@ -243,15 +142,6 @@ QByteArray gzipped(const QByteArray& bytes)
     packed.truncate(qsizetype(stream.total_out));
     deflateEnd(&stream);
     return packed;
-}
-
-template <class Done>
-bool waitFor(Done done)
-{
-    const QDeadlineTimer deadline(lv::test::kHangGuard);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return done();
 }
 
 QByteArray bytes(qsizetype count)
@@ -701,6 +591,51 @@ TEST_F(QtHttpClientTest, ADownloadWhoseEndCannotBeToldFromACutFailsAndKeepsTheFi
     }
 }
 
+// Only a 200 carries the whole file. Any other success is a part of it (206), another answer than the
+// one asked for (203) or none (204, 205): the download fails naming the status and the address, nothing
+// of the body stays and the file that was there is kept; the list is no different.
+TEST_F(QtHttpClientTest, OnlyAWholeAnswerIsTakenAndAnyOtherSuccessNamesItsStatus)
+{
+    const struct {
+        const char* path;
+        QByteArray raw;
+        const char* status;
+    } cases[] = {
+        {"/partial.bin",
+         "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-4/100\r\nContent-Length: 5\r\n\r\n" + image.left(5),
+         "HTTP 206 (Partial Content)"},
+        {"/reset-with-body.bin", LoopbackServer::response("205 Reset Content", image, image.size()),
+         "HTTP 205 (Reset Content)"},
+        {"/reset-empty.bin", LoopbackServer::response("205 Reset Content", {}, 0), "HTTP 205 (Reset Content)"},
+        {"/no-content.bin", "HTTP/1.1 204 No Content\r\n\r\n", "HTTP 204 (No Content)"},
+        {"/non-authoritative.bin", LoopbackServer::response("203 Non-Authoritative Information", image, image.size()),
+         "HTTP 203 (Non-Authoritative Information)"},
+        {"/whole.bin", LoopbackServer::response("200 OK", image, image.size()), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.answer(c.path, c.raw);
+        putOldFile();
+        const QString error = download(c.path, 1 << 20);
+        const HttpClient::GetResult list = get(server.url(c.path), 1 << 20);
+        EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+        if (!c.status) {
+            EXPECT_EQ(error, QString());
+            EXPECT_EQ(destinationBytes(), image);
+            EXPECT_EQ(list.error, QString());
+            EXPECT_EQ(list.body, image);
+            continue;
+        }
+        const QString answered = QStringLiteral("The server %1 answered %2 for %3: ")
+                                     .arg(server.url(c.path).authority(), QString::fromLatin1(c.status),
+                                          server.url(c.path).toDisplayString());
+        EXPECT_EQ(error, answered + "only a whole file (200) is a download.");
+        EXPECT_EQ(destinationBytes(), kOldFile);
+        EXPECT_EQ(list.error, answered + "only a whole answer (200) is taken.");
+        EXPECT_TRUE(list.body.isEmpty());
+    }
+}
+
 // A success with nothing in it is no firmware: the download fails and says so, and the file that was
 // there stays.
 TEST_F(QtHttpClientTest, AnEmptyAnswerIsAFailedDownload)
@@ -712,8 +647,6 @@ TEST_F(QtHttpClientTest, AnEmptyAnswerIsAFailedDownload)
         const char* status;
     } cases[] = {
         {"/length-0.bin", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", "HTTP 200"},
-        {"/no-content.bin", "HTTP/1.1 204 No Content\r\n\r\n", "HTTP 204"},
-        {"/reset-content.bin", "HTTP/1.1 205 Reset Content\r\nContent-Length: 0\r\n\r\n", "HTTP 205"},
         {"/no-chunks.bin", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", "HTTP 200"},
         {"/empty-gzip.bin",
          LoopbackServer::response("200 OK", emptyGzipMember, emptyGzipMember.size(), "Content-Encoding: gzip\r\n"),
