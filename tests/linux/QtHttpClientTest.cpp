@@ -37,13 +37,10 @@ using lv::test::waitFor;
 
 namespace {
 
-// A proxy on this machine that takes CONNECT: it records the first line of each request, then either
-// relays the tunnel to the address it names, which must be on this machine, or closes the connection.
-class ConnectProxy {
+// A proxy on this machine, listening from its making on: serve() takes each connection.
+class LocalProxy {
 public:
-    enum class Mode { Relay, Close };
-
-    explicit ConnectProxy(Mode mode) : m_mode(mode)
+    explicit LocalProxy(const char* scheme) : m_scheme(QString::fromLatin1(scheme))
     {
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
@@ -51,13 +48,38 @@ public:
                 serve(socket);
         });
     }
+    virtual ~LocalProxy() = default;
+    LocalProxy(const LocalProxy&) = delete;
+    LocalProxy& operator=(const LocalProxy&) = delete;
 
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    // As the proxy settings name it.
+    QString address() const { return m_scheme + QStringLiteral("://") + hostAndPort(); }
+    // As the client's messages name it.
     QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+    virtual void serve(QTcpSocket* client) = 0;
+
+    const QString m_scheme;
+    QTcpServer m_server;
+};
+
+// A proxy on this machine that takes CONNECT: it records the first line of each request, then relays
+// the tunnel to the address it names, which must be on this machine, closes the connection, sends its
+// refusal (a whole HTTP answer) and closes, or holds the connection and says nothing.
+class ConnectProxy final : public LocalProxy {
+public:
+    enum class Mode { Relay, Close, Refuse, Hold };
+
+    explicit ConnectProxy(Mode mode, QByteArray refusal = {})
+        : LocalProxy("http"), m_mode(mode), m_refusal(std::move(refusal))
+    {
+    }
+
     const QList<QByteArray>& requestLines() const { return m_lines; }
 
 private:
-    void serve(QTcpSocket* client)
+    void serve(QTcpSocket* client) override
     {
         QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
         auto* upstream = new QTcpSocket(client);
@@ -76,7 +98,10 @@ private:
             const QList<QByteArray> words = line.split(' ');
             const QByteArray target = words.value(1);
             const QByteArray host = target.left(target.lastIndexOf(':'));
-            if (m_mode == Mode::Close || words.value(0) != "CONNECT" || !HttpAddressRule::isLoopbackHost(host)) {
+            if (m_mode == Mode::Hold)
+                return;
+            if (m_mode != Mode::Relay || words.value(0) != "CONNECT" || !HttpAddressRule::isLoopbackHost(host)) {
+                client->write(m_refusal);
                 client->disconnectFromHost();
                 return;
             }
@@ -94,9 +119,52 @@ private:
     }
 
     const Mode m_mode;
-    QTcpServer m_server;
+    const QByteArray m_refusal;
     std::map<QTcpSocket*, QByteArray> m_heads;
     QList<QByteArray> m_lines;
+};
+
+// A SOCKS 5 proxy on this machine that takes no authentication and answers every CONNECT with the
+// reply code it was given, a refusal, then closes. It records the host and port each request names.
+class RefusingSocks5Proxy final : public LocalProxy {
+public:
+    explicit RefusingSocks5Proxy(char replyCode) : LocalProxy("socks5"), m_replyCode(replyCode) {}
+
+    const QList<QByteArray>& targets() const { return m_targets; }
+
+private:
+    void serve(QTcpSocket* client) override
+    {
+        QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] {
+            QByteArray& received = m_received[client];
+            received += client->readAll();
+            // Greeting: version 5, the count of methods, the methods. "No authentication" is chosen.
+            const qsizetype greeting = received.size() >= 2 ? 2 + quint8(received[1]) : 3;
+            if (received.size() < greeting)
+                return;
+            if (!m_greeted.contains(client)) {
+                m_greeted << client;
+                client->write(QByteArray::fromHex("0500"));
+            }
+            // Request: version 5, CONNECT, reserved, a domain name (type 3) of its length, the port.
+            const QByteArray request = received.mid(greeting);
+            if (request.size() < 5 || request.size() < 5 + quint8(request[4]) + 2)
+                return;
+            const qsizetype length = quint8(request[4]);
+            const auto port = quint16((quint8(request[5 + length]) << 8) | quint8(request[6 + length]));
+            m_targets << request.mid(5, length) + ':' + QByteArray::number(port);
+            client->write(QByteArray::fromHex("05") + m_replyCode
+                          + QByteArray::fromHex("00010000000000"
+                                                "00"));
+            client->disconnectFromHost();
+        });
+    }
+
+    const char m_replyCode;
+    std::map<QTcpSocket*, QByteArray> m_received;
+    QList<QTcpSocket*> m_greeted;
+    QList<QByteArray> m_targets;
 };
 
 // The proxy settings a process may find in its environment, for the test's lifetime: none unless set.
@@ -765,6 +833,90 @@ TEST_F(QtHttpClientTest, RequestsGoThroughTheProxyTheSettingsNameForTheirScheme)
         EXPECT_EQ(destinationBytes(), image);
         EXPECT_EQ(relaying.requestLines().size(), 1) << "no_proxy kept the address from the proxy";
     }
+}
+
+// A proxy that will not open the way to the server is named with what it answered, however Qt words
+// its refusal; it is never taken for the server. Qt reads the answer to CONNECT, or the SOCKS reply,
+// itself: its words for the refusal are what the message can give.
+TEST_F(QtHttpClientTest, AProxyThatRefusesIsNamedWithWhatItAnswered)
+{
+    const QUrl secure("https://update.lorvan.example/tablet/update.txt");
+    const auto refusal = [](const QByteArray& statusLine) {
+        return "HTTP/1.1 " + statusLine + "\r\nContent-Length: 0\r\n\r\n";
+    };
+    const struct {
+        QByteArray answer;
+        const char* words;
+    } httpCases[] = {
+        {refusal("403 Forbidden"), "the proxy refused to connect there (Proxy denied connection)."},
+        {refusal("404 Not Found"), "the proxy refused to connect there (Host not found)."},
+        {refusal("405 Method Not Allowed"), "the proxy refused to connect there (Proxy denied connection)."},
+        {refusal("503 Service Unavailable"), "the proxy refused to connect there (Connection refused)."},
+        {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"proxy\"\r\n"
+         "Content-Length: 0\r\n\r\n",
+         "Authentication required"},
+    };
+    for (const auto& c : httpCases) {
+        SCOPED_TRACE(c.answer.left(c.answer.indexOf('\r')).constData());
+        ConnectProxy proxy(ConnectProxy::Mode::Refuse, c.answer);
+        ProxyEnvironment settings;
+        settings.set("https_proxy", proxy.address());
+        const HttpClient::GetResult result = get(secure, 1 << 20);
+        EXPECT_EQ(proxy.requestLines(), QList<QByteArray>{"CONNECT update.lorvan.example:443 HTTP/1.1"});
+        EXPECT_EQ(result.error, QStringLiteral("Cannot reach update.lorvan.example through the proxy %1 (HTTP): %2")
+                                    .arg(proxy.hostAndPort(), QString::fromLatin1(c.words)));
+        EXPECT_TRUE(result.body.isEmpty());
+    }
+
+    const struct {
+        char replyCode;
+        const char* words;
+    } socksCases[] = {
+        {0x02, "Host not found"},
+        {0x04, "Host not found"},
+        {0x05, "Connection refused"},
+    };
+    for (const auto& c : socksCases) {
+        SCOPED_TRACE(int(c.replyCode));
+        RefusingSocks5Proxy proxy(c.replyCode);
+        ProxyEnvironment settings;
+        settings.set("https_proxy", proxy.address());
+        const HttpClient::GetResult result = get(secure, 1 << 20);
+        EXPECT_EQ(proxy.targets(), QList<QByteArray>{"update.lorvan.example:443"});
+        EXPECT_EQ(result.error, QStringLiteral("Cannot reach update.lorvan.example through the proxy %1 (SOCKS 5): the "
+                                               "proxy refused to connect there (%2).")
+                                    .arg(proxy.hostAndPort(), QString::fromLatin1(c.words)));
+    }
+
+    // One that never answers is named when the time for an answer runs out.
+    {
+        ConnectProxy silent(ConnectProxy::Mode::Hold);
+        ProxyEnvironment settings;
+        settings.set("https_proxy", silent.address());
+        QtHttpClient impatient({.stall = std::chrono::milliseconds(200)});
+        EXPECT_EQ(get(secure, 1 << 20, &impatient).error,
+                  QStringLiteral("Cannot reach update.lorvan.example through the proxy %1 (HTTP): it opened no "
+                                 "connection there in 0.2 s; the request was given up.")
+                      .arg(silent.hostAndPort()));
+    }
+    // Once the proxy has opened the way, a server that answers the TLS handshake with plain text is the
+    // one named.
+    QTcpServer notTls;
+    notTls.listen(QHostAddress::LocalHost);
+    QObject::connect(&notTls, &QTcpServer::newConnection, &notTls, [&notTls] {
+        while (QTcpSocket* socket = notTls.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+        }
+    });
+    ConnectProxy relaying(ConnectProxy::Mode::Relay);
+    ProxyEnvironment settings;
+    settings.set("https_proxy", relaying.address());
+    const QUrl notTlsUrl(QStringLiteral("https://127.0.0.1:%1/update.txt").arg(notTls.serverPort()));
+    const QString error = get(notTlsUrl, 1 << 20).error;
+    EXPECT_EQ(relaying.requestLines(), QList<QByteArray>{"CONNECT " + notTlsUrl.authority().toLatin1() + " HTTP/1.1"});
+    EXPECT_TRUE(error.contains(notTlsUrl.authority())) << qPrintable(error);
+    EXPECT_FALSE(error.contains("proxy")) << qPrintable(error);
 }
 
 // Of what the settings name, a socket takes what it can carry: an HTTP proxy (through CONNECT) or SOCKS 5.
