@@ -13,6 +13,7 @@
 #include "support/ProductDeviceRef.h"
 #include "support/QtEventsUntil.h"
 #include "support/RecordedMessages.h"
+#include "support/ScopedServices.h"
 
 #include <gtest/gtest.h>
 
@@ -372,7 +373,7 @@ TEST_F(SourcesTest, APartOfTheImageIsNeverFlashedEvenFromAnUncheckedEntry)
     lv::platform::QtHttpClient real;
     Services::Set set = Services::installed();
     set.http = &real;
-    const Services::Set fixtures = Services::install(set);
+    const lv::test::ScopedServices installed(set);
 
     controller->loadListFirmware();
     EXPECT_TRUE(lv::test::waitFor([this] {
@@ -387,7 +388,6 @@ TEST_F(SourcesTest, APartOfTheImageIsNeverFlashedEvenFromAnUncheckedEntry)
         run();
         return status().key != kDownloading;
     }));
-    Services::install(fixtures);
 
     EXPECT_EQ(server.requestedPaths(), (QStringList{"/tablet/update.txt", "/tablet/files/KT201-7.bin"}));
     EXPECT_TRUE(status().key.startsWith(QStringLiteral("下载失败"))) << qPrintable(status().key);
