@@ -32,6 +32,9 @@ QString where(const QUrl& url)
 
 QString duration(std::chrono::milliseconds time) { return QStringLiteral("%1 s").arg(double(time.count()) / 1000.0); }
 
+// Only a 200 carries the whole resource: a 206 is a piece of it, a 203 or 205 not the answer asked for.
+bool isWhole(int status) { return status == 200; }
+
 bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
 bool isRedirect(int status)
@@ -98,12 +101,17 @@ QByteArray requestFor(const QUrl& url)
          + HttpBodyDecoder::kAcceptedEncodings + "\r\nUser-Agent: " + userAgent() + "\r\nConnection: close\r\n\r\n";
 }
 
+// "HTTP 206 (Partial Content)": the status and the server's words for it, cut as any text from outside.
+QString statusText(const HttpResponseReader::Head& head)
+{
+    const QString reason =
+        head.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(forLog(QString::fromLatin1(head.reason)));
+    return QStringLiteral("HTTP %1%2").arg(head.status).arg(reason);
+}
+
 QString statusError(const QUrl& url, const HttpResponseReader::Head& head)
 {
-    return QStringLiteral("The server %1 answered HTTP %2%3.")
-        .arg(where(url))
-        .arg(head.status)
-        .arg(head.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromLatin1(head.reason)));
+    return QStringLiteral("The server %1 answered %2.").arg(where(url), statusText(head));
 }
 
 } // namespace
@@ -134,6 +142,12 @@ public:
         });
         m_stallTimer.setSingleShot(true);
         QObject::connect(&m_stallTimer, &QTimer::timeout, &m_stallTimer, [this] {
+            if (waitsForProxy()) {
+                stop(QStringLiteral("Cannot reach %1 through the proxy %2: it opened no connection there in %3; the "
+                                    "request was given up.")
+                         .arg(where(m_hopUrl), SystemProxy::describe(m_proxy), duration(m_limits.stall)));
+                return;
+            }
             const QString text = m_reader && m_reader->head()
                                    ? QStringLiteral("%1 sent nothing for %2; the request was given up.")
                                    : QStringLiteral("%1 sent no complete answer in %2; the request was given up.");
@@ -166,9 +180,18 @@ public:
                                 : HttpResponseReader::UnframedBody::EndsAtClose);
         m_decoder.reset();
         m_received = 0;
+        m_reached = false;
         m_certificateErrors.clear();
         socket->setReadBufferSize(m_limits.readBufferBytes);
         m_stallTimer.start(m_limits.stall);
+    }
+
+    // The socket is through to the server, straight or through the proxy's tunnel: from here on a failure is
+    // the server's, or the line's.
+    void reached(QSslSocket* socket)
+    {
+        if (isCurrent(socket))
+            m_reached = true;
     }
 
     // The connection is up, encrypted where it was asked to be: the request goes out.
@@ -229,6 +252,11 @@ public:
         else if (isProxyFault(error))
             stop(QStringLiteral("Cannot reach %1 through the proxy %2: %3")
                      .arg(host, SystemProxy::describe(m_proxy), reason));
+        // Qt reads the proxy's answer to CONNECT, or its SOCKS reply, itself and tells a refusal in the words of
+        // a failure of the server's ("Host not found" for a 404): only the proxy was spoken to so far.
+        else if (waitsForProxy())
+            stop(QStringLiteral("Cannot reach %1 through the proxy %2: the proxy refused to connect there (%3).")
+                     .arg(host, SystemProxy::describe(m_proxy), reason));
         else if (isUnreachable(error))
             stop(QStringLiteral("Cannot reach %1: %2").arg(host, reason));
         else
@@ -264,6 +292,8 @@ public:
 
 private:
     bool isCurrent(QSslSocket* socket) const { return !m_done && socket && socket == m_socket; }
+    // The hop goes through a proxy that has not yet opened the connection to the server.
+    bool waitsForProxy() const { return m_proxy.type() != QNetworkProxy::NoProxy && !m_reached; }
 
     // False when the head ended the hop: an error status, a redirect, or a body packed in a way this
     // client cannot read.
@@ -277,6 +307,13 @@ private:
         }
         if (!isSuccess(head.status)) {
             stop(statusError(m_hopUrl, head));
+            return false;
+        }
+        if (!isWhole(head.status)) {
+            const QString rule = m_file ? QStringLiteral("only a whole file (200) is a download")
+                                        : QStringLiteral("only a whole answer (200) is taken");
+            stop(QStringLiteral("The server %1 answered %2 for %3: %4.")
+                     .arg(where(m_hopUrl), statusText(head), forLog(m_hopUrl.toDisplayString()), rule));
             return false;
         }
         m_decoder = HttpBodyDecoder::forEncoding(head.value("content-encoding"));
@@ -417,6 +454,8 @@ private:
     QPointer<QSslSocket> m_socket;
     QUrl m_hopUrl;
     QNetworkProxy m_proxy;
+    // The hop's socket is through to the server (reached()).
+    bool m_reached = false;
     std::optional<HttpResponseReader> m_reader;
     QStringList m_certificateErrors;
     // Bytes of the body as handed on once unpacked.
@@ -509,6 +548,7 @@ void QtHttpClient::connectHop(const std::shared_ptr<Transfer>& transfer, const Q
     const QUrl url = transfer->hopUrl();
     socket->setProxy(proxy);
     transfer->attach(socket, proxy);
+    QObject::connect(socket, &QSslSocket::connected, socket, [transfer, socket] { transfer->reached(socket); });
     QObject::connect(socket, &QSslSocket::readyRead, socket, [transfer, socket] { transfer->arrived(socket); });
     QObject::connect(socket, &QSslSocket::disconnected, socket, [transfer, socket] { transfer->closed(socket); });
     QObject::connect(socket, &QSslSocket::errorOccurred, socket,

@@ -33,8 +33,9 @@ struct QtHttpClientLimits {
 // checked hop at a time, each through the proxy the system's settings name for its address
 // (SystemProxy). Certificate errors end the request. The answer is read by HttpResponseReader,
 // which believes nothing the server says: Qt's own HTTP layer takes a chunk size it cannot read for the
-// end of the body and reports success, and holds a head of any length, so it is not used. Every body
-// counts against the cap, whatever its status: error and redirect bodies are not read at all, and the
+// end of the body and reports success, and holds a head of any length, so it is not used. Only a 200
+// is the answer asked for: any other success, a 206 part of a file above all, fails naming its status.
+// Every body counts against the cap, whatever its status: error and redirect bodies are not read at all, and the
 // transfer stops as soon as the cap is passed. Bodies are read in small pieces; a download streams them
 // to a FileAside that replaces its destination only once the whole body is in, and only when the answer
 // said where it ends (a length or chunks) and had a body at all. Made and used on the main thread;

@@ -18,7 +18,7 @@ namespace lv::platform {
 class HttpClient {
 public:
     struct GetResult {
-        // Empty when the server answered 2xx with a body of at most the cap; otherwise what failed, in
+        // Empty when the server answered 200 with a body of at most the cap; otherwise what failed, in
         // words the status line can show.
         QString error;
         QByteArray body;
@@ -68,7 +68,7 @@ public:
     // length may end with the connection: what is read of it has to be checked by the caller.
     virtual Request get(const QUrl& url, std::int64_t maxBytes, GetCompletion completion) = 0;
     // GET into `destination`: the body is written beside it and renamed onto it only when it is
-    // complete, not empty, at most maxBytes long, answered 2xx and on the disk; on any error (a full disk
+    // complete, not empty, at most maxBytes long, answered 200 and on the disk; on any error (a full disk
     // included, named with the file) nothing is left behind. Its end must be certain: an answer that
     // gives neither a length nor chunked framing, which a cut connection would end just the same, fails.
     virtual Request download(const QUrl& url, const QString& destination, std::int64_t maxBytes,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Scheduler.h"
+
 #include <memory>
 #include <utility>
 
@@ -90,6 +92,24 @@ bool callIfAlive(const std::weak_ptr<Owner>& owner, Fn&& fn, Args&&... args)
     const RunningCall running(alive);
     std::forward<Fn>(fn)(*alive, std::forward<Args>(args)...);
     return true;
+}
+
+// whileAlive for a task on a worker queue whose owner has to end on the thread of `home` (one that owns
+// sockets, timers or requests of the main thread): the hold the call takes is let go on `home`, so an
+// owner whose other holders all let go during the call still ends there. `home` outlives the task.
+template <class Owner, class Fn>
+auto whileAliveEndingOn(TaskQueue& home, std::weak_ptr<Owner> owner, Fn fn)
+{
+    return [&home, owner = std::move(owner), fn = std::move(fn)](auto&&... args) {
+        std::shared_ptr<Owner> alive = owner.lock();
+        if (!alive)
+            return;
+        {
+            const RunningCall running(alive);
+            fn(*alive, std::forward<decltype(args)>(args)...);
+        }
+        home.async([hold = std::move(alive)]() mutable { hold.reset(); });
+    };
 }
 
 } // namespace lv::platform

@@ -3,20 +3,19 @@
 #include "linux/SystemProxy.h"
 #include "platform/QtPrinters.h"
 #include "platform/fake/FaultyDisk.h"
-#include "support/HangGuard.h"
+#include "support/LoopbackServer.h"
+#include "support/QtEventsUntil.h"
 #include "support/RecordedMessages.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <zlib.h>
 
@@ -25,23 +24,23 @@
 #include <memory>
 #include <optional>
 
-#include <sys/socket.h>
-
 using lv::platform::FaultyDisk;
 using lv::platform::FileAside;
 using lv::platform::HttpAddressRule;
 using lv::platform::HttpClient;
 using lv::platform::QtHttpClient;
 using lv::platform::SystemProxy;
+using lv::test::LoopbackServer;
 using lv::test::RecordedMessages;
 using lv::test::ScopedEnvironment;
+using lv::test::waitFor;
 
 namespace {
 
-// A loopback HTTP/1.1 server answering each path with a fixed raw response, then closing.
-class LoopbackServer {
+// A proxy on this machine, listening from its making on: serve() takes each connection.
+class LocalProxy {
 public:
-    LoopbackServer()
+    explicit LocalProxy(const char* scheme) : m_scheme(QString::fromLatin1(scheme))
     {
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
@@ -49,116 +48,38 @@ public:
                 serve(socket);
         });
     }
+    virtual ~LocalProxy() = default;
+    LocalProxy(const LocalProxy&) = delete;
+    LocalProxy& operator=(const LocalProxy&) = delete;
 
-    void answer(const QString& path, const QByteArray& raw) { m_responses[path] = raw; }
-    // Sends `raw`, then resets the connection rather than closing it.
-    void answerThenReset(const QString& path, const QByteArray& raw)
-    {
-        m_responses[path] = raw;
-        m_reset << path;
-    }
-    // Sends `head`, then `piece` again and again, `everyMs` apart, and never finishes; with no piece
-    // the connection is only held open.
-    void answerEndlessly(const QString& path, const QByteArray& head, const QByteArray& piece = {}, int everyMs = 5)
-    {
-        m_endless[path] = {head, piece, everyMs};
-    }
-    QUrl url(const QString& path) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
-    }
-    const QStringList& requestedPaths() const { return m_requested; }
-    // Connections that ended, from either side.
-    int closedConnections() const { return m_closed; }
-
-    static QByteArray response(const QByteArray& statusLine, const QByteArray& body,
-                               std::optional<qsizetype> contentLength, const QByteArray& extraHeaders = {})
-    {
-        QByteArray raw = "HTTP/1.1 " + statusLine + "\r\nConnection: close\r\n" + extraHeaders;
-        if (contentLength)
-            raw += "Content-Length: " + QByteArray::number(*contentLength) + "\r\n";
-        return raw + "\r\n" + body;
-    }
+    // As the proxy settings name it.
+    QString address() const { return m_scheme + QStringLiteral("://") + hostAndPort(); }
+    // As the client's messages name it.
+    QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
 
 private:
-    void serve(QTcpSocket* socket)
-    {
-        auto* request = new QByteArray;
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket, request] {
-            ++m_closed;
-            delete request;
-            socket->deleteLater();
-        });
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-            request->append(socket->readAll());
-            if (!request->contains("\r\n\r\n"))
-                return;
-            const QList<QByteArray> words = request->left(request->indexOf("\r\n")).split(' ');
-            const QString path = words.size() > 1 ? QString::fromLatin1(words[1]) : QString();
-            m_requested << path;
-            if (const auto endless = m_endless.find(path); endless != m_endless.end()) {
-                serveEndlessly(socket, endless->second);
-                return;
-            }
-            const auto found = m_responses.find(path);
-            socket->write(found != m_responses.end() ? found->second : response("404 Not Found", {}, 0));
-            if (m_reset.contains(path)) {
-                socket->flush();
-                // A close that lingers for no time sends a reset.
-                const linger now{.l_onoff = 1, .l_linger = 0};
-                ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
-                socket->abort();
-                return;
-            }
-            socket->disconnectFromHost();
-        });
-    }
+    virtual void serve(QTcpSocket* client) = 0;
 
-    struct Endless {
-        QByteArray head;
-        QByteArray piece;
-        int everyMs = 5;
-    };
-
-    static void serveEndlessly(QTcpSocket* socket, const Endless& endless)
-    {
-        socket->write(endless.head);
-        if (endless.piece.isEmpty())
-            return;
-        auto* timer = new QTimer(socket);
-        QObject::connect(timer, &QTimer::timeout, socket, [socket, piece = endless.piece] { socket->write(piece); });
-        timer->start(endless.everyMs);
-    }
-
+    const QString m_scheme;
     QTcpServer m_server;
-    std::map<QString, QByteArray> m_responses;
-    std::map<QString, Endless> m_endless;
-    QStringList m_reset;
-    QStringList m_requested;
-    int m_closed = 0;
 };
 
-// A proxy on this machine that takes CONNECT: it records the first line of each request, then either
-// relays the tunnel to the address it names, which must be on this machine, or closes the connection.
-class ConnectProxy {
+// A proxy on this machine that takes CONNECT: it records the first line of each request, then relays
+// the tunnel to the address it names, which must be on this machine, closes the connection, sends its
+// refusal (a whole HTTP answer) and closes, or holds the connection and says nothing.
+class ConnectProxy final : public LocalProxy {
 public:
-    enum class Mode { Relay, Close };
+    enum class Mode { Relay, Close, Refuse, Hold };
 
-    explicit ConnectProxy(Mode mode) : m_mode(mode)
+    explicit ConnectProxy(Mode mode, QByteArray refusal = {})
+        : LocalProxy("http"), m_mode(mode), m_refusal(std::move(refusal))
     {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
     }
 
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-    QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
     const QList<QByteArray>& requestLines() const { return m_lines; }
 
 private:
-    void serve(QTcpSocket* client)
+    void serve(QTcpSocket* client) override
     {
         QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
         auto* upstream = new QTcpSocket(client);
@@ -177,7 +98,10 @@ private:
             const QList<QByteArray> words = line.split(' ');
             const QByteArray target = words.value(1);
             const QByteArray host = target.left(target.lastIndexOf(':'));
-            if (m_mode == Mode::Close || words.value(0) != "CONNECT" || !HttpAddressRule::isLoopbackHost(host)) {
+            if (m_mode == Mode::Hold)
+                return;
+            if (m_mode != Mode::Relay || words.value(0) != "CONNECT" || !HttpAddressRule::isLoopbackHost(host)) {
+                client->write(m_refusal);
                 client->disconnectFromHost();
                 return;
             }
@@ -195,9 +119,52 @@ private:
     }
 
     const Mode m_mode;
-    QTcpServer m_server;
+    const QByteArray m_refusal;
     std::map<QTcpSocket*, QByteArray> m_heads;
     QList<QByteArray> m_lines;
+};
+
+// A SOCKS 5 proxy on this machine that takes no authentication and answers every CONNECT with the
+// reply code it was given, a refusal, then closes. It records the host and port each request names.
+class RefusingSocks5Proxy final : public LocalProxy {
+public:
+    explicit RefusingSocks5Proxy(char replyCode) : LocalProxy("socks5"), m_replyCode(replyCode) {}
+
+    const QList<QByteArray>& targets() const { return m_targets; }
+
+private:
+    void serve(QTcpSocket* client) override
+    {
+        QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] {
+            QByteArray& received = m_received[client];
+            received += client->readAll();
+            // Greeting: version 5, the count of methods, the methods. "No authentication" is chosen.
+            const qsizetype greeting = received.size() >= 2 ? 2 + quint8(received[1]) : 3;
+            if (received.size() < greeting)
+                return;
+            if (!m_greeted.contains(client)) {
+                m_greeted << client;
+                client->write(QByteArray::fromHex("0500"));
+            }
+            // Request: version 5, CONNECT, reserved, a domain name (type 3) of its length, the port.
+            const QByteArray request = received.mid(greeting);
+            if (request.size() < 5 || request.size() < 5 + quint8(request[4]) + 2)
+                return;
+            const qsizetype length = quint8(request[4]);
+            const auto port = quint16((quint8(request[5 + length]) << 8) | quint8(request[6 + length]));
+            m_targets << request.mid(5, length) + ':' + QByteArray::number(port);
+            client->write(QByteArray::fromHex("05") + m_replyCode
+                          + QByteArray::fromHex("00010000000000"
+                                                "00"));
+            client->disconnectFromHost();
+        });
+    }
+
+    const char m_replyCode;
+    std::map<QTcpSocket*, QByteArray> m_received;
+    QList<QTcpSocket*> m_greeted;
+    QList<QByteArray> m_targets;
 };
 
 // The proxy settings a process may find in its environment, for the test's lifetime: none unless set.
@@ -243,15 +210,6 @@ QByteArray gzipped(const QByteArray& bytes)
     packed.truncate(qsizetype(stream.total_out));
     deflateEnd(&stream);
     return packed;
-}
-
-template <class Done>
-bool waitFor(Done done)
-{
-    const QDeadlineTimer deadline(lv::test::kHangGuard);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return done();
 }
 
 QByteArray bytes(qsizetype count)
@@ -701,6 +659,51 @@ TEST_F(QtHttpClientTest, ADownloadWhoseEndCannotBeToldFromACutFailsAndKeepsTheFi
     }
 }
 
+// Only a 200 carries the whole file. Any other success is a part of it (206), another answer than the
+// one asked for (203) or none (204, 205): the download fails naming the status and the address, nothing
+// of the body stays and the file that was there is kept; the list is no different.
+TEST_F(QtHttpClientTest, OnlyAWholeAnswerIsTakenAndAnyOtherSuccessNamesItsStatus)
+{
+    const struct {
+        const char* path;
+        QByteArray raw;
+        const char* status;
+    } cases[] = {
+        {"/partial.bin",
+         "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-4/100\r\nContent-Length: 5\r\n\r\n" + image.left(5),
+         "HTTP 206 (Partial Content)"},
+        {"/reset-with-body.bin", LoopbackServer::response("205 Reset Content", image, image.size()),
+         "HTTP 205 (Reset Content)"},
+        {"/reset-empty.bin", LoopbackServer::response("205 Reset Content", {}, 0), "HTTP 205 (Reset Content)"},
+        {"/no-content.bin", "HTTP/1.1 204 No Content\r\n\r\n", "HTTP 204 (No Content)"},
+        {"/non-authoritative.bin", LoopbackServer::response("203 Non-Authoritative Information", image, image.size()),
+         "HTTP 203 (Non-Authoritative Information)"},
+        {"/whole.bin", LoopbackServer::response("200 OK", image, image.size()), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.answer(c.path, c.raw);
+        putOldFile();
+        const QString error = download(c.path, 1 << 20);
+        const HttpClient::GetResult list = get(server.url(c.path), 1 << 20);
+        EXPECT_EQ(folderEntries(), QStringList{"firmware.bin"});
+        if (!c.status) {
+            EXPECT_EQ(error, QString());
+            EXPECT_EQ(destinationBytes(), image);
+            EXPECT_EQ(list.error, QString());
+            EXPECT_EQ(list.body, image);
+            continue;
+        }
+        const QString answered = QStringLiteral("The server %1 answered %2 for %3: ")
+                                     .arg(server.url(c.path).authority(), QString::fromLatin1(c.status),
+                                          server.url(c.path).toDisplayString());
+        EXPECT_EQ(error, answered + "only a whole file (200) is a download.");
+        EXPECT_EQ(destinationBytes(), kOldFile);
+        EXPECT_EQ(list.error, answered + "only a whole answer (200) is taken.");
+        EXPECT_TRUE(list.body.isEmpty());
+    }
+}
+
 // A success with nothing in it is no firmware: the download fails and says so, and the file that was
 // there stays.
 TEST_F(QtHttpClientTest, AnEmptyAnswerIsAFailedDownload)
@@ -712,8 +715,6 @@ TEST_F(QtHttpClientTest, AnEmptyAnswerIsAFailedDownload)
         const char* status;
     } cases[] = {
         {"/length-0.bin", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", "HTTP 200"},
-        {"/no-content.bin", "HTTP/1.1 204 No Content\r\n\r\n", "HTTP 204"},
-        {"/reset-content.bin", "HTTP/1.1 205 Reset Content\r\nContent-Length: 0\r\n\r\n", "HTTP 205"},
         {"/no-chunks.bin", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", "HTTP 200"},
         {"/empty-gzip.bin",
          LoopbackServer::response("200 OK", emptyGzipMember, emptyGzipMember.size(), "Content-Encoding: gzip\r\n"),
@@ -832,6 +833,90 @@ TEST_F(QtHttpClientTest, RequestsGoThroughTheProxyTheSettingsNameForTheirScheme)
         EXPECT_EQ(destinationBytes(), image);
         EXPECT_EQ(relaying.requestLines().size(), 1) << "no_proxy kept the address from the proxy";
     }
+}
+
+// A proxy that will not open the way to the server is named with what it answered, however Qt words
+// its refusal; it is never taken for the server. Qt reads the answer to CONNECT, or the SOCKS reply,
+// itself: its words for the refusal are what the message can give.
+TEST_F(QtHttpClientTest, AProxyThatRefusesIsNamedWithWhatItAnswered)
+{
+    const QUrl secure("https://update.lorvan.example/tablet/update.txt");
+    const auto refusal = [](const QByteArray& statusLine) {
+        return "HTTP/1.1 " + statusLine + "\r\nContent-Length: 0\r\n\r\n";
+    };
+    const struct {
+        QByteArray answer;
+        const char* words;
+    } httpCases[] = {
+        {refusal("403 Forbidden"), "the proxy refused to connect there (Proxy denied connection)."},
+        {refusal("404 Not Found"), "the proxy refused to connect there (Host not found)."},
+        {refusal("405 Method Not Allowed"), "the proxy refused to connect there (Proxy denied connection)."},
+        {refusal("503 Service Unavailable"), "the proxy refused to connect there (Connection refused)."},
+        {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"proxy\"\r\n"
+         "Content-Length: 0\r\n\r\n",
+         "Authentication required"},
+    };
+    for (const auto& c : httpCases) {
+        SCOPED_TRACE(c.answer.left(c.answer.indexOf('\r')).constData());
+        ConnectProxy proxy(ConnectProxy::Mode::Refuse, c.answer);
+        ProxyEnvironment settings;
+        settings.set("https_proxy", proxy.address());
+        const HttpClient::GetResult result = get(secure, 1 << 20);
+        EXPECT_EQ(proxy.requestLines(), QList<QByteArray>{"CONNECT update.lorvan.example:443 HTTP/1.1"});
+        EXPECT_EQ(result.error, QStringLiteral("Cannot reach update.lorvan.example through the proxy %1 (HTTP): %2")
+                                    .arg(proxy.hostAndPort(), QString::fromLatin1(c.words)));
+        EXPECT_TRUE(result.body.isEmpty());
+    }
+
+    const struct {
+        char replyCode;
+        const char* words;
+    } socksCases[] = {
+        {0x02, "Host not found"},
+        {0x04, "Host not found"},
+        {0x05, "Connection refused"},
+    };
+    for (const auto& c : socksCases) {
+        SCOPED_TRACE(int(c.replyCode));
+        RefusingSocks5Proxy proxy(c.replyCode);
+        ProxyEnvironment settings;
+        settings.set("https_proxy", proxy.address());
+        const HttpClient::GetResult result = get(secure, 1 << 20);
+        EXPECT_EQ(proxy.targets(), QList<QByteArray>{"update.lorvan.example:443"});
+        EXPECT_EQ(result.error, QStringLiteral("Cannot reach update.lorvan.example through the proxy %1 (SOCKS 5): the "
+                                               "proxy refused to connect there (%2).")
+                                    .arg(proxy.hostAndPort(), QString::fromLatin1(c.words)));
+    }
+
+    // One that never answers is named when the time for an answer runs out.
+    {
+        ConnectProxy silent(ConnectProxy::Mode::Hold);
+        ProxyEnvironment settings;
+        settings.set("https_proxy", silent.address());
+        QtHttpClient impatient({.stall = std::chrono::milliseconds(200)});
+        EXPECT_EQ(get(secure, 1 << 20, &impatient).error,
+                  QStringLiteral("Cannot reach update.lorvan.example through the proxy %1 (HTTP): it opened no "
+                                 "connection there in 0.2 s; the request was given up.")
+                      .arg(silent.hostAndPort()));
+    }
+    // Once the proxy has opened the way, a server that answers the TLS handshake with plain text is the
+    // one named.
+    QTcpServer notTls;
+    notTls.listen(QHostAddress::LocalHost);
+    QObject::connect(&notTls, &QTcpServer::newConnection, &notTls, [&notTls] {
+        while (QTcpSocket* socket = notTls.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+        }
+    });
+    ConnectProxy relaying(ConnectProxy::Mode::Relay);
+    ProxyEnvironment settings;
+    settings.set("https_proxy", relaying.address());
+    const QUrl notTlsUrl(QStringLiteral("https://127.0.0.1:%1/update.txt").arg(notTls.serverPort()));
+    const QString error = get(notTlsUrl, 1 << 20).error;
+    EXPECT_EQ(relaying.requestLines(), QList<QByteArray>{"CONNECT " + notTlsUrl.authority().toLatin1() + " HTTP/1.1"});
+    EXPECT_TRUE(error.contains(notTlsUrl.authority())) << qPrintable(error);
+    EXPECT_FALSE(error.contains("proxy")) << qPrintable(error);
 }
 
 // Of what the settings name, a socket takes what it can carry: an HTTP proxy (through CONNECT) or SOCKS 5.

@@ -27,7 +27,8 @@ class MHIDManager;
 // the status line, the controls and the flashing state may be touched from worker queues. Its queued
 // work, completions and device hooks hold it weakly (lv::platform::whileAlive) and end with it; its
 // requests to the update server are cancelled with it, so a download under way when the window closes
-// stops there and leaves nothing in the Documents folder.
+// stops there and leaves nothing in the Documents folder. It always ends on the main thread: the Torla
+// sender's worker lets its hold go on the main queue.
 class MCommonFirmwareUpgradeWC : public std::enable_shared_from_this<MCommonFirmwareUpgradeWC> {
 public:
     // Where a flash stands: idle, or waiting for the answer to the step it sent last.

@@ -83,6 +83,15 @@ lv::platform::TaskQueue& torlaQueue()
     return Services::scheduler().serialQueue(QStringLiteral("com.firmware.torla"));
 }
 
+// `fn` as a task of the Torla sender's queue while the controller lives. The sender holds the controller
+// only while it handles a piece, and lets that hold go on the main queue: a window closed meanwhile ends
+// its controller there, with its requests, timers and device hooks, never on the sender's thread.
+template <class Fn>
+lv::platform::Task forTorlaQueue(std::weak_ptr<MCommonFirmwareUpgradeWC> controller, Fn fn)
+{
+    return lv::platform::whileAliveEndingOn(Services::scheduler().mainQueue(), std::move(controller), std::move(fn));
+}
+
 } // namespace
 
 const QString MCommonFirmwareUpgradeWC::kUpdateSucceeded = QStringLiteral("更新成功, 请重新插拔设备！");
@@ -342,11 +351,12 @@ void MCommonFirmwareUpgradeWC::sendTorlaFirmwareData()
     m_torlaSender = TimerHandle::make();
     const auto first = [file = firmwareData, device = std::weak_ptr(target->device), sender = m_torlaSender](
                            MCommonFirmwareUpgradeWC& self) { self.sendTorlaPiece(file, device, 0, sender); };
-    torlaQueue().async(m_torlaSender.guard(whileAlive(weak_from_this(), first)));
+    torlaQueue().async(m_torlaSender.guard(forTorlaQueue(weak_from_this(), first)));
 }
 
 // One piece per turn of the sender's queue, 0.01 s apart; the controller is held only while a piece
-// is handled, so the sender stops as soon as the window is gone.
+// is handled, so the sender stops as soon as the window is gone, and the controller still ends on the
+// main thread (forTorlaQueue).
 void MCommonFirmwareUpgradeWC::sendTorlaPiece(const QByteArray& file, const std::weak_ptr<MHIDDevice>& device,
                                               std::int64_t piece, const TimerHandle& sender)
 {
@@ -387,7 +397,7 @@ void MCommonFirmwareUpgradeWC::sendTorlaPiece(const QByteArray& file, const std:
             const auto next = [file, device, piece, sender](MCommonFirmwareUpgradeWC& later) {
                 later.sendTorlaPiece(file, device, piece + 1, sender);
             };
-            torlaQueue().async(sender.guard(whileAlive(self.weak_from_this(), next)));
+            torlaQueue().async(sender.guard(forTorlaQueue(self.weak_from_this(), next)));
             return;
         }
         self.onMainQueue([](MCommonFirmwareUpgradeWC& controller) {
@@ -395,7 +405,7 @@ void MCommonFirmwareUpgradeWC::sendTorlaPiece(const QByteArray& file, const std:
                 controller.armStepTimeout(kAnswerTimeout, kNoAnswer);
         });
     };
-    torlaQueue().asyncAfter(kTorlaPiecePause, sender.guard(whileAlive(weak_from_this(), sendPiece)));
+    torlaQueue().asyncAfter(kTorlaPiecePause, sender.guard(forTorlaQueue(weak_from_this(), sendPiece)));
 }
 
 void MCommonFirmwareUpgradeWC::receiveUpgradeData(const QByteArray& report)

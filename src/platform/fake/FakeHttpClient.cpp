@@ -33,7 +33,8 @@ QString FakeHttpClient::outcome(const QUrl& url, std::int64_t maxBytes, bool isD
     const auto answer = m_answers.find(url);
     if (answer == m_answers.end())
         return QStringLiteral("Cannot reach %1: Connection refused").arg(url.host());
-    if (answer->second.status < 200 || answer->second.status > 299)
+    // As the real client: only a 200 is the whole answer.
+    if (answer->second.status != 200)
         return QStringLiteral("The server %1 answered HTTP %2.").arg(url.host()).arg(answer->second.status);
     if (answer->second.body.size() > maxBytes)
         return QStringLiteral("The answer from %1 is larger than %2 bytes; the transfer was stopped.")

@@ -1,4 +1,5 @@
 #include "device/MHIDManager.h"
+#include "linux/QtHttpClient.h"
 #include "pages/maintenance/MCommonFirmwareUpgradeWC.h"
 #include "platform/QtPrinters.h"
 #include "platform/fake/FakeDialogs.h"
@@ -6,10 +7,13 @@
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FaultyDisk.h"
 #include "simulator/SimulatedFirmwareImage.h"
+#include "support/LoopbackServer.h"
 #include "support/Models.h"
 #include "support/PipeWithoutWriter.h"
 #include "support/ProductDeviceRef.h"
+#include "support/QtEventsUntil.h"
 #include "support/RecordedMessages.h"
+#include "support/ScopedServices.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +355,49 @@ TEST_F(SourcesTest, ErrorStatusLeavesNoFileAndShowsDownloadFailedWithTheDescript
         EXPECT_TRUE(status().isError);
         EXPECT_TRUE(status().controlsEnabled);
     }
+}
+
+// A server that answers a part of the image (206) through the real client: even an entry whose image
+// checks are off never gets to the tablet, and nothing of the part is kept.
+TEST_F(SourcesTest, APartOfTheImageIsNeverFlashedEvenFromAnUncheckedEntry)
+{
+    lv::test::LoopbackServer server;
+    const QByteArray list =
+        R"({"KT201":[{"title":"1.02","cpu":3,"pen":1,"downloadURL":"files/KT201-7.bin","dontCheck":true}]})";
+    server.answer("/tablet/update.txt", lv::test::LoopbackServer::response("200 OK", list, list.size()));
+    const QByteArray part = kImage.left(1050);
+    server.answer("/tablet/files/KT201-7.bin",
+                  "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-1049/2126\r\nContent-Length: 1050\r\n\r\n"
+                      + part);
+    platform.userDefaults().setValue(QStringLiteral("LVFirmwareServer"), server.url("/tablet/").toString());
+    lv::platform::QtHttpClient real;
+    Services::Set set = Services::installed();
+    set.http = &real;
+    const lv::test::ScopedServices installed(set);
+
+    controller->loadListFirmware();
+    EXPECT_TRUE(lv::test::waitFor([this] {
+        run();
+        return controller->curSelect == 0 || status().isError;
+    }));
+    EXPECT_EQ(controller->curSelect, 0) << qPrintable(status().key);
+    controller->onlineUpgrade();
+    run();
+    EXPECT_EQ(status().key, kDownloading);
+    EXPECT_TRUE(lv::test::waitFor([this] {
+        run();
+        return status().key != kDownloading;
+    }));
+
+    EXPECT_EQ(server.requestedPaths(), (QStringList{"/tablet/update.txt", "/tablet/files/KT201-7.bin"}));
+    EXPECT_TRUE(status().key.startsWith(QStringLiteral("下载失败"))) << qPrintable(status().key);
+    EXPECT_TRUE(status().key.contains(QStringLiteral("answered HTTP 206 (Partial Content)")))
+        << qPrintable(status().key);
+    EXPECT_TRUE(status().isError);
+    EXPECT_TRUE(status().controlsEnabled);
+    EXPECT_EQ(controller->upgradeStatus.load(), MCommonFirmwareUpgradeWC::UpgradeStatus::Idle);
+    EXPECT_TRUE(controller->firmwareData.isEmpty());
+    EXPECT_TRUE(documentFiles().isEmpty()) << qPrintable(documentFiles().join(", "));
 }
 
 TEST_F(SourcesTest, DownloadThatCannotBeSavedSaysWhyAndTheNextAttemptFetchesAgain)
