@@ -4,9 +4,9 @@
 #include "platform/QtPrinters.h"
 #include "platform/fake/FaultyDisk.h"
 #include "support/LoopbackServer.h"
+#include "support/ProxyEnvironment.h"
 #include "support/QtEventsUntil.h"
 #include "support/RecordedMessages.h"
-#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,6 @@
 
 #include <zlib.h>
 
-#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,7 +31,7 @@ using lv::platform::QtHttpClient;
 using lv::platform::SystemProxy;
 using lv::test::LoopbackServer;
 using lv::test::RecordedMessages;
-using lv::test::ScopedEnvironment;
+using lv::test::ProxyEnvironment;
 using lv::test::waitFor;
 
 namespace {
@@ -165,21 +164,6 @@ private:
     std::map<QTcpSocket*, QByteArray> m_received;
     QList<QTcpSocket*> m_greeted;
     QList<QByteArray> m_targets;
-};
-
-// The proxy settings a process may find in its environment, for the test's lifetime: none unless set.
-class ProxyEnvironment {
-public:
-    ProxyEnvironment()
-    {
-        for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "ftp_proxy", "no_proxy", "HTTP_PROXY",
-                                 "HTTPS_PROXY", "ALL_PROXY", "FTP_PROXY", "NO_PROXY"})
-            m_kept.emplace_back(name, std::nullopt);
-    }
-    void set(const char* name, const QString& value) { m_kept.emplace_back(name, value); }
-
-private:
-    std::list<ScopedEnvironment> m_kept;
 };
 
 // The real disk, with the size of every write kept.

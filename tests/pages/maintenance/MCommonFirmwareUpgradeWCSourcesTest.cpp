@@ -11,6 +11,7 @@
 #include "support/Models.h"
 #include "support/PipeWithoutWriter.h"
 #include "support/ProductDeviceRef.h"
+#include "support/ProxyEnvironment.h"
 #include "support/QtEventsUntil.h"
 #include "support/RecordedMessages.h"
 #include "support/ScopedServices.h"
@@ -361,6 +362,8 @@ TEST_F(SourcesTest, ErrorStatusLeavesNoFileAndShowsDownloadFailedWithTheDescript
 // checks are off never gets to the tablet, and nothing of the part is kept.
 TEST_F(SourcesTest, APartOfTheImageIsNeverFlashedEvenFromAnUncheckedEntry)
 {
+    // The real client asks the machine's proxy settings: none, so the server on this machine is reached.
+    const lv::test::ProxyEnvironment noProxy;
     lv::test::LoopbackServer server;
     const QByteArray list =
         R"({"KT201":[{"title":"1.02","cpu":3,"pen":1,"downloadURL":"files/KT201-7.bin","dontCheck":true}]})";
