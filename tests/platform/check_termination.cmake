@@ -59,15 +59,22 @@ function(expect_no_file_aside name root)
   endif()
 endfunction()
 
-# terminate(<name> <moment> <expected> [SIGNAL <name>]): the signal (TERM unless named) at the moment.
+# terminate(<name> <moment> <expected> [SIGNAL <name>] [PREPARE <code>] [TAKE_AWAY <code>]): the signal
+# (TERM unless named) at the moment; PREPARE runs before the start and TAKE_AWAY after the signalled run,
+# both seeing the configuration folder as ${CONFIG}.
 function(terminate name moment expected)
-  cmake_parse_arguments(PARSE_ARGV 3 with "" "SIGNAL" "")
+  cmake_parse_arguments(PARSE_ARGV 3 with "" "SIGNAL;PREPARE;TAKE_AWAY" "")
   if(NOT with_SIGNAL)
     set(with_SIGNAL TERM)
   endif()
   set(root ${WORK}/${name})
+  set(CONFIG ${root}/config/lorvan-tablet)
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root}/config ${root}/data)
+  if(with_PREPARE)
+    file(MAKE_DIRECTORY ${CONFIG})
+    cmake_language(EVAL CODE "${with_PREPARE}")
+  endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
             XDG_CONFIG_HOME=${root}/config XDG_DATA_HOME=${root}/data
@@ -79,6 +86,9 @@ function(terminate name moment expected)
   message(STATUS "SIG${with_SIGNAL} at ${name}: ${said}")
   if(NOT said MATCHES "${expected}")
     message(FATAL_ERROR "${name}: expected '${expected}', got '${said}'; stderr:\n${err}")
+  endif()
+  if(with_TAKE_AWAY)
+    cmake_language(EVAL CODE "${with_TAKE_AWAY}")
   endif()
   expect_no_file_aside(${name} ${root})
   # The program's own reader is the judge of a whole file: a damaged one is logged and kept aside as
@@ -107,12 +117,25 @@ terminate(plugged "plugged in" "^status (0|143)$")
 terminate(started "SIGTERM, SIGINT and SIGHUP quit in order" "^status 0$")
 terminate(running "left-down" "^status 0$")
 terminate(hangup "left-down" "^status 0$" SIGNAL HUP)
+# A pipe in the place of the user defaults' lock is never opened, so no save waits in it for ever and
+# the end that waits for the saves ends; the pipe stays.
+terminate(lock_pipe "left-down" "^status 0$"
+  PREPARE [=[execute_process(COMMAND mkfifo ${CONFIG}/userDefaults.ini.lock COMMAND_ERROR_IS_FATAL ANY)]=]
+  TAKE_AWAY [=[
+    execute_process(COMMAND stat -c %F ${CONFIG}/userDefaults.ini.lock OUTPUT_VARIABLE kind
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT kind STREQUAL "fifo")
+      message(FATAL_ERROR "lock_pipe: expected the pipe to stay, found '${kind}'")
+    endif()
+    file(REMOVE ${CONFIG}/userDefaults.ini.lock)
+  ]=])
 function(expect_logged name pattern)
   if(NOT ${name}_err MATCHES "${pattern}")
     message(FATAL_ERROR "${name}: expected '${pattern}' in the log of the run signalled, got:\n${${name}_err}")
   endif()
 endfunction()
-foreach(name started running)
+foreach(name started running lock_pipe)
   expect_logged(${name} "signal 15: quitting")
 endforeach()
 expect_logged(hangup "signal 1: quitting")
+expect_logged(lock_pipe "userDefaults.ini.lock is a named pipe")
