@@ -253,16 +253,17 @@ int main(int argc, char** argv)
             simulation->stopAfter(lv::platform::seconds(*simulateFor), [] { QCoreApplication::exit(0); });
         simulation->start();
     }
-    // From here SIGTERM and SIGINT end the event loop, so everything above is torn down in order. Until
-    // here they end the program at once, though never in the middle of a save: a start-up that waits on
-    // something (a pipe, a bus) still ends, and leaves no file half-written. A signal that comes after this
-    // point and before the loop runs waits in the handler's socket and ends the loop as soon as it starts.
+    // From here SIGTERM, SIGINT and SIGHUP end the event loop, so everything above is torn down in order,
+    // within the bound of the end. Until here they end the program at once, though never in the middle of
+    // a save: a start-up that waits on something (a pipe, a bus) still ends, and leaves no file
+    // half-written. A signal that comes after this point and before the loop runs waits in the handler's
+    // socket and ends the loop as soon as it starts.
     const lv::platform::TerminationSignals terminationSignals([](int number) {
         qCInfo(lvApp, "signal %d: quitting", number);
         QCoreApplication::exit(0);
     });
     if (terminationSignals.installed())
-        qCInfo(lvApp, "started: SIGTERM and SIGINT quit in order from here");
+        qCInfo(lvApp, "started: SIGTERM, SIGINT and SIGHUP quit in order from here");
     const int status = app->exec();
     // A worker task still under way (a request to the tablet) reaches the device link, the simulated
     // tablet and the platform's services; none of them may go before it has finished.

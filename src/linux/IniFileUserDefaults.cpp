@@ -14,6 +14,8 @@
 #include <QScopeGuard>
 #include <QtDebug>
 
+#include <cerrno>
+
 namespace lv::platform {
 namespace {
 
@@ -34,25 +36,45 @@ QVariantMap merged(QVariantMap values, const QVariantMap& changes)
     return values;
 }
 
-// Why the lock was not had, with who holds it when the lock file says.
-QString lockRefusal(const QLockFile& lock, const QString& lockPath, std::chrono::milliseconds waited)
+// Who holds the lock, as far as its lock file says.
+QString holderOf(const QLockFile& lock)
 {
-    switch (lock.error()) {
-    case QLockFile::NoError:
-    case QLockFile::LockFailedError:
-        break;
-    case QLockFile::PermissionError:
-        return QStringLiteral("its lock %1 cannot be made: no permission to write its folder").arg(lockPath);
-    case QLockFile::UnknownError:
-        return QStringLiteral("its lock %1 cannot be made").arg(lockPath);
-    }
     qint64 pid = 0;
     QString host;
     QString application;
     if (lock.getLockInfo(&pid, &host, &application))
-        return QStringLiteral("another program (%1, process %2 on %3) held its lock %4 for more than %5 ms")
-            .arg(forLog(application), QString::number(pid), forLog(host), lockPath, QString::number(waited.count()));
-    return QStringLiteral("its lock %1 was held for more than %2 ms").arg(lockPath, QString::number(waited.count()));
+        return QStringLiteral("another program (%1, process %2 on %3)")
+            .arg(forLog(application), QString::number(pid), forLog(host));
+    return QStringLiteral("another program");
+}
+
+// Takes the lock at `lockPath` within `wait`; why it was not had, or nothing.
+std::optional<QString> takeLock(QLockFile& lock, const QString& lockPath, std::chrono::milliseconds wait)
+{
+    const QDeadlineTimer deadline(wait);
+    for (;;) {
+        // QLockFile reads a lock it finds there to learn who holds it, and would wait on a pipe for ever.
+        if (const std::optional<QString> other = RegularFile::otherThanAFile(lockPath))
+            return QStringLiteral("its lock %1 %2").arg(lockPath, *other);
+        if (lock.tryLock(kLockTryMs))
+            return std::nullopt;
+        // QLockFile leaves the system's reason as it failed to make its file.
+        const int error = errno;
+        switch (lock.error()) {
+        case QLockFile::NoError:
+        case QLockFile::LockFailedError:
+            break;
+        case QLockFile::PermissionError:
+        case QLockFile::UnknownError:
+            return QStringLiteral("its lock %1 cannot be made: %2")
+                .arg(lockPath, FileAside::Cause::ofError(error).text());
+        }
+        if (SavesInFlight::ending())
+            return QStringLiteral("the program is ending while %1 holds its lock %2").arg(holderOf(lock), lockPath);
+        if (deadline.hasExpired())
+            return QStringLiteral("%1 held its lock %2 for more than %3 ms")
+                .arg(holderOf(lock), lockPath, QString::number(wait.count()));
+    }
 }
 
 } // namespace
@@ -76,9 +98,6 @@ IniFileUserDefaults::~IniFileUserDefaults()
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
-        // A change whose save failed (a lock held too long) has one more try.
-        if (!m_unsaved.isEmpty() && !m_leftAlone && m_handled == m_asked)
-            ++m_asked;
     }
     m_wake.notify_all();
     m_saver.join();
@@ -87,6 +106,11 @@ IniFileUserDefaults::~IniFileUserDefaults()
 QVariant IniFileUserDefaults::value(const QString& key) const
 {
     std::lock_guard lock(m_mutex);
+    return valueLocked(key);
+}
+
+QVariant IniFileUserDefaults::valueLocked(const QString& key) const
+{
     if (const auto unsaved = m_unsaved.find(key); unsaved != m_unsaved.end())
         return unsaved.value();
     return m_stored.value(key);
@@ -94,14 +118,18 @@ QVariant IniFileUserDefaults::value(const QString& key) const
 
 QVariant IniFileUserDefaults::freshValue(const QString& key)
 {
-    bool leftAlone = false;
+    std::uint64_t savesBefore = 0;
     {
         std::lock_guard lock(m_mutex);
-        leftAlone = m_leftAlone;
+        if (m_leftAlone)
+            return valueLocked(key);
+        savesBefore = m_savesStored;
     }
-    if (!leftAlone) {
-        const Look found = look();
-        std::lock_guard lock(m_mutex);
+    const Look found = look();
+    std::lock_guard lock(m_mutex);
+    // A save that ended meanwhile stored what the file held after it, where this read may have found the
+    // file as it was before.
+    if (m_savesStored == savesBefore) {
         const bool wasDamaged = m_damaged;
         takeLookLocked(found);
         if (m_damaged && !wasDamaged) {
@@ -109,7 +137,7 @@ QVariant IniFileUserDefaults::freshValue(const QString& key)
             m_wake.notify_all();
         }
     }
-    return value(key);
+    return valueLocked(key);
 }
 
 void IniFileUserDefaults::setValue(const QString& key, const QVariant& value) { change(key, value); }
@@ -151,13 +179,14 @@ IniFileUserDefaults::Look IniFileUserDefaults::look() const
             return {.damaged = true, .why = read.failure.message};
         }
     }
-    IniForm::Read parsed = IniForm::read(*read.bytes);
+    IniForm::Read parsed = IniForm::read(*read.bytes, *m_options.disk);
     if (parsed.values)
-        return {.values = std::move(*parsed.values)};
+        return {.values = std::move(*parsed.values), .bytes = *read.bytes};
     if (parsed.badlyFormed)
         return {.damaged = true, .why = QStringLiteral("%1: %2").arg(m_path, parsed.failure)};
     // The file may be fine: what failed was this program's scratch copy.
-    return {.unknown = true, .why = QStringLiteral("%1 could not be read: %2").arg(m_path, parsed.failure)};
+    return {.unknown = true,
+            .why = QStringLiteral("QSettings could not be given a copy of %1: %2").arg(m_path, parsed.failure)};
 }
 
 void IniFileUserDefaults::takeLookLocked(const Look& found)
@@ -186,10 +215,14 @@ void IniFileUserDefaults::leaveAloneLocked(const QString& why)
 void IniFileUserDefaults::saveLoop()
 {
     std::unique_lock lock(m_mutex);
+    // Set once a save has begun since the store began to end.
+    bool triedSinceTheEnd = false;
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || m_handled != m_asked; });
-        if (m_handled == m_asked)
+        // A change still unsaved when the store ends has one more try, also when its save was under way.
+        if (m_handled == m_asked && (triedSinceTheEnd || m_unsaved.isEmpty() || m_leftAlone))
             return;
+        triedSinceTheEnd = m_stopping;
         const std::uint64_t asked = m_asked;
         const QVariantMap changes = m_unsaved;
         Outcome outcome;
@@ -198,8 +231,10 @@ void IniFileUserDefaults::saveLoop()
             outcome = save(changes);
             lock.lock();
         }
-        if (outcome.stored)
+        if (outcome.stored) {
             m_stored = *outcome.stored;
+            ++m_savesStored;
+        }
         if (outcome.stored || outcome.saved)
             m_damaged = false;
         if (outcome.saved) {
@@ -213,7 +248,9 @@ void IniFileUserDefaults::saveLoop()
             leaveAloneLocked(outcome.why);
         } else if (!outcome.why.isEmpty()) {
             qCWarning(lvLinux).noquote() << "cannot save the user defaults:" << outcome.why
-                                         << "; the change stays in memory and is saved with the next one";
+                                         << (triedSinceTheEnd ? "; the program ends without the change"
+                                                              : "; the change stays in memory and is saved with "
+                                                                "the next one");
         }
         m_handled = asked;
         m_done.notify_all();
@@ -223,7 +260,7 @@ void IniFileUserDefaults::saveLoop()
 IniFileUserDefaults::Outcome IniFileUserDefaults::save(const QVariantMap& changes) const
 {
     // A signal that ends the program waits for this save, lock and all, for a few seconds at most; once
-    // the program is ending no save starts.
+    // the program can wait no longer, no save starts.
     if (!SavesInFlight::begin())
         return {.why = QStringLiteral("the program is ending")};
     const auto endFlight = qScopeGuard([] { SavesInFlight::end(); });
@@ -233,11 +270,8 @@ IniFileUserDefaults::Outcome IniFileUserDefaults::save(const QVariantMap& change
     const QString lockPath = m_path + QStringLiteral(".lock");
     // Declared after the guard, so it is unlocked before the save counts as done.
     QLockFile lock(lockPath);
-    const QDeadlineTimer deadline(m_options.lockWait);
-    while (!lock.tryLock(kLockTryMs)) {
-        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired() || SavesInFlight::ending())
-            return {.why = QStringLiteral("%1: %2").arg(m_path, lockRefusal(lock, lockPath, m_options.lockWait))};
-    }
+    if (const std::optional<QString> refusal = takeLock(lock, lockPath, m_options.lockWait))
+        return {.why = QStringLiteral("%1: %2").arg(m_path, *refusal)};
     return saveLockedFile(changes);
 }
 
@@ -253,13 +287,14 @@ IniFileUserDefaults::Outcome IniFileUserDefaults::saveLockedFile(const QVariantM
         if (!KeptAside::keep(m_path, found.why))
             return {.leaveAlone = true, .why = QStringLiteral("%1 could not be kept aside").arg(m_path)};
         found.values.clear();
+        found.bytes.clear();
     }
     const QVariantMap values = merged(found.values, changes);
     if (values == found.values && (QFileInfo::exists(m_path) || values.isEmpty()))
         return {.stored = values, .saved = true};
     if (const std::optional<QString> refusal = FileAside::refusal(m_path))
         return {.stored = found.values, .leaveAlone = true, .why = QStringLiteral("%1: %2").arg(m_path, *refusal)};
-    const IniForm::Written written = IniForm::write(values);
+    const IniForm::Written written = IniForm::write(found.bytes, changes, *m_options.disk);
     if (!written.bytes)
         return {.stored = found.values, .why = QStringLiteral("%1: %2").arg(m_path, written.failure)};
     FileAside file(m_path, m_options.disk);

@@ -1,10 +1,14 @@
 #include "linux/IniForm.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <atomic>
+
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 namespace lv::platform {
 namespace {
@@ -21,30 +25,64 @@ std::optional<QString> scratchFailure(const QTemporaryDir& folder)
 {
     if (folder.isValid())
         return std::nullopt;
-    return QStringLiteral("no scratch folder could be made in the temporary folder: %1").arg(folder.errorString());
+    return QStringLiteral("no scratch folder could be made in the temporary folder %1: %2")
+        .arg(QDir::tempPath(), folder.errorString());
+}
+
+// Writes `bytes` into the new file `path`; why it could not, or nothing.
+std::optional<QString> writeScratch(FileAside::Disk& disk, const QString& path, const QByteArray& bytes)
+{
+    QFile scratch;
+    std::optional<FileAside::Cause> cause = disk.create(scratch, path);
+    qint64 written = 0;
+    if (!cause)
+        cause = disk.write(scratch, bytes, written);
+    if (!cause && written != bytes.size())
+        cause =
+            FileAside::Cause{.words = QStringLiteral("only %1 of %2 bytes were taken").arg(written).arg(bytes.size())};
+    if (!cause)
+        return std::nullopt;
+    return QStringLiteral("the scratch copy %1 in the temporary folder could not be written: %2")
+        .arg(path, cause->text());
+}
+
+// What shows that a copy QSettings wrote lost its end. A cut copy is as long as the room there was, and
+// it ends inside a line unless that room happened to end with one.
+std::optional<QString> cutShort(const QString& folder, const QByteArray& saved)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && rlim_t(saved.size()) >= limit.rlim_cur)
+        return QStringLiteral("it is as long as this process may make a file (%1 bytes)").arg(limit.rlim_cur);
+    struct statvfs room {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &room) == 0 && room.f_bavail == 0)
+        return QStringLiteral("the temporary folder is full");
+    if (!saved.endsWith('\n'))
+        return QStringLiteral("it ends inside a line");
+    return std::nullopt;
 }
 
 QVariantMap valuesOf(const QSettings& settings)
 {
     QVariantMap values;
-    for (const QString& key : settings.allKeys())
-        values.insert(key, settings.value(key));
+    for (const QString& key : settings.allKeys()) {
+        // A line "=value" has an empty key, which QSettings answers nothing for, and warns when asked.
+        if (!key.isEmpty())
+            values.insert(key, settings.value(key));
+    }
     return values;
 }
 
 } // namespace
 
-IniForm::Read IniForm::read(const QByteArray& bytes)
+IniForm::Read IniForm::read(const QByteArray& bytes, FileAside::Disk& disk)
 {
     const QTemporaryDir folder;
     if (const std::optional<QString> failure = scratchFailure(folder))
         return {.failure = *failure};
     const QString path = freshName(folder);
-    QFile scratch(path);
-    if (!scratch.open(QIODevice::WriteOnly) || scratch.write(bytes) != bytes.size() || !scratch.flush())
-        return {.failure =
-                    QStringLiteral("the scratch copy %1 could not be written: %2").arg(path, scratch.errorString())};
-    scratch.close();
+    if (const std::optional<QString> failure = writeScratch(disk, path, bytes))
+        return {.failure = *failure};
     const QSettings settings(path, QSettings::IniFormat);
     switch (settings.status()) {
     case QSettings::NoError:
@@ -54,37 +92,44 @@ IniForm::Read IniForm::read(const QByteArray& bytes)
     case QSettings::AccessError:
         break;
     }
-    return {.failure = QStringLiteral("the scratch copy %1 could not be read").arg(path)};
+    return {.failure = QStringLiteral("QSettings could not read the scratch copy %1").arg(path)};
 }
 
-IniForm::Written IniForm::write(const QVariantMap& values)
+IniForm::Written IniForm::write(const QByteArray& bytes, const QVariantMap& changes, FileAside::Disk& disk)
 {
-    // QSettings writes no file for no keys.
-    if (values.isEmpty())
-        return {.bytes = QByteArray()};
     const QTemporaryDir folder;
     if (const std::optional<QString> failure = scratchFailure(folder))
         return {.failure = *failure};
     const QString path = freshName(folder);
+    if (!bytes.isEmpty()) {
+        if (const std::optional<QString> failure = writeScratch(disk, path, bytes))
+            return {.failure = *failure};
+    }
+    bool keysLeft = false;
     {
         QSettings settings(path, QSettings::IniFormat);
-        for (auto value = values.cbegin(); value != values.cend(); ++value)
-            settings.setValue(value.key(), value.value());
+        for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+            if (change.value().isValid())
+                settings.setValue(change.key(), change.value());
+            else
+                settings.remove(change.key());
+        }
         settings.sync();
         if (settings.status() != QSettings::NoError)
             return {.failure = QStringLiteral("QSettings could not write the scratch copy %1").arg(path)};
+        keysLeft = !settings.allKeys().isEmpty();
     }
+    // QSettings writes an empty file, or none, once no key is left.
+    if (!keysLeft)
+        return {.bytes = QByteArray()};
     QFile scratch(path);
     if (!scratch.open(QIODevice::ReadOnly))
         return {.failure =
                     QStringLiteral("the scratch copy %1 could not be read back: %2").arg(path, scratch.errorString())};
-    const QByteArray bytes = scratch.readAll();
-    // What QSettings writes ends with a line end, and a cut at a line end loses keys.
-    const Read back = read(bytes);
-    if (!bytes.endsWith('\n') || !back.values || back.values->keys() != values.keys())
-        return {.failure =
-                    QStringLiteral("the scratch copy %1 was cut short (is the temporary folder full?)").arg(path)};
-    return {.bytes = bytes};
+    const QByteArray saved = scratch.readAll();
+    if (const std::optional<QString> cut = cutShort(folder.path(), saved))
+        return {.failure = QStringLiteral("the scratch copy %1 QSettings wrote was cut short: %2").arg(path, *cut)};
+    return {.bytes = saved};
 }
 
 } // namespace lv::platform

@@ -16,7 +16,7 @@
 namespace lv::platform {
 namespace {
 
-constexpr std::array kSignals{SIGTERM, SIGINT};
+constexpr std::array kSignals{SIGTERM, SIGINT, SIGHUP};
 // The write end, read by the handler; -1 while no object is installed.
 volatile std::sig_atomic_t gWriteEnd = -1;
 
@@ -26,7 +26,15 @@ void onSignal(int number)
     const auto byte = static_cast<unsigned char>(number);
     // A full socket already holds a wake-up; the signal is not lost for the quit it asks.
     [[maybe_unused]] const ssize_t written = ::write(gWriteEnd, &byte, 1);
+    SavesInFlight::quitInOrder(number);
     errno = savedErrno;
+}
+
+// Whether the program was started with the hangup ignored (nohup): it is meant to outlive its terminal.
+bool hangupIgnored()
+{
+    struct sigaction current {};
+    return ::sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 // Installs `handler` for every signal; false, with a log line, when one could not take it.
@@ -37,6 +45,8 @@ bool installHandler(void (*handler)(int))
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int number : kSignals) {
+        if (number == SIGHUP && hangupIgnored())
+            continue;
         if (::sigaction(number, &action, nullptr) != 0) {
             qCWarning(lvLinux, "signal %d will end the program abruptly: sigaction failed: %s", number,
                       std::strerror(errno));
@@ -55,7 +65,7 @@ void TerminationSignals::endAfterSaves() { installHandler(endAfterSavesOnSignal)
 TerminationSignals::TerminationSignals(std::function<void(int)> received) : m_received(std::move(received))
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, m_sockets) != 0) {
-        qCWarning(lvLinux, "SIGTERM and SIGINT will end the program abruptly: socketpair failed: %s",
+        qCWarning(lvLinux, "SIGTERM, SIGINT and SIGHUP will end the program abruptly: socketpair failed: %s",
                   std::strerror(errno));
         return;
     }

@@ -9,13 +9,15 @@ class QSocketNotifier;
 
 namespace lv::platform {
 
-// Turns SIGTERM and SIGINT into a call on the main thread: the handler only writes the signal's number
-// into a socket pair, which the event loop reads. One object per process; when it goes, the signals end
-// the program again as endAfterSaves() has them do.
+// Turns SIGTERM, SIGINT and SIGHUP (a closed terminal) into a call on the main thread, which quits the
+// program in order: the handler only writes the signal's number into a socket pair, which the event loop
+// reads, and starts the bound of the end (SavesInFlight). One object per process; when it goes, the
+// signals end the program again as endAfterSaves() has them do. A SIGHUP the program was started to
+// ignore (nohup) stays ignored.
 class TerminationSignals : public QObject {
 public:
-    // Until an object exists, SIGTERM and SIGINT end the program at once with their default action, but
-    // never while a save has its file aside: then they end it as soon as the save is done.
+    // Until an object exists, the signals end the program at once with their default action, but never
+    // while a save has its file aside: then they end it as soon as the save is done.
     static void endAfterSaves();
 
     // `received` is called with the signal's number, on the main thread.

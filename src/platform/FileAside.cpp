@@ -121,6 +121,11 @@ FileAside::Cause FileAside::Cause::ofError(int error)
     return Cause{.words = qt_error_string(error), .outOfSpace = error == ENOSPC || error == EDQUOT};
 }
 
+QString FileAside::Cause::text() const
+{
+    return outOfSpace ? QStringLiteral("the disk is full (%1)").arg(words) : words;
+}
+
 std::optional<FileAside::Cause> FileAside::Disk::create(QFile& file, const QString& path)
 {
     // open(2) itself, so its error number is the one reported.
@@ -305,8 +310,7 @@ void FileAside::leaveFlight()
 QString FileAside::fail(const QString& step, const Cause& cause)
 {
     m_outOfSpace = cause.outOfSpace;
-    const QString why = cause.outOfSpace ? QStringLiteral("the disk is full (%1)").arg(cause.words) : cause.words;
-    m_failure = QStringLiteral("Could not save %1 (%2): %3").arg(m_destination, step, why);
+    m_failure = QStringLiteral("Could not save %1 (%2): %3").arg(m_destination, step, cause.text());
     discard();
     return *m_failure;
 }

@@ -27,6 +27,8 @@ public:
 
         // The cause the system's error number gives.
         static Cause ofError(int error);
+        // As a log line says it: a full disk is named so, with the system's words.
+        QString text() const;
     };
 
     // The calls that touch the disk, each answering why it failed or nothing. Tests put in one that

@@ -32,6 +32,20 @@ QString tooLarge(const QString& path, qint64 size, qsizetype maxBytes)
         .arg(maxBytes);
 }
 
+// What a file of that mode is, in a few words.
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISLNK(mode))
+        return QStringLiteral("a link");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device");
+}
+
 } // namespace
 
 RegularFile::Read RegularFile::read(const QString& path, qsizetype maxBytes)
@@ -72,6 +86,20 @@ RegularFile::Read RegularFile::read(const QString& path, qsizetype maxBytes)
     }
     bytes.truncate(filled);
     return Read{.bytes = std::move(bytes), .failure = {}};
+}
+
+std::optional<QString> RegularFile::otherThanAFile(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+        const int number = errno;
+        if (number == ENOENT)
+            return std::nullopt;
+        return QStringLiteral("cannot be looked at: %1").arg(systemReason(number));
+    }
+    if (S_ISREG(status.st_mode))
+        return std::nullopt;
+    return QStringLiteral("is %1, not a regular file").arg(kindOf(status.st_mode));
 }
 
 } // namespace lv::platform

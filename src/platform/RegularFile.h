@@ -37,6 +37,11 @@ public:
     // `maxBytes` bounds what is ever held in memory: a larger file is refused from its stated size, and
     // one that grows while it is read is refused once the limit is passed.
     static Read read(const QString& path, qsizetype maxBytes);
+    // What is at `path` when it is neither a regular file nor nothing, as the rest of a sentence that
+    // names the path ("is a named pipe, not a regular file", "cannot be looked at: Permission denied"):
+    // found without opening the path or following a link, so a caller about to open it never waits on a
+    // pipe. None for a regular file or an empty place.
+    static std::optional<QString> otherThanAFile(const QString& path);
 };
 
 } // namespace lv::platform

@@ -10,12 +10,14 @@
 namespace lv::platform {
 namespace {
 
-// The number of saves under way; negative once the program is ending.
+// The number of saves under way; negative once the program can wait no longer.
 std::atomic<int> gSaves{0};
-// The signal that asked to end the program while saves were under way; 0 for none.
-std::atomic<int> gEndingSignal{0};
-// Set once a signal waits for saves: the wait has its end set.
-std::atomic<bool> gWaitBounded{false};
+// The signal the program ends with; 0 while none asked.
+std::atomic<int> gSignal{0};
+// Set once a signal asked to end the program as soon as no save is under way.
+std::atomic<bool> gEndWhenIdle{false};
+// Set once the end's bound runs.
+std::atomic<bool> gBounded{false};
 constexpr int kEnding = std::numeric_limits<int>::min();
 static_assert(std::atomic<int>::is_always_lock_free, "used from signal handlers");
 
@@ -40,11 +42,23 @@ void endBy(int signal)
     ::raise(signal);
 }
 
-// The saves under way did not end in time: no more start, and the program ends as the signal asked.
+// The end took as long as it may: no more save starts, and the program ends as the signal asked.
 void endAfterTheLongestWait(int /*alarm*/)
 {
     gSaves.store(kEnding);
-    endBy(gEndingSignal.load());
+    endBy(gSignal.load());
+}
+
+// The first signal starts the clock; a later one does not put the end off.
+void boundTheEnd()
+{
+    if (gBounded.exchange(true))
+        return;
+    struct sigaction action {};
+    action.sa_handler = endAfterTheLongestWait;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
+    ::alarm(SavesInFlight::kLongestWaitSeconds);
 }
 
 } // namespace
@@ -61,30 +75,31 @@ bool SavesInFlight::begin()
 
 void SavesInFlight::end()
 {
-    // The signal is read after the count falls: a handler that saw the save under way has stored it by then.
+    // Read after the count falls: a handler that saw the save under way has asked by then.
     if (gSaves.fetch_sub(1) != 1)
         return;
-    if (const int signal = gEndingSignal.load(); signal != 0 && closeWhenIdle())
-        endBy(signal);
+    if (gEndWhenIdle.load() && closeWhenIdle())
+        endBy(gSignal.load());
 }
 
-bool SavesInFlight::ending() { return gEndingSignal.load() != 0 || gSaves.load() < 0; }
+bool SavesInFlight::ending() { return gSignal.load() != 0 || gSaves.load() < 0; }
 
 void SavesInFlight::endProgram(int signal)
 {
-    gEndingSignal.store(signal);
+    gSignal.store(signal);
+    gEndWhenIdle.store(true);
     if (closeWhenIdle()) {
         endBy(signal);
         return;
     }
-    // The first signal starts the clock; a second one does not put the end off.
-    if (gWaitBounded.exchange(true))
-        return;
-    struct sigaction action {};
-    action.sa_handler = endAfterTheLongestWait;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGALRM, &action, nullptr);
-    ::alarm(kLongestWaitSeconds);
+    boundTheEnd();
+}
+
+void SavesInFlight::quitInOrder(int signal)
+{
+    int none = 0;
+    gSignal.compare_exchange_strong(none, signal);
+    boundTheEnd();
 }
 
 } // namespace lv::platform

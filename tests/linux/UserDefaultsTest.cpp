@@ -4,8 +4,12 @@
 #include "platform/fake/FaultyDisk.h"
 #include "platform/fake/MemoryUserDefaults.h"
 #include "platform/fake/TemporarySettingsPaths.h"
+#include "support/EndOfProgram.h"
 #include "support/FileSizeLimit.h"
+#include "support/HangGuard.h"
+#include "support/HeldDisk.h"
 #include "support/NoFreeDescriptors.h"
+#include "support/PipeWithoutWriter.h"
 #include "support/RecordedMessages.h"
 
 #include <gmock/gmock.h>
@@ -28,8 +32,10 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -299,32 +305,56 @@ TEST_F(IniFileUserDefaultsFile, CharactersBeyondTheBasicPlaneSurvive)
     EXPECT_TRUE(fileBytes().contains("LVFirmwareServer=https://fw.example.com/\xF0\xA0\x80\x80/\n"));
 }
 
-// Files users and other programs write, each read as QSettings reads it and none taken for damaged.
+// Files users and other programs write, each read as QSettings reads it and none taken for damaged. A
+// change reaches the file, which is saved as any program that changed it through QSettings saves it, also
+// where QSettings writes a key in another form than it reads it.
 TEST_F(IniFileUserDefaultsFile, FilesQSettingsReadsAreReadAndKept)
 {
     struct Case {
         const char* what;
         QByteArray bytes;
         QString language;
+        QByteArray saved;
     };
     const QList<Case> cases{
-        {"a comment after a section header", "[General] ; note\nLVAppLanguage=ja\n", "ja"},
-        {"a comment after a value", "[General]\nLVAppLanguage=ja ; note\n", "ja"},
-        {"lines ending in CR only", "[General]\rLVAppLanguage=ja\rlorvan_pref_version=100\r", "ja"},
-        {"a quoted value over two lines", "[General]\nLVAppLanguage=\"ja\nJP\"\n", "ja\nJP"},
-        {"a Latin-1 byte", "[General]\nLVHandNote=caf\xE9\nLVAppLanguage=ja\n", "ja"},
-        {"no section header", "LVAppLanguage=ja\n", "ja"},
+        {"a comment after a section header", "[General] ; note\nLVAppLanguage=ja\n", "ja",
+         "[General]\nLVAppLanguage=ja\nLVEarlierApplicationIDs=org.example.Paint.desktop\n"},
+        {"a comment after a value", "[General]\nLVAppLanguage=ja ; note\n", "ja",
+         "[General]\nLVAppLanguage=ja\nLVEarlierApplicationIDs=org.example.Paint.desktop\n"},
+        {"lines ending in CR only", "[General]\rLVAppLanguage=ja\rlorvan_pref_version=100\r", "ja",
+         "[General]\nLVAppLanguage=ja\nLVEarlierApplicationIDs=org.example.Paint.desktop\nlorvan_pref_version=100\n"},
+        {"a quoted value over two lines", "[General]\nLVAppLanguage=\"ja\nJP\"\n", "ja\nJP",
+         "[General]\nLVAppLanguage=ja\\nJP\nLVEarlierApplicationIDs=org.example.Paint.desktop\n"},
+        {"a Latin-1 byte", "[General]\nLVHandNote=caf\xE9\nLVAppLanguage=ja\n", "ja",
+         "[General]\nLVAppLanguage=ja\nLVEarlierApplicationIDs=org.example.Paint.desktop\nLVHandNote=caf\n"},
+        {"no section header", "LVAppLanguage=ja\n", "ja",
+         "[General]\nLVAppLanguage=ja\nLVEarlierApplicationIDs=org.example.Paint.desktop\n"},
+        {"an escaped slash", "[General]\nLVAppLanguage=ja\n%2Fx=1\n", "ja",
+         "[General]\nLVAppLanguage=ja\nLVEarlierApplicationIDs=org.example.Paint.desktop\nx=1\n"},
+        {"a doubled backslash", "[General]\nLVAppLanguage=ja\na\\\\b=2\n", "ja",
+         "[General]\nLVAppLanguage=ja\nLVEarlierApplicationIDs=org.example.Paint.desktop\n\n[a]\n\\b=2\n"},
+        {"an empty key", "[General]\nLVAppLanguage=ja\n=5\n", "ja",
+         "[General]\n=5\nLVAppLanguage=ja\nLVEarlierApplicationIDs=org.example.Paint.desktop\n"},
+        {"an empty section", "[General]\nLVAppLanguage=ja\n[]\nk=3\n", "ja",
+         "[General]\nLVAppLanguage=ja\nLVEarlierApplicationIDs=org.example.Paint.desktop\nk=3\n"},
+        {"a section ending in a doubled backslash", "[General]\nLVAppLanguage=ja\n[a\\\\]\nk=4\n", "ja",
+         "[General]\nLVAppLanguage=ja\nLVEarlierApplicationIDs=org.example.Paint.desktop\n\n[a]\n\\\\k=4\n"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         writeFile(each.bytes);
-        IniFileUserDefaults defaults(path());
-        EXPECT_EQ(defaults.value("LVAppLanguage").toString(), each.language);
-        EXPECT_EQ(fileBytes(), each.bytes) << "reading changes nothing";
+        {
+            IniFileUserDefaults defaults(path());
+            EXPECT_EQ(defaults.value("LVAppLanguage").toString(), each.language);
+            EXPECT_EQ(fileBytes(), each.bytes) << "reading changes nothing";
 
-        defaults.setValue("LVEarlierApplicationIDs", QStringList{"org.example.Paint.desktop"});
-        defaults.waitForSaves();
-        EXPECT_TRUE(KeptAside::copies(path()).isEmpty());
+            const lv::test::RecordedMessages warnings(QtWarningMsg);
+            defaults.setValue("LVEarlierApplicationIDs", QStringList{"org.example.Paint.desktop"});
+            defaults.waitForSaves();
+            EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join('\n').toStdString();
+            EXPECT_EQ(fileBytes(), each.saved);
+            EXPECT_TRUE(KeptAside::copies(path()).isEmpty());
+        }
         EXPECT_EQ(IniFileUserDefaults(path()).value("LVAppLanguage").toString(), each.language);
         ASSERT_TRUE(QFile::remove(path()));
     }
@@ -533,6 +563,43 @@ TEST_F(IniFileUserDefaultsFaults, AFailedSaveLeavesWhatWasThere)
     }
 }
 
+// Each failure is named where it happened and why: the lock file the disk has no room for, the scratch
+// copy of the temporary folder, QSettings' copy that the room cut short, never the user's file.
+TEST_F(IniFileUserDefaultsFaults, EachFailureNamesWhatFailedWhere)
+{
+    const QString server = QStringLiteral("https://fw.example.com/") + QString(8192, QLatin1Char('a')) + '/';
+    struct Case {
+        const char* what;
+        rlim_t roomLeft;
+        std::function<void(IniFileUserDefaults&)> use;
+        QString named;
+    };
+    const QList<Case> cases{
+        {"the lock", 1, [](IniFileUserDefaults& defaults) { defaults.setValue("LVAppLanguage", "en"); },
+         path() + ".lock cannot be made: File too large"},
+        {"the copy QSettings reads", 16, [](IniFileUserDefaults& defaults) { defaults.freshValue("LVAppLanguage"); },
+         " in the temporary folder could not be written: File too large"},
+        {"the copy QSettings writes", 4096,
+         [&](IniFileUserDefaults& defaults) { defaults.setValue("LVFirmwareServer", server); },
+         " QSettings wrote was cut short: it is as long as this process may make a file (4096 bytes)"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        writeFile("[General]\nLVAppLanguage=ja\nlorvan_pref_version=100\n");
+        IniFileUserDefaults defaults(path());
+        const lv::test::RecordedMessages warnings(QtWarningMsg);
+        {
+            const lv::test::FileSizeLimit full(each.roomLeft);
+            ASSERT_TRUE(full.active());
+            each.use(defaults);
+            defaults.waitForSaves();
+        }
+        EXPECT_EQ(warnings.linesWith(each.named).size(), 1) << warnings.lines().join('\n').toStdString();
+        EXPECT_TRUE(warnings.linesWith(path() + " could not be read").isEmpty());
+        EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\nlorvan_pref_version=100\n");
+    }
+}
+
 // A signal that ends the program lets a save of the defaults finish; each case ends its process, so it
 // runs as a death test, in a child forked off the test that sees the test's folder.
 class IniFileUserDefaultsEnding : public IniFileUserDefaultsFile {
@@ -593,6 +660,34 @@ TEST_F(IniFileUserDefaultsEnding, AChangeOnceTheProgramIsEndingStaysInMemory)
     EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n") << "neither the change nor the store's end saved it";
 }
 
+// The program quits while another writer holds the lock: the save waiting for it gives up at once, and
+// says why, so the end stays within its bound; the change has its last try as the store ends, which saves
+// it once the lock is free.
+TEST_F(IniFileUserDefaultsEnding, AChangeWaitingForTheLockWhenTheProgramQuitsHasALastTry)
+{
+    writeFile("[General]\nLVAppLanguage=ja\n");
+    EXPECT_EXIT(
+        {
+            lv::test::holdBackTheEndsAlarm();
+            QLockFile held(path() + ".lock");
+            if (!held.tryLock())
+                std::_Exit(3);
+            const lv::test::RecordedMessages warnings(QtWarningMsg);
+            {
+                IniFileUserDefaults defaults(path(), {.lockWait = lv::test::kHangGuard});
+                defaults.setValue("LVAppLanguage", QStringLiteral("en"));
+                SavesInFlight::quitInOrder(SIGTERM);
+                defaults.waitForSaves();
+                std::fprintf(stderr, "[%s]", qPrintable(warnings.lines().join('|')));
+                held.unlock();
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), ::testing::HasSubstr("the program is ending while another program"));
+    EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=en\n");
+    EXPECT_EQ(folderEntries(), QStringList{"userDefaults.ini"});
+}
+
 // Another writer holds the lock, or left an empty lock file behind (a script killed while it wrote): the
 // change takes effect in memory at once, the log says why it is not saved, and the next change after the
 // lock has gone saves both.
@@ -640,6 +735,66 @@ TEST_F(IniFileUserDefaultsFile, AChangeWhileTheLockIsHeldStaysInMemoryUntilTheNe
     }
 }
 
+// QLockFile reads a lock file it finds, to learn who holds it: a pipe there would hold the save, and the
+// program's end, for ever, and a folder or a link is no lock anybody holds. Each is named in the log and
+// left as it is, the change stays in memory, and once the user has taken it away the next change saves both.
+TEST_F(IniFileUserDefaultsFaults, ALockPathThatIsNoFileIsNeverOpened)
+{
+    const QString lockPath = path() + ".lock";
+    const auto kindAtLockPath = [&] {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(lockPath).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+    };
+    const auto removeLink = [&] { ASSERT_TRUE(QFile::remove(lockPath)); };
+    std::optional<lv::test::PipeWithoutWriter> pipe;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        QString named;
+        std::function<void()> takeAway;
+    };
+    const QList<Case> cases{
+        {"a named pipe",
+         [&] {
+             pipe.emplace(lockPath);
+             ASSERT_TRUE(pipe->made());
+         },
+         "is a named pipe",
+         [&] {
+             EXPECT_FALSE(pipe->hadToStepIn()) << "the save waited in the pipe's open";
+             pipe.reset();
+             ASSERT_TRUE(QFile::remove(lockPath));
+         }},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(lockPath + "/inside")); }, "is a folder",
+         [&] { ASSERT_TRUE(QDir(lockPath).removeRecursively()); }},
+        {"a link that names nothing", [&] { ASSERT_TRUE(QFile::link(path() + ".gone", lockPath)); }, "is a link",
+         removeLink},
+        {"a link to a file", [&] { ASSERT_TRUE(QFile::link(path(), lockPath)); }, "is a link", removeLink},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        writeFile("[General]\nLVAppLanguage=ja\n");
+        each.make();
+        const mode_t made = kindAtLockPath();
+        IniFileUserDefaults defaults(path());
+        {
+            const lv::test::RecordedMessages warnings(QtWarningMsg);
+            defaults.setValue("LVAppLanguage", QStringLiteral("en"));
+            defaults.waitForSaves();
+            EXPECT_EQ(warnings.linesWith(lockPath + " " + each.named).size(), 1)
+                << warnings.lines().join('\n').toStdString();
+        }
+        EXPECT_EQ(defaults.value("LVAppLanguage").toString(), "en");
+        EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=ja\n");
+        EXPECT_EQ(kindAtLockPath(), made);
+
+        each.takeAway();
+        defaults.setValue("lorvan_pref_version", 100);
+        defaults.waitForSaves();
+        EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=en\nlorvan_pref_version=100\n");
+    }
+}
+
 // The lock is waited for by the store's own thread: the caller, the main thread that also carries the
 // pen, goes on at once. Were the wait the caller's, this test would hold its own lock against itself for
 // the whole wait and find the change unsaved.
@@ -654,13 +809,79 @@ TEST_F(IniFileUserDefaultsFile, NoCallerWaitsForTheLock)
     EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=en\n");
 }
 
+// Sets the language to "en" and holds its save where it has read the file and is about to put the new
+// one in its place; false when the save never got there.
+bool languageSaveHeldAtItsRename(UserDefaults& defaults, lv::test::HeldDisk& disk)
+{
+    disk.holdNext(lv::test::HeldDisk::Call::Rename);
+    defaults.setValue("LVAppLanguage", QStringLiteral("en"));
+    return disk.waitUntilHeld(lv::test::HeldDisk::Call::Rename);
+}
+
+// A change made again while its save is under way (the save has read the file and is about to replace
+// it) is saved by the next pass, whatever the change: another value, a removal, the value from before.
+TEST_F(IniFileUserDefaultsFile, AChangeMadeAgainWhileItsSaveRunsIsSavedByTheNextPass)
+{
+    struct Case {
+        const char* what;
+        std::function<void(UserDefaults&)> changeAgain;
+        QByteArray saved;
+    };
+    const QList<Case> cases{
+        {"set again", [](UserDefaults& defaults) { defaults.setValue("LVAppLanguage", QStringLiteral("de")); },
+         "[General]\nLVAppLanguage=de\n"},
+        {"removed", [](UserDefaults& defaults) { defaults.remove("LVAppLanguage"); }, ""},
+        {"set back", [](UserDefaults& defaults) { defaults.setValue("LVAppLanguage", QStringLiteral("ja")); },
+         "[General]\nLVAppLanguage=ja\n"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        writeFile("[General]\nLVAppLanguage=ja\n");
+        const auto disk = std::make_shared<lv::test::HeldDisk>();
+        IniFileUserDefaults defaults(path(), {.disk = disk});
+        ASSERT_TRUE(languageSaveHeldAtItsRename(defaults, *disk));
+        each.changeAgain(defaults);
+        disk->letGo(lv::test::HeldDisk::Call::Rename);
+        defaults.waitForSaves();
+        EXPECT_EQ(fileBytes(), each.saved);
+        EXPECT_EQ(IniFileUserDefaults(path()).value("LVAppLanguage").toString(),
+                  defaults.value("LVAppLanguage").toString());
+    }
+}
+
+// The firmware server is read afresh while the language is saved: a read that found the file before the
+// save's rename and is taken after the save ended leaves the language saved, in memory as on the disk.
+TEST_F(IniFileUserDefaultsFile, AReadThatBeganBeforeASaveEndedNeverUndoesIt)
+{
+    writeFile("[General]\nLVAppLanguage=ja\nLVFirmwareServer=https://fw.example.com/\n");
+    const auto disk = std::make_shared<lv::test::HeldDisk>();
+    IniFileUserDefaults defaults(path(), {.disk = disk});
+    ASSERT_TRUE(languageSaveHeldAtItsRename(defaults, *disk));
+
+    // The read has the file from before the rename and waits for its scratch copy.
+    disk->holdNext(lv::test::HeldDisk::Call::Create);
+    QString server;
+    std::thread updater([&] { server = defaults.freshValue("LVFirmwareServer").toString(); });
+    EXPECT_TRUE(disk->waitUntilHeld(lv::test::HeldDisk::Call::Create));
+    disk->letGo(lv::test::HeldDisk::Call::Rename);
+    defaults.waitForSaves();
+    disk->letGo(lv::test::HeldDisk::Call::Create);
+    updater.join();
+
+    EXPECT_EQ(server, "https://fw.example.com/");
+    EXPECT_EQ(defaults.value("LVAppLanguage").toString(), "en");
+    EXPECT_EQ(defaults.freshValue("LVAppLanguage").toString(), "en");
+    EXPECT_EQ(fileBytes(), "[General]\nLVAppLanguage=en\nLVFirmwareServer=https://fw.example.com/\n");
+}
+
 // After a save that failed for want of room, what the user sets by hand is still what is read, and the
-// log says the disk is full.
+// log says the disk is full. The disk that holds the file is full, the temporary folder is not: the file
+// aside is what the disk refuses to keep (a full disk may answer so only at the fsync).
 TEST_F(IniFileUserDefaultsFaults, AFailedSaveNamesAFullDiskAndHidesNoValueSetByHand)
 {
     writeFile("[General]\nLVAppLanguage=ja\n");
     IniFileUserDefaults defaults(
-        path(), {.disk = std::make_shared<lv::platform::FaultyDisk>(lv::platform::FaultyDisk::Step::Write)});
+        path(), {.disk = std::make_shared<lv::platform::FaultyDisk>(lv::platform::FaultyDisk::Step::Sync)});
     {
         const lv::test::RecordedMessages warnings(QtWarningMsg);
         defaults.setValue("LVAppLanguage", QStringLiteral("en"));

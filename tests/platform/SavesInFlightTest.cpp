@@ -1,5 +1,6 @@
 #include "platform/SavesInFlight.h"
 #include "platform/FileAside.h"
+#include "support/EndOfProgram.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +83,41 @@ TEST_F(SavesInFlightTest, ASaveThatNeverEndsHoldsTheEndOnlyForTheLongestWait)
             std::_Exit(3);
         },
         KilledBySignal(SIGTERM), ::testing::AllOf(HasSubstr("[waiting]"), Not(HasSubstr("[survived]"))));
+}
+
+// The whole end, from the first signal on, takes three seconds at most, whether the signal ends the
+// program once the saves under way are done or quits it in order; a later signal, of either kind, never
+// puts the end off. The alarm that ends the program is held back and its timer read, so nothing here
+// depends on the machine's speed: the second signal comes "two seconds later", when one is left.
+TEST_F(SavesInFlightTest, TheEndTakesThreeSecondsAtMostFromTheFirstSignal)
+{
+    struct Case {
+        const char* what;
+        void (*first)(int);
+        void (*later)(int);
+    };
+    const Case cases[] = {
+        {"ended after the saves, then again", SavesInFlight::endProgram, SavesInFlight::endProgram},
+        {"quit in order, then again", SavesInFlight::quitInOrder, SavesInFlight::quitInOrder},
+        {"quit in order, then ended after the saves", SavesInFlight::quitInOrder, SavesInFlight::endProgram},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_EXIT(
+            {
+                lv::test::holdBackTheEndsAlarm();
+                ASSERT_TRUE(SavesInFlight::begin());
+                each.first(SIGTERM);
+                if (lv::test::theEndIsDueWithin(std::chrono::seconds(3)))
+                    reached("bounded");
+                ::alarm(1);
+                each.later(SIGTERM);
+                if (lv::test::theEndIsDueWithin(std::chrono::seconds(1)))
+                    reached("not put off");
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), HasSubstr("[bounded][not put off]"));
+    }
 }
 
 // Says when the folder of a save is synced: its rename lasts from then on.

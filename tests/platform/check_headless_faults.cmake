@@ -57,6 +57,24 @@ run_with_fault(folder [=[
 ]=])
 expect_kind(folder ${folder_config}/userDefaults.ini/inside directory)
 
+# Anything but a regular file in the place of the user defaults' lock: a pipe would hold the save, and
+# the end of the run, for ever. Each is named in the log and stays as it was.
+run_with_fault(lock_pipe [=[
+  execute_process(COMMAND mkfifo ${CONFIG}/userDefaults.ini.lock COMMAND_ERROR_IS_FATAL ANY)
+]=])
+expect_kind(lock_pipe ${lock_pipe_config}/userDefaults.ini.lock fifo)
+expect_in(lock_pipe "${lock_pipe_err}" "userDefaults.ini.lock is a named pipe")
+run_with_fault(lock_folder [=[
+  file(MAKE_DIRECTORY ${CONFIG}/userDefaults.ini.lock)
+]=])
+expect_kind(lock_folder ${lock_folder_config}/userDefaults.ini.lock directory)
+expect_in(lock_folder "${lock_folder_err}" "userDefaults.ini.lock is a folder")
+run_with_fault(lock_link [=[
+  file(CREATE_LINK ${CONFIG}/nowhere ${CONFIG}/userDefaults.ini.lock SYMBOLIC)
+]=])
+expect_kind(lock_link ${lock_link_config}/userDefaults.ini.lock "symbolic link")
+expect_in(lock_link "${lock_link_err}" "userDefaults.ini.lock is a link")
+
 # Damaged files are kept aside and the defaults written in their place.
 run_with_fault(damaged [=[
   file(WRITE ${CONFIG}/userDefaults.ini "[General\nLVAppLanguage\n")
