@@ -16,6 +16,7 @@
 #include "linux/QtTrayIcon.h"
 #include "linux/TerminationSignals.h"
 #include "platform/FileAside.h"
+#include "platform/SavesInFlight.h"
 #include "platform/Services.h"
 #include "platform/SettingsPaths.h"
 #include "prefs/MPrefGlobalSetting.h"
@@ -98,10 +99,21 @@ private:
     lv::platform::Toast* m_previous = nullptr;
 };
 
+// Declared first in main(), so it goes last: once everything of main() is torn down in order, what is
+// left of the end no longer counts against the bound a signal set for it.
+class TornDownLast {
+public:
+    TornDownLast() = default;
+    ~TornDownLast() { lv::platform::SavesInFlight::tornDown(); }
+    TornDownLast(const TornDownLast&) = delete;
+    TornDownLast& operator=(const TornDownLast&) = delete;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const TornDownLast tornDownLast;
     // Before anything is saved: a signal that ends the start-up lets a save under way finish first.
     lv::platform::TerminationSignals::endAfterSaves();
     QCoreApplication::setApplicationName(QStringLiteral(LORVAN_APP_NAME));

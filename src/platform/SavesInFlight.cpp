@@ -102,4 +102,11 @@ void SavesInFlight::quitInOrder(int signal)
     boundTheEnd();
 }
 
+void SavesInFlight::tornDown()
+{
+    // Marked bounded first, so a signal from now on never arms the alarm again.
+    gBounded.store(true);
+    ::alarm(0);
+}
+
 } // namespace lv::platform

@@ -27,6 +27,9 @@ public:
     static void endProgram(int signal);
     // From a signal's handler once the event loop runs and quits in order: starts the bound of the end.
     static void quitInOrder(int signal);
+    // Once the program has torn itself down in order and only leaves: what is left of the end (the C
+    // library's exit, a sanitizer's leak check at exit) waits for nothing and is no part of the bound.
+    static void tornDown();
 };
 
 } // namespace lv::platform

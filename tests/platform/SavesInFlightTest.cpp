@@ -120,6 +120,26 @@ TEST_F(SavesInFlightTest, TheEndTakesThreeSecondsAtMostFromTheFirstSignal)
     }
 }
 
+// Once the program has torn itself down in order, what is left (a sanitizer's leak check at exit) runs
+// without the bound, which would otherwise end a clean quit with the signal on a slow machine; a later
+// signal does not set it again.
+TEST_F(SavesInFlightTest, AProgramTornDownInOrderLeavesWithoutTheBound)
+{
+    EXPECT_EXIT(
+        {
+            lv::test::holdBackTheEndsAlarm();
+            SavesInFlight::quitInOrder(SIGHUP);
+            if (lv::test::theEndIsDueWithin(std::chrono::seconds(3)))
+                reached("bounded");
+            SavesInFlight::tornDown();
+            SavesInFlight::quitInOrder(SIGTERM);
+            if (::alarm(0) == 0)
+                reached("unbounded");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), HasSubstr("[bounded][unbounded]"));
+}
+
 // Says when the folder of a save is synced: its rename lasts from then on.
 class SyncSayingDisk final : public FileAside::Disk {
 public:
