@@ -18,8 +18,8 @@ endif()
 # relative to it (base_dir) and its folder is not hashed (hash_dir), so another checkout's objects serve; the
 # precompiled headers are cached as well (pch_defines, time_macros), and a fresh checkout's new file times are no
 # reason to compile (include_file_mtime, include_file_ctime). The option below that names the checkout is not hashed:
-# its effect, the names __FILE__ gives, is in the preprocessed source the cache hashes. The size holds both builds,
-# build/ and build-sanitize/, with room to spare.
+# its effect, the names __FILE__ gives, is in the preprocessed source the cache hashes. The cache's size is left to
+# ccache's own settings, which scripts/setup fills where they name none.
 find_program(LORVAN_CCACHE_PROGRAM ccache)
 if(LORVAN_CCACHE_PROGRAM)
   set(lorvan_ccache_default ON)
@@ -33,7 +33,6 @@ if(LORVAN_CCACHE)
   endif()
   set(lorvan_launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "CCACHE_IGNOREOPTIONS=-fmacro-prefix-map=*"
-    CCACHE_MAXSIZE=8G
     ${LORVAN_CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${lorvan_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${lorvan_launcher})
