@@ -17,9 +17,9 @@ endif()
 # build folder, or CCACHE_DISABLE=1 in the environment, compiles everything. Paths inside the checkout are hashed
 # relative to it (base_dir) and its folder is not hashed (hash_dir), so another checkout's objects serve; the
 # precompiled headers are cached as well (pch_defines, time_macros), and a fresh checkout's new file times are no
-# reason to compile (include_file_mtime, include_file_ctime). The option below that names the checkout is not hashed:
-# its effect, the names __FILE__ gives, is in the preprocessed source the cache hashes. The cache's size is left to
-# ccache's own settings, which scripts/setup fills where they name none.
+# reason to compile (include_file_mtime, include_file_ctime). The path maps below that name the checkout or the build
+# folder are not hashed (see there). The cache's size is left to ccache's own settings, which scripts/setup fills
+# where they name none.
 find_program(LORVAN_CCACHE_PROGRAM ccache)
 if(LORVAN_CCACHE_PROGRAM)
   set(lorvan_ccache_default ON)
@@ -32,13 +32,27 @@ if(LORVAN_CCACHE)
     message(FATAL_ERROR "LORVAN_CCACHE is on, but ccache is not installed (scripts/setup installs it)")
   endif()
   set(lorvan_launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
-    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "CCACHE_IGNOREOPTIONS=-fmacro-prefix-map=*"
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    "CCACHE_IGNOREOPTIONS=-ffile-prefix-map=/* -fdebug-prefix-map=/*"
     ${LORVAN_CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${lorvan_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${lorvan_launcher})
 endif()
-# __FILE__ (in the tests' assertions) names a file relative to the checkout, as the cache hashes it.
-add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+# The objects name the checkout's files relative to it, so one that the cache serves from another checkout names
+# nothing of that checkout: in __FILE__ (in the tests' assertions) and in the debug information, which also names the
+# folder the compiler ran in, the build folder, ".": a debugger or symbolizer run in the checkout finds the files. The
+# cache hands the compiler paths inside the checkout relative to the build folder ("../src/..."), hence the map of
+# that relative path. The maps of absolute paths are not hashed: the names they give depend only on where the build
+# folder lies in the checkout, which the relative paths the cache hashes show. The map of the relative path is the
+# same in every checkout and is hashed, which keeps objects compiled before these maps from being served. GCC takes
+# the last map that matches, clang the longest, so the build folder's comes after the checkout's.
+set(lorvan_checkout_from_build ${CMAKE_SOURCE_DIR})
+cmake_path(RELATIVE_PATH lorvan_checkout_from_build BASE_DIRECTORY ${CMAKE_BINARY_DIR})
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
+if(NOT lorvan_checkout_from_build STREQUAL ".")
+  add_compile_options(-ffile-prefix-map=${lorvan_checkout_from_build}/=)
+endif()
+add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
 
 # Unity builds, on in builds with tests: each target compiles its files in batches of eight, which parses the headers
 # they share once a batch and takes less than half the compile time of a clean build, so a new clone builds and tests
