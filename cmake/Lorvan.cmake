@@ -109,15 +109,35 @@ function(lorvan_library target)
     LORVAN_INSTALL_DATADIR="${CMAKE_INSTALL_PREFIX}/share/${LORVAN_APP_NAME}")
 endfunction()
 
-# lorvan_tests(<target> LINKS <libs...>): one GoogleTest binary from the .cpp files of the calling folder.
+# How long a test may run before CTest stops it and names it as failed, so a test that hangs ends the run in minutes
+# rather than holding it to CI's limit. Several times the slowest test's time on a busy machine under the sanitizers,
+# and well above the minute a test waits for what another thread or process has to deliver (tests/support/HangGuard.h),
+# so that wait's own message comes first. The few tests known to take longer (SLOW in lorvan_tests) have their own.
+set(LORVAN_TEST_TIME_LIMIT 300)
+set(LORVAN_SLOW_TEST_TIME_LIMIT 900)
+
+# lorvan_limit_tests(): every test that the calling folder added with add_test and that has no time limit of its own
+# gets LORVAN_TEST_TIME_LIMIT. Called at the end of each folder that adds tests.
+function(lorvan_limit_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} TIMEOUT limit)
+    if(NOT limit)
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${LORVAN_TEST_TIME_LIMIT})
+    endif()
+  endforeach()
+endfunction()
+
+# lorvan_tests(<target> LINKS <libs...> [SLOW <tests...>]): one GoogleTest binary from the .cpp files of the calling
+# folder. The tests named after SLOW (Suite.Name) have LORVAN_SLOW_TEST_TIME_LIMIT, the others LORVAN_TEST_TIME_LIMIT.
 function(lorvan_tests target)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;SLOW" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} lv_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${target} PRIVATE ${LORVAN_PRECOMPILED_HEADERS} <gtest/gtest.h>)
   add_dependencies(${target} bundle)
-  gtest_discover_tests(${target}
+  set(discovery
     DISCOVERY_TIMEOUT 60
     # Parameterised suites name their instances (a model code, a case name): the name alone, without the
     # value printed after it.
@@ -125,4 +145,11 @@ function(lorvan_tests target)
     # One variable per property: gtest_discover_tests splits a list value at its ";" and drops the rest.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "LORVAN_TABLET_DATA_DIR=set:${LORVAN_BUNDLE_DIR}")
+  if(ARG_SLOW)
+    list(JOIN ARG_SLOW ":" slow)
+    gtest_discover_tests(${target} TEST_FILTER ${slow} ${discovery} TIMEOUT ${LORVAN_SLOW_TEST_TIME_LIMIT})
+    gtest_discover_tests(${target} TEST_FILTER -${slow} ${discovery} TIMEOUT ${LORVAN_TEST_TIME_LIMIT})
+  else()
+    gtest_discover_tests(${target} ${discovery} TIMEOUT ${LORVAN_TEST_TIME_LIMIT})
+  endif()
 endfunction()
