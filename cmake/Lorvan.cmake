@@ -45,7 +45,10 @@ endif()
 # that relative path. The maps of absolute paths are not hashed: the names they give depend only on where the build
 # folder lies in the checkout, which the relative paths the cache hashes show. The map of the relative path is the
 # same in every checkout and is hashed, which keeps objects compiled before these maps from being served. GCC takes
-# the last map that matches, clang the longest, so the build folder's comes after the checkout's.
+# the last map that matches, clang the longest, so the build folder's comes after the checkout's. Clang 14 applies no
+# map to the file names it compiles into the sanitizers' checks (the head of an UndefinedBehaviorSanitizer report, an
+# AddressSanitizer global's place): a unity batch names its files by their absolute paths, so in a sanitized build
+# these name the checkout that compiled the batch first.
 set(lorvan_checkout_from_build ${CMAKE_SOURCE_DIR})
 cmake_path(RELATIVE_PATH lorvan_checkout_from_build BASE_DIRECTORY ${CMAKE_BINARY_DIR})
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
