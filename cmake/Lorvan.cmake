@@ -17,9 +17,9 @@ endif()
 # build folder, or CCACHE_DISABLE=1 in the environment, compiles everything. Paths inside the checkout are hashed
 # relative to it (base_dir) and its folder is not hashed (hash_dir), so another checkout's objects serve; the
 # precompiled headers are cached as well (pch_defines, time_macros), and a fresh checkout's new file times are no
-# reason to compile (include_file_mtime, include_file_ctime). The option below that names the checkout is not hashed:
-# its effect, the names __FILE__ gives, is in the preprocessed source the cache hashes. The size holds both builds,
-# build/ and build-sanitize/, with room to spare.
+# reason to compile (include_file_mtime, include_file_ctime). The path maps below that name the checkout or the build
+# folder are not hashed (see there). The cache's size is left to ccache's own settings, which scripts/setup fills
+# where they name none.
 find_program(LORVAN_CCACHE_PROGRAM ccache)
 if(LORVAN_CCACHE_PROGRAM)
   set(lorvan_ccache_default ON)
@@ -32,14 +32,30 @@ if(LORVAN_CCACHE)
     message(FATAL_ERROR "LORVAN_CCACHE is on, but ccache is not installed (scripts/setup installs it)")
   endif()
   set(lorvan_launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
-    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "CCACHE_IGNOREOPTIONS=-fmacro-prefix-map=*"
-    CCACHE_MAXSIZE=8G
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    "CCACHE_IGNOREOPTIONS=-ffile-prefix-map=/* -fdebug-prefix-map=/*"
     ${LORVAN_CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${lorvan_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${lorvan_launcher})
 endif()
-# __FILE__ (in the tests' assertions) names a file relative to the checkout, as the cache hashes it.
-add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+# The objects name the checkout's files relative to it, so one that the cache serves from another checkout names
+# nothing of that checkout: in __FILE__ (in the tests' assertions) and in the debug information, which also names the
+# folder the compiler ran in, the build folder, ".": a debugger or symbolizer run in the checkout finds the files. The
+# cache hands the compiler paths inside the checkout relative to the build folder ("../src/..."), hence the map of
+# that relative path. The maps of absolute paths are not hashed: the names they give depend only on where the build
+# folder lies in the checkout, which the relative paths the cache hashes show. The map of the relative path is the
+# same in every checkout and is hashed, which keeps objects compiled before these maps from being served. GCC takes
+# the last map that matches, clang the longest, so the build folder's comes after the checkout's. Clang 14 applies no
+# map to the file names it compiles into the sanitizers' checks (the head of an UndefinedBehaviorSanitizer report, an
+# AddressSanitizer global's place): a unity batch names its files by their absolute paths, so in a sanitized build
+# these name the checkout that compiled the batch first.
+set(lorvan_checkout_from_build ${CMAKE_SOURCE_DIR})
+cmake_path(RELATIVE_PATH lorvan_checkout_from_build BASE_DIRECTORY ${CMAKE_BINARY_DIR})
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
+if(NOT lorvan_checkout_from_build STREQUAL ".")
+  add_compile_options(-ffile-prefix-map=${lorvan_checkout_from_build}/=)
+endif()
+add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
 
 # Unity builds, on in builds with tests: each target compiles its files in batches of eight, which parses the headers
 # they share once a batch and takes less than half the compile time of a clean build, so a new clone builds and tests
@@ -96,15 +112,35 @@ function(lorvan_library target)
     LORVAN_INSTALL_DATADIR="${CMAKE_INSTALL_PREFIX}/share/${LORVAN_APP_NAME}")
 endfunction()
 
-# lorvan_tests(<target> LINKS <libs...>): one GoogleTest binary from the .cpp files of the calling folder.
+# How long a test may run before CTest stops it and names it as failed, so a test that hangs ends the run in minutes
+# rather than holding it to CI's limit. Several times the slowest test's time on a busy machine under the sanitizers,
+# and well above the minute a test waits for what another thread or process has to deliver (tests/support/HangGuard.h),
+# so that wait's own message comes first. The few tests known to take longer (SLOW in lorvan_tests) have their own.
+set(LORVAN_TEST_TIME_LIMIT 300)
+set(LORVAN_SLOW_TEST_TIME_LIMIT 900)
+
+# lorvan_limit_tests(): every test that the calling folder added with add_test and that has no time limit of its own
+# gets LORVAN_TEST_TIME_LIMIT. Called at the end of each folder that adds tests.
+function(lorvan_limit_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} TIMEOUT limit)
+    if(NOT limit)
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${LORVAN_TEST_TIME_LIMIT})
+    endif()
+  endforeach()
+endfunction()
+
+# lorvan_tests(<target> LINKS <libs...> [SLOW <tests...>]): one GoogleTest binary from the .cpp files of the calling
+# folder. The tests named after SLOW (Suite.Name) have LORVAN_SLOW_TEST_TIME_LIMIT, the others LORVAN_TEST_TIME_LIMIT.
 function(lorvan_tests target)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;SLOW" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} lv_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${target} PRIVATE ${LORVAN_PRECOMPILED_HEADERS} <gtest/gtest.h>)
   add_dependencies(${target} bundle)
-  gtest_discover_tests(${target}
+  set(discovery
     DISCOVERY_TIMEOUT 60
     # Parameterised suites name their instances (a model code, a case name): the name alone, without the
     # value printed after it.
@@ -112,4 +148,11 @@ function(lorvan_tests target)
     # One variable per property: gtest_discover_tests splits a list value at its ";" and drops the rest.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "LORVAN_TABLET_DATA_DIR=set:${LORVAN_BUNDLE_DIR}")
+  if(ARG_SLOW)
+    list(JOIN ARG_SLOW ":" slow)
+    gtest_discover_tests(${target} TEST_FILTER ${slow} ${discovery} TIMEOUT ${LORVAN_SLOW_TEST_TIME_LIMIT})
+    gtest_discover_tests(${target} TEST_FILTER -${slow} ${discovery} TIMEOUT ${LORVAN_TEST_TIME_LIMIT})
+  else()
+    gtest_discover_tests(${target} ${discovery} TIMEOUT ${LORVAN_TEST_TIME_LIMIT})
+  endif()
 endfunction()
